@@ -1,0 +1,58 @@
+// input.h -- the keyboard device, key reads, delays and random numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using KeyCode = int;  // a scan code 0..255, or -1 for no key
+
+constexpr KeyCode KEY_ESC = 1;
+constexpr KeyCode KEY_ENTER = 28;
+constexpr KeyCode KEY_LSHIFT = 42;
+constexpr KeyCode KEY_RSHIFT = 54;
+constexpr KeyCode KEY_SPACE = 57;
+constexpr KeyCode KEY_F1 = 59;
+constexpr KeyCode KEY_F10 = 68;
+constexpr KeyCode KEY_HOME = 199;
+constexpr KeyCode KEY_UP = 200;
+constexpr KeyCode KEY_PGUP = 201;
+constexpr KeyCode KEY_LEFT = 203;
+constexpr KeyCode KEY_RIGHT = 205;
+constexpr KeyCode KEY_END = 207;
+constexpr KeyCode KEY_DOWN = 208;
+constexpr KeyCode KEY_PGDN = 209;
+
+// The keyboard read as 256 key states by scan code, with the keypad folded
+// onto the main keys.
+class InputDevice {
+public:
+    InputDevice();  // loads "quorlin.kdf"
+    virtual ~InputDevice();
+    bool createDevices(bool wantKeyboard, bool wantMouse, bool wantJoystick);
+    void pollKeys();        // level poll
+    void pollKeyPresses();  // press poll
+    void loadKeyDefinitions();
+
+    uint8_t keys[256] = {};
+    uint8_t buttonKeys[4] = {56, 29, 44, 45};
+    uint8_t directionKeys[4] = {200, 208, 203, 205};
+    int32_t keyboardEnabled = 0;
+    int32_t mouseEnabled = 0;
+    int32_t joystickEnabled = 0;
+};
+
+// Applies the keypad fold table to a key-state array.
+void foldKeypad(uint8_t* keys);
+// Reads key definitions from a "quorlin.kdf" image; bytes it lacks keep defaults.
+void decodeKeyDefinitions(const uint8_t* bytes, size_t size, uint8_t* directionKeys,
+                          uint8_t* buttonKeys);
+
+void delay(unsigned ms);
+void waitAnyKey();
+KeyCode readKey();
+KeyCode readKeyPress();
+KeyCode waitKeyPress();
+int nextRandom();
+int randomBelow(int n);
+// Tests only: puts the generator back to its start-up state.
+void resetRandom(uint32_t state = 1);

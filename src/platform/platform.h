@@ -1,0 +1,122 @@
+// platform.h -- the one door from the game to the outside world.
+//
+// Everything the game needs from the machine goes through these free
+// functions: two 8-bit 640x480 surfaces and their exchange, the live palette
+// and the vertical refresh, a keyboard snapshot by PC set-1 scan code, the
+// millisecond clock, PCM slots and MIDI music, message boxes and the quit
+// request. Two backends implement it: sdl/ (a real window, audio and keys)
+// and headless/ (virtual clock, scripted keys, captured frames, event trace).
+// No game file includes an SDL header; a port rewrites only this layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int SCREEN_WIDTH = 640;
+constexpr int SCREEN_HEIGHT = 480;
+
+// ---------------------------------------------------------------- start-up
+
+struct PlatformOptions {
+    bool headless = false;
+    bool windowed = false;   // SDL: a window instead of full screen
+    int scale = 0;           // SDL: window scale, 0 = largest integer that fits
+    std::string scriptFile;  // headless: key script
+    std::string traceFile;   // both: event trace ("" = none)
+    std::string recordFile;  // both: record the key state seen at every poll
+    std::string replayFile;  // both: feed a recording back instead of keys
+    std::string soundFont;   // SDL: SoundFont path ("" = search the defaults)
+    int musicVolume = 100;   // 0..100
+    int effectVolume = 100;  // 0..100
+};
+
+// Opens the window (or the headless machine). On failure returns false and
+// puts a short English reason into `error`; the caller maps it onto the
+// display's own failure texts.
+bool platformInit(const PlatformOptions& options, std::string& error);
+// Closes everything; safe to call twice.
+void platformShutdown();
+// True once the window was closed, the script ended or platformRequestQuit ran.
+bool platformQuitRequested();
+void platformRequestQuit();
+// Pumps pending window events without blocking. Returns true when an event
+// was waiting (the main loop runs a game tick whenever none is).
+bool platformPumpEvents();
+
+// ----------------------------------------------------------------- display
+
+enum PlatformSurface { SURFACE_VISIBLE = 0, SURFACE_BACK = 1 };
+
+// 640x480 bytes, one palette index each, rows SCREEN_WIDTH apart.
+uint8_t* platformSurface(PlatformSurface which);
+// The game drew straight onto the visible surface: show it when a refresh is due.
+void platformVisibleChanged();
+// Exchanges visible and back (clearing neither) in step with the vertical
+// refresh, and shows the new visible image.
+void platformPresent();
+// Waits for the next vertical refresh, then sets all 256 live entries
+// (8 bits per channel, r g b r g b ...) and shows the visible image in them.
+void platformSetPalette(const uint8_t rgb[768]);
+void platformGetPalette(uint8_t rgb[768]);
+// Waits for the next vertical refresh only.
+void platformWaitRefresh();
+
+// ---------------------------------------------------------- clock and keys
+
+// Milliseconds since start-up (wraps at 2^32). Headless: each read advances
+// the virtual clock by 1 ms.
+uint32_t platformTicks();
+// Lets the processor rest until about `deadline` (a platformTicks value)
+// without passing it; waits call it between clock reads. Headless: nothing.
+void platformIdleUntil(uint32_t deadline);
+// Fills keys[code] with 0x80 for every key down now, or pressed and let go
+// since the previous poll; 0 otherwise. Codes are PC set-1 scan codes,
+// extended keys at 128 + code (Up 200, keypad Enter 156 ...).
+void platformPollKeyboard(uint8_t keys[256]);
+
+// ------------------------------------------------------------------- sound
+
+// PCM format of a loaded effect, as its WAV file gives it.
+struct PcmFormat {
+    uint16_t formatTag = 1;  // 1 = PCM; other tags are refused by platformLoadPcm
+    uint16_t channels = 0;
+    uint32_t samplesPerSecond = 0;
+    uint16_t bitsPerSample = 0;
+    uint16_t blockAlign = 0;
+};
+
+// Opens the sound device. False (with `error` set) when there is none; the
+// game then goes on silent. Headless: a silent device that always opens.
+bool platformAudioOpen(std::string& error);
+// Number of effect slots; playing a slot restarts it, slots mix together.
+void platformAllocatePcmSlots(int count);
+// Converts the samples to the device format and keeps them in `slot`.
+bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data,
+                     size_t size, std::string& error);
+void platformPlayPcm(int slot);
+void platformStopAllPcm();
+void platformReleaseAudio();
+
+// True when MIDI can be played (a SoundFont and a MIDI decoder were found);
+// otherwise `error` tells why.
+bool platformMusicOpen(std::string& error);
+// Starts a standard MIDI file (already checked by the caller) from its
+// beginning, `plays` times in a row; `name` is for the trace only.
+bool platformPlayMidi(const uint8_t* data, size_t size, int plays,
+                      const std::string& name, std::string& error);
+void platformStopMidi();
+
+// --------------------------------------------------------------- messages
+
+// A modal message box with one OK button; both texts are cp949.
+void platformMessageBox(const char* caption, const char* text);
+// One line for the event trace (fades and other game-side events).
+void platformTrace(const std::string& line);
+
+// --------------------------------------------------------------- headless
+
+// Headless only: the state dump a `state FILE` command asks for is taken by
+// calling this hook (the shell installs it); it writes 4207 bytes.
+using StateDumpHook = bool (*)(const std::string& path);
+void platformSetStateDumpHook(StateDumpHook hook);

@@ -1,0 +1,27 @@
+// files.h -- where game files are read from and saves are written to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The data directory (default: the working directory).
+void setDataDirectory(const std::string& dir);
+const std::string& dataDirectory();
+// The directory saves and "error.txt" go to (default: the data directory).
+void setSaveDirectory(const std::string& dir);
+const std::string& saveDirectory();
+
+// Full path of a game file named by its plain name ("say.txt").
+std::string dataFile(const std::string& name);
+// Full path of a file the game writes ("save.000", "error.txt").
+std::string saveFile(const std::string& name);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+// Reads `size` bytes at `offset`; false (and nothing read) unless all of
+// them are there.
+bool readFileRange(const std::string& path, long offset, void* out, size_t size);
+// Writes through a temporary file renamed over the target, so a failed
+// write never destroys the old file. False when any step failed.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);

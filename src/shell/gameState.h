@@ -1,0 +1,154 @@
+// gameState.h -- the one global game record and the byte-exact records in it.
+//
+// Every record here lies in memory exactly as it lies in save files and in
+// the data tables, so reading and writing is a plain byte copy. All numbers
+// are signed; int16 fields are little-endian (the only byte order we build for).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+struct InventorySlot {
+    char name[14];
+    int8_t kind;    // effect class 19..47, 0 = empty
+    int16_t value;  // amount the effect applies
+    int8_t count;   // pieces carried
+};
+
+struct WeaponRecord {
+    char name[10];
+    int8_t kind;  // weapon class 1..5
+    int8_t reach;
+    int8_t power;
+    int8_t weight;
+    int16_t price;
+};
+
+struct ArmourRecord {
+    char name[10];
+    int8_t kind;  // non-zero = present
+    int8_t power;
+    int8_t weight;
+    int16_t price;
+};
+
+struct AttackSpellRecord {
+    char name[14];
+    int8_t kind;
+    int16_t power;
+    int8_t mpCost;
+    int8_t learnCost;
+    uint8_t spare[2];
+};
+
+struct DefenceSpellRecord {
+    char name[14];
+    int8_t kind;  // 1 heal one, 2 heal all, 3 travel, 4 cure, 5 revive
+    int16_t power;
+    int8_t mpCost;
+    int16_t learnCost;
+    uint8_t spare[2];
+};
+
+struct SkillRecord {
+    char name[10];
+    int8_t kind;
+    int8_t apNeeded;
+    int8_t learnCost;
+    uint8_t spare[2];
+};
+
+struct HeroRecord {
+    int8_t battleCol;
+    int8_t battleRow;
+    char name[10];
+    int16_t hp, hpMax;
+    int16_t mp, mpMax;
+    int16_t ap, apMax;
+    int16_t experience;
+    int16_t attack;
+    int16_t defence;
+    int16_t strength;
+    int8_t job;     // 1 무사, 2 승려, 3 도둑, 4 도사, 5 사냥꾼
+    int8_t status;  // 0 정상, 1 중독, 2 수면, 3 기절
+    int8_t battleFigure;
+    WeaponRecord weapon;
+    ArmourRecord armour;
+    ArmourRecord shield;
+    ArmourRecord hat;
+    ArmourRecord shoes;
+    SkillRecord skills[5];
+    AttackSpellRecord attackSpells[10];
+    DefenceSpellRecord defenceSpells[10];
+};
+
+struct GameState {
+    int8_t eventFlags[33];
+    int8_t facing;
+    int8_t mapNumber;
+    int8_t posX;
+    int8_t posY;
+    int8_t returnMap;
+    int8_t returnX;
+    int8_t returnY;
+    int16_t money;
+    int8_t partySize;
+    HeroRecord heroes[4];
+    AttackSpellRecord attackSpellBag[10];
+    DefenceSpellRecord defenceSpellBag[10];
+    SkillRecord skillBag[10];
+    WeaponRecord weaponBag[10];
+    ArmourRecord armourBag[10];
+    ArmourRecord shieldBag[10];
+    ArmourRecord hatBag[10];
+    ArmourRecord shoesBag[10];
+    InventorySlot inventory[20];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(InventorySlot) == 18);
+static_assert(offsetof(InventorySlot, kind) == 14 && offsetof(InventorySlot, count) == 17);
+static_assert(sizeof(WeaponRecord) == 16);
+static_assert(offsetof(WeaponRecord, kind) == 10 && offsetof(WeaponRecord, price) == 14);
+static_assert(sizeof(ArmourRecord) == 15);
+static_assert(offsetof(ArmourRecord, kind) == 10 && offsetof(ArmourRecord, price) == 13);
+static_assert(sizeof(AttackSpellRecord) == 21);
+static_assert(offsetof(AttackSpellRecord, power) == 15 && offsetof(AttackSpellRecord, learnCost) == 18);
+static_assert(sizeof(DefenceSpellRecord) == 22);
+static_assert(offsetof(DefenceSpellRecord, learnCost) == 18 && offsetof(DefenceSpellRecord, spare) == 20);
+static_assert(sizeof(SkillRecord) == 15);
+static_assert(offsetof(SkillRecord, apNeeded) == 11 && offsetof(SkillRecord, learnCost) == 12);
+static_assert(sizeof(HeroRecord) == 616);
+static_assert(offsetof(HeroRecord, name) == 2 && offsetof(HeroRecord, hp) == 12);
+static_assert(offsetof(HeroRecord, experience) == 24 && offsetof(HeroRecord, strength) == 30);
+static_assert(offsetof(HeroRecord, job) == 32 && offsetof(HeroRecord, battleFigure) == 34);
+static_assert(offsetof(HeroRecord, weapon) == 35 && offsetof(HeroRecord, armour) == 51);
+static_assert(offsetof(HeroRecord, shield) == 66 && offsetof(HeroRecord, hat) == 81);
+static_assert(offsetof(HeroRecord, shoes) == 96 && offsetof(HeroRecord, skills) == 111);
+static_assert(offsetof(HeroRecord, attackSpells) == 186 && offsetof(HeroRecord, defenceSpells) == 396);
+static_assert(offsetof(GameState, facing) == 33 && offsetof(GameState, returnY) == 39);
+static_assert(offsetof(GameState, money) == 40 && offsetof(GameState, partySize) == 42);
+static_assert(offsetof(GameState, heroes) == 43);
+static_assert(offsetof(GameState, attackSpellBag) == 2507);
+static_assert(offsetof(GameState, defenceSpellBag) == 2717);
+static_assert(offsetof(GameState, skillBag) == 2937);
+static_assert(offsetof(GameState, weaponBag) == 3087);
+static_assert(offsetof(GameState, armourBag) == 3247);
+static_assert(offsetof(GameState, shieldBag) == 3397);
+static_assert(offsetof(GameState, hatBag) == 3547);
+static_assert(offsetof(GameState, shoesBag) == 3697);
+static_assert(offsetof(GameState, inventory) == 3847);
+static_assert(sizeof(GameState) == 4207);
+
+constexpr int GAME_STATE_SIZE = 4207;
+constexpr int GAME_STATE_HEADER_SIZE = 43;
+constexpr int MONEY_MAX = 30000;
+constexpr int EVENT_FLAG_COUNT = 33;
+
+extern GameState gameState;
+
+// Adds to money or experience with the cap every gain obeys.
+int16_t cappedAdd(int16_t value, int gain);

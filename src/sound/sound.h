@@ -1,0 +1,46 @@
+// sound.h -- numbered WAV effects and looping MIDI music.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int MUSIC_REPEATS = 10000;
+
+// A parsed WAV file: the 18 + n byte format record and the samples.
+struct WaveData {
+    std::vector<uint8_t> format;  // tag, channels, rate, bytes/s, align, bits, n, extra
+    std::vector<uint8_t> samples;
+};
+
+// Parses a RIFF/WAVE image the way the effect loader does. On failure
+// returns false and sets `failure` to the loader's failure text (cp949).
+bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& failure);
+// Checks that a file is a playable standard MIDI file (MThd, a track with events).
+bool isPlayableMidi(const uint8_t* bytes, size_t size);
+
+// The sound object: effect slots and the music player.
+class SoundBank {
+public:
+    SoundBank();
+    void createSoundDevice();
+    void allocateSlots(int n);
+    void loadWave(const std::string& fileName, int slot);
+    void playSound(int slot);
+    void stopAllSounds();
+    void releaseSound();
+    bool startMusic();
+    bool playMusic(const std::string& fileName);
+    void stopMusic();
+    bool loadAndPlaySegment(const std::string& fileName, int repeats);
+
+    bool soundDevice = false;  // the device is open
+    int slotCount = 0;
+    std::vector<bool> slots;   // slot loaded
+    bool musicReady = false;
+};
+
+// Free forms used by the game: do nothing without a sound bank.
+void playSound(int slot);
+bool playMusic(const std::string& fileName);

@@ -1,0 +1,25 @@
+// widgets.h -- the message window, the selection menu and the story text pages.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+using MessageId = const char*;  // "094", "061a"
+
+constexpr int MENU_ROWS = 20;
+constexpr int MENU_ROW_BYTES = 50;
+extern char MenuTextBuffer[MENU_ROWS][MENU_ROW_BYTES];
+
+void showMessage(MessageId id);
+void showMessageThenWait(MessageId id);
+// Returns the chosen row 0..count-1, or -1 for Esc (and after a quit).
+int selectFromMenu(int x, int y, int count, int normalColour, int highlightColour);
+void showDemoText(const char* key);
+
+// Finds the text lines of an entry of "say.txt" or "demo.txt" in a file
+// image, read through the 80-byte line rule (each returned line already has
+// its last byte cut). Empty when the key is not found.
+std::vector<std::string> findTextEntry(const std::string& fileImage, const char* key);
+// Writes a text (at most 49 bytes) into a row of MenuTextBuffer.
+void setMenuRow(int row, const char* text);

@@ -1,0 +1,50 @@
+// world.h -- the map, the field view, walking and the field commands.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MAP_SIDE = 67;
+constexpr int VIEW_SIDE = 17;
+constexpr int MAP_CELLS = MAP_SIDE * MAP_SIDE;
+constexpr int EMPTY_CELL = 0;
+constexpr int FIRST_CHARACTER = 62;
+
+#pragma pack(push, 1)
+struct NpcRecord {
+    int8_t x, y;
+    int8_t xLimit, yLimit;
+    int8_t xFloor, yFloor;
+    int8_t pose;
+    int8_t spriteBase;
+    int8_t id;
+    int8_t under;
+};
+#pragma pack(pop)
+static_assert(sizeof(NpcRecord) == 10);
+
+struct FieldMap {
+    int8_t groundLayer[MAP_CELLS];
+    int8_t objectLayer[MAP_CELLS];
+    NpcRecord npcs[20];
+};
+
+extern FieldMap fieldMap;
+
+// Map model
+void loadMap();
+int8_t objectInFront();
+bool isCellFree(int column, int row);
+int8_t& objectAt(int column, int row);
+
+// Field view and movement
+void drawFieldView();
+void moveHero(int key);
+void wanderNpcs();
+
+// Field commands
+void fieldCommandMenu();
+void talkToFront();
+void searchFront();
+void useItem();
+void castFieldSpell();
+void learnFromBag();
