@@ -1,0 +1,20 @@
+// backend.h -- what the platform layer's own files share; never included by game code.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+// True when platformInit chose the headless machine.
+bool platformIsHeadless();
+const PlatformOptions& platformOptions();
+// Appends one line to the event trace (no-op without --trace). The line is
+// prefixed with the clock: "<ms> <event>". Events in use:
+//   key <code> down | key <code> up     a key change seen by a keyboard poll
+//   sound <slot>                        an effect slot played
+//   music start <file> | music stop     a piece started or stopped
+//   messagebox <caption> | <text>       a message box (UTF-8)
+//   present                             a frame presented
+//   fade <out|in|towhite|fromwhite>     a palette effect began
+//   quit                                the run is ending
+void platformWriteTrace(const std::string& event);
