@@ -35,6 +35,11 @@ struct PlatformOptions {
 // puts a short English reason into `error`; the caller maps it onto the
 // display's own failure texts.
 bool platformInit(const PlatformOptions& options, std::string& error);
+// Why the screen could not be set up, for the display's failure texts:
+// 0 ready, 1 no video system, 2 the 640x480 mode (window) could not be set,
+// 3 the visible surface failed, 4 the back surface failed. Even after a
+// failure the rest of the layer (clock, quit request) keeps working.
+int platformDisplayFailure();
 // Closes everything; safe to call twice.
 void platformShutdown();
 // True once the window was closed, the script ended or platformRequestQuit ran.

@@ -178,6 +178,7 @@ PENDING std::string saveSlotPath(int s) { return "save.00" + std::to_string(s); 
 // platform
 PENDING bool platformInit(const PlatformOptions&, std::string& e) { e = "no backend"; return false; }
 PENDING void platformShutdown() {}
+PENDING int platformDisplayFailure() { return 1; }
 PENDING bool platformQuitRequested() { return true; }
 PENDING void platformRequestQuit() {}
 PENDING bool platformPumpEvents() { return false; }
