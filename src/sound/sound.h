@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 constexpr int MUSIC_REPEATS = 10000;
 
 // A parsed WAV file: the 18 + n byte format record and the samples.
@@ -19,6 +21,8 @@ struct WaveData {
 bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& failure);
 // Checks that a file is a playable standard MIDI file (MThd, a track with events).
 bool isPlayableMidi(const uint8_t* bytes, size_t size);
+// The fields of a parsed format record the mixer needs (tag 0 if none).
+PcmFormat wavePcmFormat(const WaveData& wave);
 
 // The sound object: effect slots and the music player.
 class SoundBank {
@@ -30,6 +34,8 @@ public:
     void playSound(int slot);
     void stopAllSounds();
     void releaseSound();
+    // Releases the effects and shows `text` once, captioned for sound.
+    void reportSoundFailure(const char* text);
     bool startMusic();
     bool playMusic(const std::string& fileName);
     void stopMusic();

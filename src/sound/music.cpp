@@ -1,0 +1,72 @@
+// music.cpp -- one MIDI piece at a time, repeated, each new one cutting the last.
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "shell/files.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+#include "sound/sound.h"
+
+namespace {
+
+void musicSetUpFailed(const char* text) { platformMessageBox("Error", text); }
+
+void musicFailed(const char* text) { platformMessageBox("DMusic Error", text); }
+
+}  // namespace
+
+// The synthesizer renders through the bank's device, so without one there
+// is no music either. A set-up failure is shown once; musicReady stays false
+// and every piece asked for later reports the missing loader.
+bool SoundBank::startMusic()
+{
+    musicReady = false;
+    if (!soundDevice) {
+        musicSetUpFailed("DMUSIC: DirectSound");
+        return false;
+    }
+    std::string error;
+    if (!platformMusicOpen(error)) {
+        if (!error.empty()) std::fprintf(stderr, "ravmel: music: %s\n", error.c_str());
+        musicSetUpFailed("DMUSIC: SoftWare Synth Port");
+        return false;
+    }
+    musicReady = true;
+    return true;
+}
+
+bool SoundBank::playMusic(const std::string& fileName)
+{
+    stopMusic();
+    return loadAndPlaySegment(fileName, MUSIC_REPEATS);
+}
+
+void SoundBank::stopMusic() { platformStopMidi(); }
+
+// A file that is missing or would not play is refused before the mixer
+// sees it: the music stays stopped and the game goes on.
+bool SoundBank::loadAndPlaySegment(const std::string& fileName, int repeats)
+{
+    if (!musicReady) {
+        musicFailed(T("다이렉트 뮤직 로더 없음"));
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(dataFile(fileName), bytes) || !isPlayableMidi(bytes.data(), bytes.size())) {
+        musicFailed(T("세그먼트 에러"));
+        return false;
+    }
+    int plays = (repeats & 0xFFFF) + 1;  // the repeat count keeps its low 16 bits
+    std::string error;
+    if (!platformPlayMidi(bytes.data(), bytes.size(), plays, fileName, error)) {
+        if (!error.empty()) std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
+        musicFailed(T("소프프웨어 신디포트 활성화 에러 "));
+        return false;
+    }
+    return true;
+}
+
+bool playMusic(const std::string& fileName)
+{
+    return soundBank ? soundBank->playMusic(fileName) : false;
+}

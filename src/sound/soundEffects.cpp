@@ -1,0 +1,89 @@
+// soundEffects.cpp -- the sound bank's device and its numbered effect slots.
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "shell/files.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+#include "sound/sound.h"
+
+SoundBank::SoundBank()
+{
+    createSoundDevice();
+    startMusic();
+}
+
+void SoundBank::createSoundDevice()
+{
+    std::string error;
+    soundDevice = platformAudioOpen(error);
+    if (!soundDevice) {
+        if (!error.empty()) std::fprintf(stderr, "ravmel: sound: %s\n", error.c_str());
+        reportSoundFailure(T("객체 생성 실패"));
+    }
+}
+
+void SoundBank::allocateSlots(int n)
+{
+    slotCount = n < 0 ? 0 : n;
+    slots.assign(size_t(slotCount), false);
+    if (soundDevice) platformAllocatePcmSlots(slotCount);
+}
+
+// After a failure the device is gone: every later load does nothing, so one
+// bad file is reported once and never touches a released buffer.
+void SoundBank::loadWave(const std::string& fileName, int slot)
+{
+    if (!soundDevice || slot < 0 || slot >= slotCount) return;
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(dataFile(fileName), bytes)) {
+        reportSoundFailure(T("WAV 화일을 읽을수 없음"));
+        return;
+    }
+    WaveData wave;
+    std::string failure;
+    if (!parseWave(bytes.data(), bytes.size(), wave, failure)) {
+        reportSoundFailure(failure.c_str());
+        return;
+    }
+    PcmFormat format = wavePcmFormat(wave);
+    std::string error;
+    if (!platformLoadPcm(slot, format, wave.samples.data(), wave.samples.size(), error)) {
+        if (!error.empty()) std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
+        reportSoundFailure(T("사운드버퍼 생성실패"));
+        return;
+    }
+    slots[size_t(slot)] = true;
+}
+
+void SoundBank::playSound(int slot)
+{
+    if (!soundDevice || slot < 0 || slot >= slotCount || !slots[size_t(slot)]) return;
+    platformPlayPcm(slot);
+}
+
+void SoundBank::stopAllSounds()
+{
+    if (soundDevice) platformStopAllPcm();
+}
+
+// Ends the effects for the rest of the run; the music keeps its own player.
+void SoundBank::releaseSound()
+{
+    stopAllSounds();
+    if (soundDevice) platformReleaseAudio();
+    slots.clear();
+    slotCount = 0;
+    soundDevice = false;
+}
+
+void SoundBank::reportSoundFailure(const char* text)
+{
+    if (soundDevice) releaseSound();
+    platformMessageBox(T("다이렉트 사운드"), text);
+}
+
+void playSound(int slot)
+{
+    if (soundBank) soundBank->playSound(slot);
+}
