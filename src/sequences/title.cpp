@@ -1,0 +1,88 @@
+// title.cpp -- the title sequence: logo, title menu, then a new game or a saved one.
+#include "display/display.h"
+#include "input/input.h"
+#include "party/party.h"
+#include "shell/files.h"
+#include "shell/saveFiles.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+#include "sound/sound.h"
+#include "widgets/widgets.h"
+#include "world/world.h"
+
+namespace {
+
+// The devices are gone once the game quits; the rest of a sequence must not use them.
+void fadeOut()
+{
+    if (display) display->fadeOut();
+}
+
+void fadeIn()
+{
+    if (display) display->fadeIn();
+}
+
+// The title menu on its picture; true for a new game, false once a saved
+// game has been loaded. Leaving the load menu, or a slot without a valid
+// save, comes back here: there is no game to go on with yet.
+bool chooseNewGame()
+{
+    while (!gameQuitting()) {
+        setMenuRow(0, T("새로운 게임 시작"));
+        setMenuRow(1, T("이어서 하기"));
+        if (selectFromMenu(280, 350, 2, 15, 4) != 1) return true;
+        if (loadGameMenu()) return false;
+        // Put the picture back over what the slot menu left on it.
+        showPicture("open2.dta");
+    }
+    return false;
+}
+
+void startNewGame()
+{
+    // A missing "install.dta" leaves the state as it is; the header below
+    // still makes a playable start.
+    readGameState(dataFile("install.dta"), false);
+    applyNewGameHeader();
+    loadMap();
+    fadeOut();
+    showPicture("open1.dta");
+    fadeIn();
+    delay(500);
+    showDemoText("open");
+    delay(500);
+    waitAnyKey();
+}
+
+}  // namespace
+
+void runTitleSequence()
+{
+    if (titleShown) return;
+    titleShown = 1;
+
+    playMusic("o.mid");
+    loadMasterPalette();
+    if (display) display->createPalette(masterPalette);
+
+    // The logo goes up at full colours; the first step of the fade-in turns
+    // the screen black before it comes up.
+    showPicture("logo.dta");
+    fadeIn();
+    delay(500);
+    waitAnyKey();
+
+    fadeOut();
+    showPicture("open2.dta");
+    fadeIn();
+    delay(1000);
+
+    if (chooseNewGame()) startNewGame();
+    if (gameQuitting()) return;
+
+    fadeOut();
+    drawFieldView();
+    playMusic("t.mid");
+    fadeIn();
+}

@@ -1,0 +1,207 @@
+// equipmentShop.cpp -- the weapon and armour shops: one purchase or one sale a visit.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "input/input.h"
+#include "party/party.h"
+#include "shell/gameState.h"
+#include "shell/text.h"
+#include "towns/townMenu.h"
+#include "towns/towns.h"
+
+namespace {
+
+using enum StockBag;
+
+// Records of "awepon.dta" (weapons) and "dwepon.dta" (hats 0-5, shoes 6-10,
+// shields 11-14, body armour 15-24), in menu order per town.
+constexpr StockRow EQUIPMENT_STOCK[] = {
+    {9, "회초리  : 50냥", 50, WEAPON, 0},
+    {9, "단검    : 30냥", 30, WEAPON, 3},
+    {9, "가죽연갑:80냥", 80, ARMOUR, 15},
+    {9, "나막신  : 30냥", 30, SHOES, 6},
+    {9, "나무방패:100냥", 100, SHIELD, 11},
+    {10, "죽 도   : 80냥", 80, WEAPON, 6},
+    {10, "나무활  :100냥", 100, WEAPON, 9},
+    {10, "가죽갑주:120냥", 120, ARMOUR, 20},
+    {10, "모자    : 30냥", 30, HAT, 0},
+    {11, "긴단검  :180냥", 180, WEAPON, 4},
+    {11, "죽  창  : 90냥", 90, WEAPON, 12},
+    {11, "사슬연갑:150냥", 150, ARMOUR, 16},
+    {11, "짚신    : 65냥", 65, SHOES, 7},
+    {12, "단  검  : 30냥", 30, WEAPON, 3},
+    {12, "죽  도  : 80냥", 80, WEAPON, 6},
+    {12, "사슬갑주:250냥", 250, ARMOUR, 21},
+    {12, "초  립  : 70냥", 70, HAT, 1},
+    {12, "소가죽방패:200냥", 200, SHIELD, 12},
+    {13, "목  검  :340냥", 340, WEAPON, 7},
+    {13, "몽둥이  :250냥", 250, WEAPON, 1},
+    {13, "동 갑 주:570냥", 570, ARMOUR, 22},
+    {13, "동 연 갑:310냥", 310, ARMOUR, 17},
+    {13, "고 무 신:120냥", 120, SHOES, 8},
+    {13, "삿  갓  :130냥", 130, HAT, 2},
+    {14, "맥  궁 :1000냥", 1000, WEAPON, 11},
+    {14, "당파창 : 980냥", 980, WEAPON, 14},
+    {14, "어린갑주:1200냥", 1200, ARMOUR, 24},
+    {14, "철투구 : 550냥", 550, HAT, 4},
+    {14, "동방패 : 370냥", 370, SHIELD, 13},
+    {15, "선  장 : 500냥", 500, WEAPON, 2},
+    {15, "장  검 : 800냥", 800, WEAPON, 8},
+    {15, "철연갑 : 530냥", 530, ARMOUR, 18},
+    {15, "가죽신 : 390냥", 390, SHOES, 9},
+    {16, "선  장 : 500냥", 500, WEAPON, 2},
+    {16, "장  창 : 400냥", 400, WEAPON, 13},
+    {16, "철갑주 : 890냥", 890, ARMOUR, 23},
+    {16, "동투구 : 300냥", 300, HAT, 4},
+    {16, "철방패 : 800냥", 800, SHIELD, 14},
+    {17, "세  검 : 430냥", 430, WEAPON, 5},
+    {17, "국  궁 : 400냥", 400, WEAPON, 10},
+    {17, "어린연갑:1000냥", 1000, ARMOUR, 19},
+    {17, "군  화 : 570냥", 570, SHOES, 10},
+    {17, "어린투구:900냥", 900, HAT, 5},
+};
+
+constexpr int BAG_ENTRIES = 10;
+constexpr int NAME_BYTES = 10;
+
+// Closes the gap left by a sold entry; the last entry becomes empty.
+template <typename Record>
+void removeFromBag(Record* bag, int index)
+{
+    std::copy(bag + index + 1, bag + BAG_ENTRIES, bag + index);
+    Record& last = bag[BAG_ENTRIES - 1];
+    std::memset(&last, 0, sizeof last);
+    std::snprintf(last.name, sizeof last.name, "%s", T("없음"));
+}
+
+template <typename Record>
+bool sellEntry(Record* bag, int index)
+{
+    if (index < 0 || index >= BAG_ENTRIES) return false;
+    const Record& piece = bag[index];
+    // A price of 0 marks a piece the shops do not take; a negative one
+    // could only come from a broken table and would cost the seller money.
+    if (piece.kind == 0 || piece.price <= 0) return false;
+    gameState.money = cappedAdd(gameState.money, piece.price / 2);
+    removeFromBag(bag, index);
+    return true;
+}
+
+template <typename Record>
+void putBagNames(const Record* bag)
+{
+    for (int i = 0; i < BAG_ENTRIES; ++i) putNameRow(i, bag[i].name, NAME_BYTES);
+}
+
+ArmourRecord* armourBagOf(int category)
+{
+    switch (category) {
+    case 1: return gameState.armourBag;
+    case 2: return gameState.shieldBag;
+    case 3: return gameState.hatBag;
+    case 4: return gameState.shoesBag;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::span<const StockRow> stockOf(std::span<const StockRow> table, int mapNumber)
+{
+    auto first = std::find_if(table.begin(), table.end(),
+                              [&](const StockRow& r) { return r.mapNumber == mapNumber; });
+    auto last = std::find_if(first, table.end(),
+                             [&](const StockRow& r) { return r.mapNumber != mapNumber; });
+    return {first, last};
+}
+
+std::span<const StockRow> equipmentStock(int mapNumber)
+{
+    return stockOf(EQUIPMENT_STOCK, mapNumber);
+}
+
+void addToBag(StockBag bag, int record)
+{
+    switch (bag) {
+    case WEAPON: addWeapon(record); break;
+    case ARMOUR: addArmour(record); break;
+    case SHIELD: addShield(record); break;
+    case HAT: addHat(record); break;
+    case SHOES: addShoes(record); break;
+    case ITEM: addItem(record); break;
+    case ATTACK_SPELL: addAttackSpell(record); break;
+    case DEFENCE_SPELL: addDefenceSpell(record); break;
+    case SKILL: addSkill(record); break;
+    }
+}
+
+bool sellFromBag(int category, int index)
+{
+    if (category == 0) return sellEntry(gameState.weaponBag, index);
+    ArmourRecord* bag = armourBagOf(category);
+    return bag && sellEntry(bag, index);
+}
+
+void buyFromStock(std::span<const StockRow> stock)
+{
+    if (stock.empty()) return;
+    int rows = static_cast<int>(std::min<size_t>(stock.size(), MENU_ROWS));
+    for (int i = 0; i < rows; ++i) putMenuRow(i, T(stock[i].menuText));
+    int choice = townMenu(rows);
+    if (choice < 0) return;
+    const StockRow& row = stock[choice];
+    if (row.price > gameState.money) {
+        showMessageThenWait("132");
+        return;
+    }
+    // A record missing from a short data file adds nothing; then nothing
+    // was sold and nothing is charged.
+    static GameState before;
+    before = gameState;
+    addToBag(row.bag, row.record);
+    if (std::memcmp(&before, &gameState, sizeof gameState) == 0) return;
+    gameState.money = static_cast<int16_t>(gameState.money - row.price);
+    showMessage("141");
+}
+
+void buyEquipment()
+{
+    buyFromStock(equipmentStock(gameState.mapNumber));
+}
+
+void sellEquipment()
+{
+    showMessage("137");
+    putMenuRow(0, T("공격무기"));
+    putMenuRow(1, T(" 갑  옷"));
+    putMenuRow(2, T(" 방  패"));
+    putMenuRow(3, T(" 투  구"));
+    putMenuRow(4, T(" 신  발"));
+    int category = townMenu(5);
+    if (category < 0) return;
+
+    if (category == 0) putBagNames(gameState.weaponBag);
+    else putBagNames(armourBagOf(category));
+    showMessage("138");
+    int index = townMenu(BAG_ENTRIES);
+    if (!sellFromBag(category, index)) {
+        showMessageThenWait("139");
+        return;
+    }
+    showMessage("142");
+}
+
+void runEquipmentShop()
+{
+    showMessage("167");
+    putMenuRow(0, T("무기를산다"));
+    putMenuRow(1, T("무기를판다"));
+    putMenuRow(2, T("그냥감"));
+    int choice = townMenu(3);
+    if (choice != 0 && choice != 1) return;
+    if (choice == 0) buyEquipment();
+    else sellEquipment();
+    delay(500);
+    showMessageThenWait("131");
+}

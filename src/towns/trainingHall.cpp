@@ -1,0 +1,78 @@
+// trainingHall.cpp -- turning every ten points of experience into one point of an attribute.
+#include <algorithm>
+
+#include "input/input.h"
+#include "shell/gameState.h"
+#include "shell/text.h"
+#include "towns/townMenu.h"
+#include "towns/towns.h"
+
+namespace {
+
+struct Attribute {
+    const char* menuText;
+    int16_t HeroRecord::*field;
+    int ceiling;
+};
+
+const Attribute ATTRIBUTES[TRAINING_ATTRIBUTES] = {
+    {"체  력", &HeroRecord::hpMax, 300},
+    {"도  력", &HeroRecord::mpMax, 300},
+    {"활동력", &HeroRecord::apMax, 300},
+    {"  힘  ", &HeroRecord::strength, 200},
+    {"공격력", &HeroRecord::attack, 150},
+    {"방어력", &HeroRecord::defence, 150},
+};
+
+constexpr int EXPERIENCE_PER_POINT = 10;
+constexpr int NAME_BYTES = 10;
+
+int partyCount()
+{
+    int n = gameState.partySize;
+    return n < 0 ? 0 : (n > 4 ? 4 : n);
+}
+
+}  // namespace
+
+int trainingCeiling(int attribute)
+{
+    return ATTRIBUTES[attribute].ceiling;
+}
+
+bool trainHero(HeroRecord& hero, int attribute)
+{
+    if (hero.experience < EXPERIENCE_PER_POINT) return false;
+    if (attribute < 0 || attribute >= TRAINING_ATTRIBUTES) return false;
+    int points = hero.experience / EXPERIENCE_PER_POINT;
+    hero.experience = static_cast<int16_t>(hero.experience - points * EXPERIENCE_PER_POINT);
+    const Attribute& a = ATTRIBUTES[attribute];
+    int value = hero.*a.field;
+    // Points past the ceiling are lost, but training never takes away what
+    // a hero already had above it.
+    hero.*a.field = static_cast<int16_t>(std::max(value, std::min(value + points, a.ceiling)));
+    return true;
+}
+
+void runTrainingHall()
+{
+    int heroes = partyCount();
+    if (heroes == 0) return;
+    for (int i = 0; i < heroes; ++i) putNameRow(i, gameState.heroes[i].name, NAME_BYTES);
+    showMessage("133");
+    int who = townMenu(heroes);
+    if (who < 0) return;
+    HeroRecord& hero = gameState.heroes[who];
+    if (hero.experience < EXPERIENCE_PER_POINT) {
+        showMessageThenWait("136");
+        return;
+    }
+
+    showMessage("134");
+    for (int i = 0; i < TRAINING_ATTRIBUTES; ++i) putMenuRow(i, T(ATTRIBUTES[i].menuText));
+    int attribute = townMenu(TRAINING_ATTRIBUTES);
+    if (attribute < 0) return;
+    trainHero(hero, attribute);
+    delay(800);
+    showMessageThenWait("135");
+}
