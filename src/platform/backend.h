@@ -18,3 +18,11 @@ const PlatformOptions& platformOptions();
 //   fade <out|in|towhite|fromwhite>     a palette effect began
 //   quit                                the run is ending
 void platformWriteTrace(const std::string& event);
+
+// Checks what can be checked before the game starts (the script, the
+// replay file); false with a message that names the file and the line.
+bool platformCheckOptions(const PlatformOptions& options, std::string& error);
+// Writes a state dump through the shell's hook; false when none is set or it failed.
+bool platformDumpState(const std::string& path);
+// The clock as the trace shows it, without advancing the virtual clock.
+uint32_t platformTraceClock();

@@ -26,6 +26,7 @@ struct PlatformOptions {
     std::string traceFile;   // both: event trace ("" = none)
     std::string recordFile;  // both: record the key state seen at every poll
     std::string replayFile;  // both: feed a recording back instead of keys
+    std::string finalStateFile;  // both: state dump when the run ends ("" = none)
     std::string soundFont;   // SDL: SoundFont path ("" = search the defaults)
     int musicVolume = 100;   // 0..100
     int effectVolume = 100;  // 0..100
@@ -53,7 +54,8 @@ bool platformPumpEvents();
 
 enum PlatformSurface { SURFACE_VISIBLE = 0, SURFACE_BACK = 1 };
 
-// 640x480 bytes, one palette index each, rows SCREEN_WIDTH apart.
+// 640x480 bytes, one palette index each, rows SCREEN_WIDTH apart. The two
+// pointers trade places at every present: ask again after presenting.
 uint8_t* platformSurface(PlatformSurface which);
 // The game drew straight onto the visible surface: show it when a refresh is due.
 void platformVisibleChanged();

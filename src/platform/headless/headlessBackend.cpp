@@ -1,0 +1,76 @@
+// headlessBackend.cpp -- no window, no devices: a virtual clock that moves
+// only when the game looks at it, and keys played from a script.
+#include "platform/headless/headlessBackend.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/backend.h"
+#include "platform/keyScript.h"
+#include "platform/pngShot.h"
+
+namespace {
+
+uint64_t clockMs = 0;
+ScriptPlayer player;
+
+void takeShot(const std::string& path)
+{
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    std::string error;
+    if (!writeScreenPng(path, platformSurface(SURFACE_VISIBLE), rgb, error))
+        std::fprintf(stderr, "ravmel: %s\n", error.c_str());
+}
+
+void takeState(const std::string& path)
+{
+    if (!platformDumpState(path)) std::fprintf(stderr, "ravmel: cannot write the state %s\n", path.c_str());
+}
+
+}  // namespace
+
+uint64_t nextRefreshBoundary(uint64_t now)
+{
+    uint64_t frame = now * 60 / 1000 + 1;
+    return (frame * 1000 + 59) / 60;
+}
+
+bool headlessInit(const PlatformOptions& options, std::string& error)
+{
+    clockMs = 0;
+    player = ScriptPlayer();
+    if (options.scriptFile.empty()) return true;
+    std::ifstream in(options.scriptFile, std::ios::binary);
+    if (!in.is_open()) {
+        error = "cannot read the script " + options.scriptFile;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!parseKeyScript(text.str(), player.commands, error)) {
+        error = options.scriptFile + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+void headlessShutdown() { player = ScriptPlayer(); }
+
+uint32_t headlessTicks() { return static_cast<uint32_t>(++clockMs); }
+
+uint32_t headlessNow() { return static_cast<uint32_t>(clockMs); }
+
+void headlessWaitRefresh() { clockMs = nextRefreshBoundary(clockMs); }
+
+ScriptEnd headlessPollKeys(uint8_t keys[256])
+{
+    ++clockMs;
+    const ScriptCommand* cmd = playScriptPoll(player, clockMs, keys);
+    if (cmd && cmd->op == ScriptOp::SHOT) takeShot(cmd->file);
+    if (cmd && cmd->op == ScriptOp::STATE) takeState(cmd->file);
+    if (cmd && cmd->op == ScriptOp::QUIT) return ScriptEnd::QUIT_COMMAND;
+    return player.ended ? ScriptEnd::RAN_OUT : ScriptEnd::NO;
+}

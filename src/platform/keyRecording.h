@@ -1,0 +1,57 @@
+// keyRecording.h -- the key state seen at every keyboard poll, run-length
+// coded, for --record and --replay.
+//
+// File layout (little-endian):
+//   0  8  magic "RVMLKEYS"
+//   8  2  version (1)
+//  10  2  flags (0)
+//  12  4  size of the extra block that follows (0 in version 1; room for
+//         what a later version embeds, a starting save for instance)
+//  16  .. the extra block
+//  then runs until the end of the file, each:
+//      4  polls the state lasted (at least 1)
+//      1  number of keys down
+//      .. their scan codes, ascending
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr uint16_t KEY_RECORDING_VERSION = 1;
+
+struct KeyRun {
+    uint32_t polls = 0;
+    std::vector<uint8_t> down;  // scan codes of the keys down
+};
+
+struct KeyRecording {
+    std::vector<uint8_t> extra;
+    std::vector<KeyRun> runs;
+};
+
+std::vector<uint8_t> encodeKeyRecording(const KeyRecording& recording);
+// False with a reason in `error` for a file that is not a recording, comes
+// from a newer version, or ends inside its header or a run.
+bool decodeKeyRecording(const uint8_t* bytes, size_t size, KeyRecording& recording,
+                        std::string& error);
+bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::string& error);
+
+// Writes a recording as the polls come.
+struct KeyRecorder {
+    std::FILE* file = nullptr;
+    KeyRun run;  // the state of the latest polls, not yet written
+};
+bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error);
+void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256]);
+void closeKeyRecorder(KeyRecorder& recorder);
+
+// Feeds a recording back poll by poll.
+struct KeyReplay {
+    KeyRecording recording;
+    size_t run = 0;
+    uint32_t used = 0;  // polls already taken from the current run
+};
+// Fills `keys` with the next poll's state; false once the recording is used up.
+bool replayKeyPoll(KeyReplay& replay, uint8_t keys[256]);

@@ -1,0 +1,254 @@
+// platform.cpp -- what both backends share: the two surfaces, the live
+// palette, the quit request, the trace, and the recording and replay of keys.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/headlessBackend.h"
+#include "platform/keyRecording.h"
+#include "platform/keyScript.h"
+#include "platform/sdl/sdlBackend.h"
+#include "shell/text.h"
+
+namespace {
+
+constexpr size_t SURFACE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+
+PlatformOptions options;
+bool headless = false;
+bool initialised = false;
+bool quitRequested = false;
+int displayFailure = 0;
+std::vector<uint8_t> surfaceMemory(2 * SURFACE_BYTES);
+uint8_t* visible = surfaceMemory.data();
+uint8_t* back = surfaceMemory.data() + SURFACE_BYTES;
+uint8_t livePalette[768];
+StateDumpHook stateDumpHook = nullptr;
+std::FILE* traceFile = nullptr;
+KeyRecorder recorder;
+KeyReplay replay;
+bool replaying = false;
+uint8_t lastSeen[256];
+
+void resetLayer()
+{
+    quitRequested = false;
+    displayFailure = 0;
+    std::memset(surfaceMemory.data(), 0, surfaceMemory.size());
+    visible = surfaceMemory.data();
+    back = surfaceMemory.data() + SURFACE_BYTES;
+    std::memset(livePalette, 0, sizeof livePalette);
+    std::memset(lastSeen, 0, sizeof lastSeen);
+    replay = KeyReplay();
+    replaying = false;
+}
+
+// Reports every key that changed since the poll before.
+void traceKeyChanges(const uint8_t keys[256])
+{
+    for (int code = 0; code < 256; ++code) {
+        bool down = keys[code] != 0;
+        if (down != (lastSeen[code] != 0))
+            platformWriteTrace("key " + std::to_string(code) + (down ? " down" : " up"));
+        lastSeen[code] = down ? 0x80 : 0;
+    }
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------- start-up
+
+bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
+{
+    if (!opts.scriptFile.empty()) {
+        std::ifstream in(opts.scriptFile, std::ios::binary);
+        if (!in.is_open()) {
+            error = "cannot read the script " + opts.scriptFile;
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<ScriptCommand> commands;
+        if (!parseKeyScript(text.str(), commands, error)) {
+            error = opts.scriptFile + ": " + error;
+            return false;
+        }
+    }
+    if (!opts.replayFile.empty()) {
+        KeyRecording recording;
+        if (!loadKeyRecording(opts.replayFile, recording, error)) return false;
+    }
+    for (const std::string* out : {&opts.recordFile, &opts.traceFile, &opts.finalStateFile}) {
+        if (out->empty()) continue;
+        std::FILE* file = std::fopen(out->c_str(), "ab");
+        if (!file) {
+            error = "cannot write " + *out;
+            return false;
+        }
+        std::fclose(file);
+    }
+    return true;
+}
+
+bool platformInit(const PlatformOptions& opts, std::string& error)
+{
+    if (initialised) platformShutdown();
+    options = opts;
+    headless = opts.headless;
+    resetLayer();
+    initialised = true;
+    // Files the run writes or replays were checked by platformCheckOptions;
+    // should one fail now, the run goes on without it rather than stall.
+    std::string problem;
+    if (!opts.traceFile.empty() && !(traceFile = std::fopen(opts.traceFile.c_str(), "w")))
+        std::fprintf(stderr, "ravmel: cannot write the trace %s\n", opts.traceFile.c_str());
+    if (!opts.replayFile.empty()) {
+        replaying = loadKeyRecording(opts.replayFile, replay.recording, problem);
+        if (!replaying) std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
+    }
+    if (!opts.recordFile.empty() && !openKeyRecorder(recorder, opts.recordFile, problem))
+        std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
+    if (headless) return headlessInit(opts, error);
+    return sdlInit(opts, error, displayFailure);
+}
+
+int platformDisplayFailure() { return displayFailure; }
+
+void platformShutdown()
+{
+    if (!initialised) return;
+    if (!options.finalStateFile.empty() && !platformDumpState(options.finalStateFile))
+        std::fprintf(stderr, "ravmel: cannot write the state %s\n", options.finalStateFile.c_str());
+    if (headless) headlessShutdown();
+    else sdlShutdown();
+    closeKeyRecorder(recorder);
+    if (traceFile) std::fclose(traceFile);
+    traceFile = nullptr;
+    initialised = false;
+}
+
+bool platformQuitRequested() { return quitRequested; }
+
+void platformRequestQuit()
+{
+    if (quitRequested) return;
+    platformWriteTrace("quit");
+    quitRequested = true;
+}
+
+bool platformPumpEvents()
+{
+    if (!initialised || headless) return false;
+    return sdlPumpEvents();
+}
+
+bool platformIsHeadless() { return headless; }
+const PlatformOptions& platformOptions() { return options; }
+
+// ------------------------------------------------------------------ display
+
+uint8_t* platformSurface(PlatformSurface which) { return which == SURFACE_VISIBLE ? visible : back; }
+
+void platformVisibleChanged()
+{
+    if (initialised && !headless) sdlVisibleChanged();
+}
+
+void platformPresent()
+{
+    std::swap(visible, back);
+    platformWriteTrace("present");
+    if (!initialised) return;
+    if (headless) headlessWaitRefresh();
+    else sdlRefresh();
+}
+
+void platformSetPalette(const uint8_t rgb[768])
+{
+    std::memcpy(livePalette, rgb, sizeof livePalette);
+    if (!initialised) return;
+    if (headless) headlessWaitRefresh();
+    else sdlRefresh();
+}
+
+void platformGetPalette(uint8_t rgb[768]) { std::memcpy(rgb, livePalette, sizeof livePalette); }
+
+void platformWaitRefresh()
+{
+    if (!initialised) return;
+    if (headless) headlessWaitRefresh();
+    else sdlRefresh();
+}
+
+// ----------------------------------------------------------- clock and keys
+
+uint32_t platformTicks()
+{
+    if (!initialised) return 0;
+    return headless ? headlessTicks() : sdlTicks();
+}
+
+void platformIdleUntil(uint32_t deadline)
+{
+    if (initialised && !headless && !quitRequested) sdlIdleUntil(deadline);
+}
+
+void platformPollKeyboard(uint8_t keys[256])
+{
+    uint8_t seen[256] = {};
+    if (initialised) {
+        ScriptEnd end = ScriptEnd::NO;
+        if (headless) end = headlessPollKeys(seen);
+        else sdlPollKeys(seen);
+        // A replay ends the run when it runs out, not the script beside it.
+        if (end == ScriptEnd::QUIT_COMMAND || (end == ScriptEnd::RAN_OUT && !replaying))
+            platformRequestQuit();
+        if (replaying && !quitRequested) {
+            uint8_t recorded[256];
+            if (!replayKeyPoll(replay, recorded)) platformRequestQuit();
+            for (int i = 0; i < 256; ++i)
+                seen[i] = (headless && seen[i]) || recorded[i] ? 0x80 : 0;
+        }
+        if (quitRequested) std::memset(seen, 0, sizeof seen);
+        // The poll at which the layer ended the run is not recorded, so a
+        // replay ends at the very same poll.
+        else recordKeyPoll(recorder, seen);
+    }
+    traceKeyChanges(seen);
+    std::memcpy(keys, seen, sizeof seen);
+}
+
+// ----------------------------------------------------------------- messages
+
+void platformMessageBox(const char* caption, const char* text)
+{
+    std::string captionUtf8 = toUtf8(caption ? caption : "");
+    std::string textUtf8 = toUtf8(text ? text : "");
+    platformWriteTrace("messagebox " + captionUtf8 + " | " + textUtf8);
+    if (initialised && !headless) sdlMessageBox(captionUtf8, textUtf8);
+    else std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+}
+
+void platformTrace(const std::string& line) { platformWriteTrace(line); }
+
+uint32_t platformTraceClock()
+{
+    if (!initialised) return 0;
+    return headless ? headlessNow() : sdlNow();
+}
+
+void platformWriteTrace(const std::string& event)
+{
+    if (!traceFile) return;
+    std::fprintf(traceFile, "%u %s\n", platformTraceClock(), event.c_str());
+    std::fflush(traceFile);
+}
+
+// ----------------------------------------------------------------- headless
+
+void platformSetStateDumpHook(StateDumpHook hook) { stateDumpHook = hook; }
+
+bool platformDumpState(const std::string& path) { return stateDumpHook && stateDumpHook(path); }

@@ -1,0 +1,25 @@
+// sdlBackend.h -- the real window, its refresh pacing and its keyboard.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+// Opens the window; on failure sets `failure` to 1..4 (see platformDisplayFailure).
+bool sdlInit(const PlatformOptions& options, std::string& error, int& failure);
+void sdlShutdown();
+bool sdlPumpEvents();
+// Waits for the next vertical refresh and shows the visible surface.
+void sdlRefresh();
+void sdlVisibleChanged();
+// Shows the visible surface if it changed and a refresh is due.
+void sdlRefreshIfDue();
+uint32_t sdlTicks();
+uint32_t sdlNow();
+void sdlIdleUntil(uint32_t deadline);
+void sdlPollKeys(uint8_t keys[256]);
+void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
+void sdlToggleFullScreen();
+// PC set-1 code for an SDL scancode (extended keys at 128 + code), -1 for none.
+int sdlKeyCode(int scancode);

@@ -1,0 +1,117 @@
+// sdlEvents.cpp -- window events, the keyboard snapshot and the clock.
+//
+// Keys are kept from key events rather than from SDL's own state array, so a
+// key that goes down and up between two polls is still seen by the next one.
+#include <SDL.h>
+
+#include <cstring>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+uint8_t keyDown[256];
+uint8_t keyLatched[256];   // went down since the last poll
+uint8_t keySwallowed[256]; // its press was taken by the layer (Alt+Enter)
+uint32_t lastPump = 0;
+uint64_t lastPoll = 0;
+
+void keyEvent(const SDL_KeyboardEvent& key)
+{
+    int code = sdlKeyCode(key.keysym.scancode);
+    if (code < 0) return;
+    if (key.type == SDL_KEYUP) {
+        keyDown[code] = 0;
+        keySwallowed[code] = 0;
+        return;
+    }
+    if (key.repeat || keySwallowed[code]) return;
+    bool enter = key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                 key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    if (enter && (key.keysym.mod & KMOD_ALT)) {
+        keySwallowed[code] = 1;
+        sdlToggleFullScreen();
+        return;
+    }
+    keyDown[code] = 1;
+    keyLatched[code] = 1;
+}
+
+void windowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: platformRequestQuit(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Key-up events of keys let go elsewhere never arrive.
+        std::memset(keyDown, 0, sizeof keyDown);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED: sdlVisibleChanged(); break;
+    default: break;
+    }
+}
+
+// Pumps at most once a millisecond: clock reads come in tight loops.
+void pumpNowAndThen()
+{
+    uint32_t now = SDL_GetTicks();
+    if (now == lastPump) return;
+    lastPump = now;
+    sdlPumpEvents();
+}
+
+}  // namespace
+
+bool sdlPumpEvents()
+{
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        any = true;
+        switch (event.type) {
+        case SDL_QUIT: platformRequestQuit(); break;
+        case SDL_WINDOWEVENT: windowEvent(event.window); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: keyEvent(event.key); break;
+        default: break;
+        }
+    }
+    return any;
+}
+
+void sdlPollKeys(uint8_t keys[256])
+{
+    // A busy key-wait loop polls back to back: resting a moment between such
+    // polls spares the processor and costs no key (presses are latched).
+    uint64_t now = SDL_GetPerformanceCounter();
+    uint64_t soon = SDL_GetPerformanceFrequency() / 2000;  // half a millisecond
+    if (now - lastPoll < soon) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    lastPoll = SDL_GetPerformanceCounter();
+    sdlPumpEvents();
+    sdlRefreshIfDue();
+    for (int code = 0; code < 256; ++code) keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
+    std::memset(keyLatched, 0, sizeof keyLatched);
+}
+
+uint32_t sdlNow() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+
+uint32_t sdlTicks()
+{
+    pumpNowAndThen();
+    sdlRefreshIfDue();
+    return sdlNow();
+}
+
+void sdlIdleUntil(uint32_t deadline)
+{
+    for (;;) {
+        int32_t left = static_cast<int32_t>(deadline - sdlNow());
+        if (left <= 1 || platformQuitRequested()) return;
+        SDL_Delay(static_cast<uint32_t>(left - 1 < 4 ? left - 1 : 4));
+        sdlPumpEvents();
+        sdlRefreshIfDue();
+    }
+}

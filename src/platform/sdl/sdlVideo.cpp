@@ -1,0 +1,218 @@
+// sdlVideo.cpp -- the window: the visible surface turned into RGB through
+// the live palette, scaled without smoothing, paced by the vertical refresh.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+bool videoUp = false;
+bool vsyncPacing = false;      // the renderer's present waits for the refresh
+bool visibleDirty = true;
+double countsPerMs = 1.0;
+uint64_t paceStart = 0;        // performance counter at the first refresh boundary
+uint64_t lastShown = 0;
+
+uint64_t counter() { return SDL_GetPerformanceCounter(); }
+
+// Sleeps until the performance counter reaches `target`: in short naps up to
+// about a fraction of a millisecond before it, then a brief spin.
+void restUntil(uint64_t target)
+{
+    for (;;) {
+        uint64_t now = counter();
+        if (now >= target) return;
+        double ms = (target - now) / countsPerMs;
+        if (platformQuitRequested()) return;
+        if (ms > 0.3)
+            std::this_thread::sleep_for(std::chrono::microseconds(
+                static_cast<long>(std::min(ms - 0.25, 4.0) * 1000)));
+        else
+            std::this_thread::yield();
+        if (ms > 2.0) sdlPumpEvents();
+    }
+}
+
+// The first 60 Hz boundary after now, in counter units.
+uint64_t nextBoundary()
+{
+    double frameCounts = countsPerMs * 1000.0 / 60.0;
+    uint64_t elapsed = counter() - paceStart;
+    uint64_t frame = static_cast<uint64_t>(elapsed / frameCounts) + 1;
+    return paceStart + static_cast<uint64_t>(frame * frameCounts + 0.5);
+}
+
+// Where the 640x480 image goes in the window: the largest integer scale that
+// fits, else the largest fractional one; aspect kept, centred.
+SDL_Rect imageRect()
+{
+    int w = SCREEN_WIDTH, h = SCREEN_HEIGHT;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    double fit = std::min(double(w) / SCREEN_WIDTH, double(h) / SCREEN_HEIGHT);
+    double scale = fit >= 1.0 ? static_cast<int>(fit) : fit;
+    SDL_Rect rect;
+    rect.w = std::max(1, static_cast<int>(SCREEN_WIDTH * scale));
+    rect.h = std::max(1, static_cast<int>(SCREEN_HEIGHT * scale));
+    rect.x = (w - rect.w) / 2;
+    rect.y = (h - rect.h) / 2;
+    return rect;
+}
+
+void convertVisible()
+{
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    uint32_t colour[256];
+    for (int i = 0; i < 256; ++i)
+        colour[i] = 0xFF000000u | rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    const uint8_t* src = platformSurface(SURFACE_VISIBLE);
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        const uint8_t* in = src + y * SCREEN_WIDTH;
+        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colour[in[x]];
+    }
+    SDL_UnlockTexture(texture);
+}
+
+void show()
+{
+    convertVisible();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect rect = imageRect();
+    SDL_RenderCopy(renderer, texture, nullptr, &rect);
+    SDL_RenderPresent(renderer);
+    visibleDirty = false;
+    lastShown = counter();
+}
+
+// Keeps the renderer's vsync only when presents really come at about 60 Hz;
+// anything else (no vsync, a faster screen) is paced by our own timer.
+void choosePacing()
+{
+    SDL_RendererInfo info;
+    vsyncPacing = false;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+        return;
+    show();
+    uint64_t start = counter();
+    for (int i = 0; i < 4; ++i) show();
+    double perFrame = (counter() - start) / countsPerMs / 4.0;
+    vsyncPacing = perFrame > 15.0 && perFrame < 18.5;
+    if (!vsyncPacing) SDL_RenderSetVSync(renderer, 0);
+}
+
+int windowScale(int scale)
+{
+    if (scale > 0) return scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    // Leave room for the window's frame.
+    int fit = std::min((usable.w - 16) / SCREEN_WIDTH, (usable.h - 64) / SCREEN_HEIGHT);
+    return std::max(1, fit);
+}
+
+}  // namespace
+
+bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
+{
+    countsPerMs = SDL_GetPerformanceFrequency() / 1000.0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no video system: ") + SDL_GetError();
+        failure = 1;
+        return false;
+    }
+    int scale = windowScale(options.scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window = SDL_CreateWindow("ravmel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+    if (!window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        failure = 2;
+        sdlShutdown();
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        failure = 3;
+        sdlShutdown();
+        return false;
+    }
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!texture) {
+        error = std::string("cannot make the screen texture: ") + SDL_GetError();
+        failure = 4;
+        sdlShutdown();
+        return false;
+    }
+    videoUp = true;
+    SDL_ShowCursor(options.windowed ? SDL_ENABLE : SDL_DISABLE);
+    choosePacing();
+    paceStart = counter();
+    show();
+    return true;
+}
+
+void sdlShutdown()
+{
+    videoUp = false;
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void sdlRefresh()
+{
+    if (platformQuitRequested()) return;
+    if (!videoUp) {
+        restUntil(nextBoundary());
+        return;
+    }
+    if (!vsyncPacing) restUntil(nextBoundary());
+    show();
+}
+
+void sdlVisibleChanged() { visibleDirty = true; }
+
+void sdlRefreshIfDue()
+{
+    if (!videoUp || !visibleDirty) return;
+    if (counter() - lastShown < countsPerMs * 1000.0 / 60.0) return;
+    show();
+}
+
+void sdlToggleFullScreen()
+{
+    if (!window) return;
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    visibleDirty = true;
+}
+
+void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
+{
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8.c_str(), textUtf8.c_str(),
+                                 window) != 0)
+        std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+}

@@ -1,0 +1,108 @@
+// Key recordings: what is written comes back poll for poll, and damaged or
+// newer files are refused with a reason.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/keyRecording.h"
+
+namespace {
+
+std::vector<std::vector<uint8_t>> somePolls()
+{
+    // Nothing, Enter held three polls, Enter with Up, nothing, Esc.
+    std::vector<std::vector<uint8_t>> polls = {{}, {}, {28}, {28}, {28}, {28, 200}, {}, {1}};
+    return polls;
+}
+
+void fill(const std::vector<uint8_t>& down, uint8_t keys[256])
+{
+    std::memset(keys, 0, 256);
+    for (uint8_t code : down) keys[code] = 0x80;
+}
+
+}  // namespace
+
+TEST(KeyRecording, RecordsAndReplaysEveryPoll)
+{
+    std::string path = (std::filesystem::temp_directory_path() / "ravmel_rec_test.keys").string();
+    KeyRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(openKeyRecorder(recorder, path, error)) << error;
+    uint8_t keys[256];
+    for (const auto& down : somePolls()) {
+        fill(down, keys);
+        recordKeyPoll(recorder, keys);
+    }
+    closeKeyRecorder(recorder);
+
+    KeyReplay replay;
+    ASSERT_TRUE(loadKeyRecording(path, replay.recording, error)) << error;
+    EXPECT_EQ(replay.recording.runs.size(), 5u);  // run-length coded
+    for (const auto& down : somePolls()) {
+        uint8_t expected[256];
+        fill(down, expected);
+        ASSERT_TRUE(replayKeyPoll(replay, keys));
+        EXPECT_EQ(std::memcmp(keys, expected, 256), 0);
+    }
+    EXPECT_FALSE(replayKeyPoll(replay, keys));  // used up: the run ends
+    std::remove(path.c_str());
+}
+
+TEST(KeyRecording, KeepsTheExtraBlockAndRunsThroughEncoding)
+{
+    KeyRecording recording;
+    recording.extra = {1, 2, 3};
+    recording.runs = {{5, {}}, {1, {42, 200}}, {70000, {57}}};
+    std::vector<uint8_t> bytes = encodeKeyRecording(recording);
+    ASSERT_EQ(bytes.size(), 16u + 3 + 5 + 7 + 6);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RVMLKEYS\x01\x00\x00\x00\x03\x00\x00\x00", 16), 0);
+    KeyRecording back;
+    std::string error;
+    ASSERT_TRUE(decodeKeyRecording(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_EQ(back.extra, recording.extra);
+    ASSERT_EQ(back.runs.size(), 3u);
+    EXPECT_EQ(back.runs[2].polls, 70000u);
+    EXPECT_EQ(back.runs[1].down, (std::vector<uint8_t>{42, 200}));
+}
+
+TEST(KeyRecording, RefusesDamagedAndNewerFiles)
+{
+    KeyRecording recording;
+    recording.runs = {{3, {28}}, {2, {}}};
+    const std::vector<uint8_t> good = encodeKeyRecording(recording);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}, "not a key recording"});
+    auto bad = good;
+    bad[0] = 'X';
+    cases.push_back({"magic", bad, "not a key recording"});
+    bad = good;
+    bad[8] = 2;
+    cases.push_back({"version", bad, "key recording of version 2, this program reads version 1"});
+    bad = good;
+    bad[12] = 200;
+    cases.push_back({"extra", bad, "key recording ends inside its header"});
+    bad = good;
+    bad.pop_back();
+    cases.push_back({"cut run", bad, "key recording cut short at byte 22"});
+    bad = good;
+    bad.resize(good.size() - 3);
+    cases.push_back({"cut count", bad, "key recording cut short at byte 22"});
+    bad = good;
+    bad.insert(bad.end(), {0, 0, 0, 0, 0});
+    cases.push_back({"empty run", bad, "key recording has an empty run at byte 27"});
+    for (const Case& c : cases) {
+        KeyRecording out;
+        std::string error;
+        EXPECT_FALSE(decodeKeyRecording(c.bytes.data(), c.bytes.size(), out, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+}
