@@ -1,10 +1,11 @@
 // The content pack's effects and tunes pass the engine's own readers.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "shell/files.h"
 #include "shell/text.h"
 #include "sound/sound.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 std::vector<uint8_t> builtFile(const std::string& name)
 {
-    std::vector<uint8_t> bytes;
     std::string path = std::string(RAVMEL_DATA_DIR) + "/" + name;
-    EXPECT_TRUE(readWholeFile(path, bytes)) << path;
-    return bytes;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
