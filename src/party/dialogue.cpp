@@ -1,0 +1,139 @@
+// dialogue.cpp -- the one seam between the field commands and the screen.
+#include "party/dialogue.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/display.h"
+#include "input/input.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+DialogueTap dialogueTap;
+
+bool tapped(const std::string& event)
+{
+    if (!dialogueTap.active) return false;
+    dialogueTap.log.push_back(event);
+    return true;
+}
+
+void sayLine(MessageId id)
+{
+    if (!tapped(std::string("line ") + id)) showMessageThenWait(id);
+}
+
+void sayNote(MessageId id)
+{
+    if (!tapped(std::string("note ") + id)) showMessage(id);
+}
+
+void writeMenuRow(int row, const std::string& text)
+{
+    if (row < 0 || row >= MENU_ROWS) return;
+    size_t n = std::min(text.size(), size_t(MENU_ROW_BYTES - 1));
+    std::memcpy(MenuTextBuffer[row], text.data(), n);
+    MenuTextBuffer[row][n] = '\0';
+}
+
+int chooseRow(int x, int y, int rows)
+{
+    if (rows < 1) return -1;
+    rows = std::min(rows, MENU_ROWS);
+    if (!dialogueTap.active) return selectFromMenu(x, y, rows, 15, 4);
+    std::vector<std::string> shown;
+    for (int i = 0; i < rows; ++i) shown.push_back(fieldText(MenuTextBuffer[i], MENU_ROW_BYTES));
+    dialogueTap.menus.push_back(shown);
+    tapped("menu " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(rows));
+    if (dialogueTap.answers.empty()) {
+        dialogueTap.quitting = true;  // nobody left to answer: behave as after a quit
+        return -1;
+    }
+    int answer = dialogueTap.answers.front();
+    dialogueTap.answers.pop_front();
+    return answer;
+}
+
+int partyCount()
+{
+    return std::clamp<int>(gameState.partySize, 0, 4);
+}
+
+std::string fieldText(const char* field, size_t width)
+{
+    return std::string(field, strnlen(field, width));
+}
+
+int chooseHero()
+{
+    int count = partyCount();
+    for (int i = 0; i < count; ++i)
+        writeMenuRow(i, fieldText(gameState.heroes[i].name, sizeof gameState.heroes[i].name));
+    return chooseRow(280, 100, count);
+}
+
+int chooseHeroUntilChosen()
+{
+    for (;;) {
+        int hero = chooseHero();
+        if (hero >= 0 || leaving() || partyCount() == 0) return hero;
+    }
+}
+
+int frontObject()
+{
+    return dialogueTap.active ? dialogueTap.front : objectInFront();
+}
+
+bool leaving()
+{
+    return dialogueTap.active ? dialogueTap.quitting : gameQuitting();
+}
+
+void flashScreen()
+{
+    if (tapped("flash") || !display) return;
+    display->fadeToWhite();
+    display->fadeFromWhite();
+}
+
+void fadeOutScreen()
+{
+    if (!tapped("fade out") && display) display->fadeOut();
+}
+
+void fadeInScreen()
+{
+    if (!tapped("fade in") && display) display->fadeIn();
+}
+
+void redrawField()
+{
+    if (!tapped("redraw")) drawFieldView();
+}
+
+void reloadMap()
+{
+    if (!tapped("load map")) loadMap();
+}
+
+void pauseThenWaitKey(unsigned ms)
+{
+    if (tapped("wait " + std::to_string(ms))) return;
+    delay(ms);
+    waitAnyKey();
+}
+
+void drawStatusPanel(int left, int top, int right, int bottom)
+{
+    if (!tapped("panel " + std::to_string(left) + "," + std::to_string(top) + "," +
+                std::to_string(right) + "," + std::to_string(bottom)))
+        drawPanel(VISIBLE, left, top, right, bottom, 10, 8);
+}
+
+void drawStatusText(int x, int y, const std::string& text)
+{
+    if (!tapped("text " + std::to_string(x) + "," + std::to_string(y) + " " + text))
+        drawText(VISIBLE, x, y, text.c_str(), 0);
+}

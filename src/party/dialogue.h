@@ -1,0 +1,59 @@
+// dialogue.h -- what the field commands say, ask and show, through one seam.
+//
+// The story, item, spell and party commands reach the message window, the
+// menus, the screen effects and the other subsystems' long operations only
+// through these calls. A test can take the seam over (dialogueTap): every
+// effect is then written into its log instead of performed, menus answer
+// from a queue and the cell in front comes from the tap, so the rules can be
+// followed without a screen.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "widgets/widgets.h"
+
+struct DialogueTap {
+    bool active = false;
+    // "line 006", "note 118", "menu 280,100,3", "flash", "fade out", "fade in",
+    // "redraw", "load map", "wait 500", "text 485,110 ...", "inn", "battle 22 1", "quit".
+    std::vector<std::string> log;
+    // The rows of every menu shown, in order (cp949).
+    std::vector<std::vector<std::string>> menus;
+    // Menu answers in order; once they run out the player has gone (a quit).
+    std::deque<int> answers;
+    int front = 0;
+    bool quitting = false;
+};
+extern DialogueTap dialogueTap;
+
+// True (and the event logged) when the tap is on and takes the effect over.
+bool tapped(const std::string& event);
+
+void sayLine(MessageId id);  // showMessageThenWait
+void sayNote(MessageId id);  // showMessage
+// selectFromMenu over rows already written into MenuTextBuffer, colours 15 and 4.
+int chooseRow(int x, int y, int rows);
+// Writes a row of MenuTextBuffer (cut to 49 bytes).
+void writeMenuRow(int row, const std::string& text);
+// The heroes' names as a menu at (280, 100); -1 for Esc.
+int chooseHero();
+// The same list asked again until a hero is chosen; -1 only once the game is quitting.
+int chooseHeroUntilChosen();
+int frontObject();  // objectInFront
+bool leaving();     // gameQuitting
+void flashScreen();  // fadeToWhite, then fadeFromWhite
+void fadeOutScreen();
+void fadeInScreen();
+void redrawField();  // drawFieldView
+void reloadMap();    // loadMap
+void pauseThenWaitKey(unsigned ms);
+// The status pages' panel and text on the visible screen, colour 8 and 0.
+void drawStatusPanel(int left, int top, int right, int bottom);
+void drawStatusText(int x, int y, const std::string& text);
+
+// Members of the party that loops may touch: partySize kept within 0..4.
+int partyCount();
+// A fixed-width text field up to its NUL (or its full width).
+std::string fieldText(const char* field, size_t width);

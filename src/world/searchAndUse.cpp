@@ -1,0 +1,324 @@
+// searchAndUse.cpp -- searching the cell in front and using a carried item.
+#include <algorithm>
+#include <cstring>
+
+#include "input/input.h"
+#include "party/dialogue.h"
+#include "party/party.h"
+#include "shell/gameState.h"
+#include "shell/text.h"
+#include "world/world.h"
+
+namespace {
+
+bool flag(int n)
+{
+    return gameState.eventFlags[n] != 0;
+}
+
+void setFlag(int n)
+{
+    gameState.eventFlags[n] = 1;
+}
+
+void addMoney(int gain)
+{
+    gameState.money = cappedAdd(gameState.money, gain);
+}
+
+bool isPlace(int map, int x, int y)
+{
+    return map >= 0 && map <= 26 && x >= 0 && x <= 50 && y >= 0 && y <= 50;
+}
+
+void showNewPlace()
+{
+    reloadMap();
+    fadeOutScreen();
+    redrawField();
+    fadeInScreen();
+}
+
+void rememberWayBack()
+{
+    gameState.returnMap = gameState.mapNumber;
+    gameState.returnX = gameState.posX;
+    gameState.returnY = gameState.posY;
+}
+
+void enterMap(int map)
+{
+    rememberWayBack();
+    gameState.mapNumber = static_cast<int8_t>(map);
+    gameState.posX = 25;
+    gameState.posY = 50;
+    showNewPlace();
+}
+
+// The way back comes from the state; one that leads off every map (a
+// damaged save) is not taken.
+bool takeWayBack()
+{
+    if (!isPlace(gameState.returnMap, gameState.returnX, gameState.returnY)) return false;
+    gameState.mapNumber = gameState.returnMap;
+    gameState.posX = gameState.returnX;
+    gameState.posY = gameState.returnY;
+    return true;
+}
+
+void leaveMap()
+{
+    if (!takeWayBack()) return sayNote("118");
+    showNewPlace();
+}
+
+struct Treasure {
+    int code, flag, item;
+};
+constexpr Treasure treasures[] = {
+    {31, 4, 22},  {33, 7, 24},  {35, 11, 27}, {37, 13, 29}, {39, 15, 31},
+    {41, 17, 33}, {43, 19, 35}, {45, 21, 37}, {47, 23, 39},
+};
+
+void searchTreasure(int code)
+{
+    for (const Treasure& t : treasures) {
+        if (t.code != code) continue;
+        if (flag(t.flag)) return sayLine("110");
+        addItem(t.item);
+        setFlag(t.flag);
+        sayLine("169");
+        return;
+    }
+}
+
+constexpr MessageId entranceNotes[] = {"100", "101", "102", "103", "103a",
+                                       "104", "105", "106", "107", "108"};
+
+}  // namespace
+
+void searchFront()
+{
+    int c = frontObject();
+    if (c < 8 || c > 47) {
+        sayNote("140");
+    } else if (c <= 17) {
+        sayNote(entranceNotes[c - 8]);
+        enterMap(c + 1);
+    } else if (c <= 23) {
+        enterMap(c + 1);
+    } else if (c == 24) {
+        leaveMap();
+    } else if (c <= 29 || c == 32) {
+        sayNote("140");
+    } else if (c % 2 == 0) {
+        sayLine("109");
+    } else {
+        searchTreasure(c);
+    }
+}
+
+namespace {
+
+HeroRecord* chosenHero()
+{
+    int h = chooseHero();
+    return h < 0 ? nullptr : &gameState.heroes[h];
+}
+
+int16_t raisedTo(int value, int cap)
+{
+    return static_cast<int16_t>(std::min(value, cap));
+}
+
+// Kinds 19, 21 and 23: only a conscious hero takes them.
+void useTonic(int slot, bool onHp, MessageId done)
+{
+    int value = gameState.inventory[slot].value;
+    sayNote("115");
+    HeroRecord* hero = chosenHero();
+    if (!hero || hero->hp <= 0) return;
+    if (onHp)
+        hero->hp = raisedTo(hero->hp + value, hero->hpMax);
+    else
+        hero->ap = raisedTo(hero->ap + value, hero->apMax);
+    removeItem(slot);
+    flashScreen();
+    sayNote(done);
+}
+
+void useStrength(int slot)
+{
+    int value = gameState.inventory[slot].value;
+    sayNote("116");
+    HeroRecord* hero = chosenHero();
+    if (!hero) return;
+    // No cap, but never round past the top of the field into a negative strength.
+    hero->strength = static_cast<int16_t>(std::clamp(hero->strength + value, -32768, 32767));
+    removeItem(slot);
+    flashScreen();
+    sayNote("174");
+}
+
+void useAntidote(int slot)
+{
+    sayNote("117");
+    HeroRecord* hero = chosenHero();
+    if (!hero || hero->status != 1) return;
+    hero->status = 0;
+    removeItem(slot);
+    flashScreen();
+    sayNote("172");
+}
+
+// Kind 24 answers to one hero only and is never used up.
+void useNamedCharm()
+{
+    sayNote("117");
+    HeroRecord* hero = chosenHero();
+    if (!hero || fieldText(hero->name, sizeof hero->name) != T("바우")) return;
+    hero->hp = raisedTo(hero->hp + 30 + randomBelow(5), hero->hpMax);
+    flashScreen();
+    sayNote("170");
+}
+
+void useAtCharacter111(int slot)
+{
+    if (frontObject() != 111) return sayNote("118");
+    sayLine("057");
+    removeItem(slot);
+    addItem(20);
+    addWeapon(16);
+    addMoney(1000);
+    setFlag(2);
+}
+
+void usePassage(int slot, bool inward)
+{
+    if (frontObject() != 7) return sayNote("118");
+    sayLine("119");
+    fadeOutScreen();
+    if (inward) {
+        rememberWayBack();
+        gameState.mapNumber = 8;
+        gameState.posX = 25;
+        gameState.posY = 50;
+    } else if (!takeWayBack()) {
+        fadeInScreen();
+        return sayNote("118");
+    }
+    removeItem(slot);
+    reloadMap();
+    redrawField();
+    fadeInScreen();
+}
+
+void useOre(int slot)
+{
+    if (frontObject() != 107) return sayNote("118");
+    sayLine("070");
+    HeroRecord* hero = chosenHero();
+    if (!hero || hero->weapon.kind == 0) return;
+    // power is a signed byte: it stops at its top instead of turning negative.
+    int power = hero->weapon.power + 5 + randomBelow(3);
+    hero->weapon.power = static_cast<int8_t>(std::min(power, 127));
+    removeItem(slot);
+}
+
+// The jump lands three rows away; a landing off the map's view range or on
+// an occupied cell is refused rather than leaving the hero inside a wall.
+void useJump()
+{
+    int front = frontObject();
+    if (front != 114 && front != 115) return;
+    int posY = gameState.posY + (front == 114 ? -3 : 3);
+    int column = gameState.posX + 8, row = posY + 8;
+    bool free = posY >= 0 && posY <= 50 && gameState.posX >= 0 && gameState.posX <= 50 &&
+                fieldMap.objectLayer[row * MAP_SIDE + column] == EMPTY_CELL;
+    if (!free) return sayNote("118");
+    sayLine("043");
+    gameState.posY = static_cast<int8_t>(posY);
+    redrawField();
+}
+
+void useToken(int slot)
+{
+    if (frontObject() != 70) return;
+    sayLine("016");
+    setFlag(5);
+    removeItem(slot);
+}
+
+void useSecondToken(int slot)
+{
+    if (frontObject() != 84) return sayNote("118");
+    sayLine("026");
+    setFlag(8);
+    removeItem(slot);
+    addMoney(1000);
+}
+
+// The keys of the locked spots: kind k opens object k - 1 once.
+struct LockedSpot {
+    int kind, flag;
+    MessageId line;
+    int item;
+};
+constexpr LockedSpot lockedSpots[] = {
+    {31, 3, "120", 21},  {33, 6, "122", 23},  {35, 10, "123", 26}, {37, 12, "124", 28},
+    {39, 14, "125", 30}, {41, 16, "126", 40}, {43, 18, "126", 40}, {45, 20, "126", 40},
+    {47, 22, "126", 40},
+};
+
+bool useKey(int slot, int kind)
+{
+    for (const LockedSpot& spot : lockedSpots) {
+        if (spot.kind != kind) continue;
+        if (frontObject() != kind - 1 || flag(spot.flag)) {
+            sayNote("121");
+            return true;
+        }
+        sayLine(spot.line);
+        setFlag(spot.flag);
+        removeItem(slot);
+        addItem(spot.item);
+        return true;
+    }
+    return false;
+}
+
+void useSlot(int slot)
+{
+    int kind = gameState.inventory[slot].kind;
+    switch (kind) {
+    case 19: return useTonic(slot, true, "170");
+    case 20: return useStrength(slot);
+    case 21: return useTonic(slot, false, "173");
+    case 22: return useAntidote(slot);
+    case 23: return useTonic(slot, false, "171");
+    case 24: return useNamedCharm();
+    case 25: return useAtCharacter111(slot);
+    case 26: return usePassage(slot, true);
+    case 27: return usePassage(slot, false);
+    case 28: return useOre(slot);
+    case 29: return useJump();
+    case 30: return useToken(slot);
+    case 32: return useSecondToken(slot);
+    case 34:
+    case 36:
+    case 38: return sayLine("118");
+    default:
+        if (!useKey(slot, kind)) sayNote("118");
+    }
+}
+
+}  // namespace
+
+void useItem()
+{
+    for (int i = 0; i < INVENTORY_SLOTS; ++i)
+        writeMenuRow(i, fieldText(gameState.inventory[i].name, sizeof gameState.inventory[i].name));
+    int slot = chooseRow(280, 30, INVENTORY_SLOTS);
+    if (slot < 0 || slot >= INVENTORY_SLOTS) return;
+    useSlot(slot);
+}

@@ -1,0 +1,247 @@
+// talk.cpp -- talking to the one in front: the story table of characters 62..121.
+#include <string>
+
+#include "battle/battle.h"
+#include "party/dialogue.h"
+#include "party/party.h"
+#include "shell/gameState.h"
+#include "towns/towns.h"
+#include "world/world.h"
+
+namespace {
+
+bool flag(int n)
+{
+    return gameState.eventFlags[n] != 0;
+}
+
+void setFlag(int n)
+{
+    gameState.eventFlags[n] = 1;
+}
+
+// The hero is copied in before the party grows; the map reload then takes
+// the character off (its flag is set). A hero that could not come in leaves
+// everything as it was, so no stale record ever becomes a member.
+void joinParty(int record, int joinedFlag)
+{
+    if (!tryJoinHero(record)) return;
+    setFlag(joinedFlag);
+    ++gameState.partySize;
+    reloadMap();
+    redrawField();
+}
+
+// Character 70 takes one piece of each quest item, wherever they stand.
+// Walking from the last slot down keeps the removal's gap-closing from
+// skipping a slot.
+void handOverQuestPieces()
+{
+    for (int slot = INVENTORY_SLOTS - 1; slot >= 0; --slot) {
+        int kind = gameState.inventory[slot].kind;
+        if (kind == 34 || kind == 36 || kind == 38) removeItem(slot);
+    }
+}
+
+void talkToCharacter70()
+{
+    if (flag(5)) {
+        if (flag(10) && flag(14) && flag(12) && !flag(29)) {
+            handOverQuestPieces();
+            sayLine("017");
+            addWeapon(15);
+            setFlag(29);
+        } else {
+            sayLine("013");
+        }
+    } else if (flag(27)) {
+        sayLine("014");
+    } else {
+        sayLine("015");
+        setFlag(27);
+    }
+}
+
+void moveWithinMap(int posY)
+{
+    gameState.posY = static_cast<int8_t>(posY);
+    redrawField();
+}
+
+void openKeeper(const char* name, void (*run)())
+{
+    if (!tapped(name)) run();
+}
+
+// Characters whose row is a single line, whatever the story flags say.
+struct PlainLine {
+    int code;
+    MessageId line;
+};
+constexpr PlainLine plainLines[] = {
+    {65, "008"},  {66, "009"},  {67, "007"},  {71, "018"},  {72, "019"},  {75, "049"},
+    {76, "050"},  {78, "053"},  {79, "054"},  {82, "027"},  {83, "028"},  {85, "029"},
+    {86, "030"},  {87, "031"},  {88, "032"},  {90, "035"},  {91, "036"},  {97, "060"},
+    {98, "061"},  {99, "061a"}, {100, "061b"}, {101, "062"}, {102, "063"}, {103, "064"},
+    {104, "066"}, {105, "067"}, {106, "068"}, {107, "069"}, {108, "071"}, {109, "072"},
+    {110, "073"}, {114, "042"}, {115, "042"},
+};
+
+bool sayPlainLine(int code)
+{
+    for (const PlainLine& row : plainLines) {
+        if (row.code == code) {
+            sayLine(row.line);
+            return true;
+        }
+    }
+    return false;
+}
+
+void talkToCharacter(int code)
+{
+    switch (code) {
+    case 62: sayLine(flag(29) ? "001" : "002"); break;
+    case 63:
+        if (flag(31)) {
+            sayLine("005");
+        } else {
+            sayLine("006");
+            addItem(17);
+            setFlag(31);
+        }
+        break;
+    case 64: sayLine(flag(29) ? "003" : "004"); break;
+    case 68:
+        sayLine("010");
+        joinParty(1, 25);
+        break;
+    case 69: sayLine(flag(27) ? "011" : "012"); break;
+    case 70: talkToCharacter70(); break;
+    case 73: sayLine(flag(2) ? "044" : "045"); break;
+    case 74:
+        if (flag(2) || flag(0)) {
+            sayLine("047");
+        } else {
+            sayLine("048");
+            addItem(18);
+            setFlag(0);
+        }
+        break;
+    case 77:
+        if (flag(1)) {
+            sayLine("051");
+        } else {
+            sayLine("052");
+            addItem(19);
+            setFlag(1);
+        }
+        break;
+    case 80:
+        sayLine("023");
+        joinParty(2, 24);
+        break;
+    case 81:
+        if (flag(28)) {
+            sayLine("020");
+        } else if (flag(27)) {
+            sayLine("021");
+            setFlag(28);
+        } else {
+            sayLine("022");
+        }
+        break;
+    case 84: sayLine(flag(8) ? "024" : "025"); break;
+    case 89:
+        if (flag(27)) {
+            sayLine("033");
+            gameState.mapNumber = 26;
+            gameState.posX = 25;
+            gameState.posY = 50;
+            reloadMap();
+            redrawField();
+        } else {
+            sayLine("034");
+        }
+        break;
+    case 92:
+        sayLine("037");
+        sayLine("038");
+        moveWithinMap(20);
+        break;
+    case 93:
+        sayLine("038");
+        moveWithinMap(20);
+        break;
+    case 94:
+        sayLine("039");
+        moveWithinMap(24);
+        break;
+    case 95:
+        if (flag(9)) {
+            sayLine("040");
+        } else {
+            sayLine("041");
+            setFlag(9);
+            addItem(25);
+        }
+        break;
+    case 96:
+        if (flag(29)) {
+            sayLine("058");
+            gameState.returnMap = gameState.mapNumber;
+            gameState.returnX = gameState.posX;
+            gameState.returnY = gameState.posY;
+            gameState.mapNumber = 25;
+            gameState.posX = 25;
+            gameState.posY = 50;
+            fadeOutScreen();
+            reloadMap();
+            redrawField();
+            fadeInScreen();
+        } else {
+            sayLine("059");
+        }
+        break;
+    case 111: sayLine(flag(2) ? "055" : "056"); break;
+    case 112:
+        if (flag(32)) {
+            sayLine("075");
+        } else {
+            sayLine("074");
+            addArmour(25);
+            addItem(15);
+            setFlag(32);
+        }
+        break;
+    case 113:
+        sayLine("128");
+        if (!tapped("battle 22 1")) runBattle(22, 1);
+        // Won: the main loop plays the ending after this tick. A lost battle
+        // has already ended the game, and no ending follows a game over.
+        if (!leaving()) setFlag(30);
+        break;
+    case 116: openKeeper("inn", runInn); break;
+    case 117: openKeeper("equipment shop", runEquipmentShop); break;
+    case 118: openKeeper("training hall", runTrainingHall); break;
+    case 119: openKeeper("magic shop", runMagicShop); break;
+    case 120: openKeeper("item shop", runItemShop); break;
+    case 121:
+        sayLine("065");
+        joinParty(3, 26);
+        break;
+    default: sayPlainLine(code); break;
+    }
+}
+
+}  // namespace
+
+void talkToFront()
+{
+    int code = frontObject();
+    if (code < 62 || code > 121) {
+        sayLine("127");
+        return;
+    }
+    talkToCharacter(code);
+}
