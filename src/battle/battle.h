@@ -1,9 +1,95 @@
 // battle.h -- encounters and the battle loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 void rollEncounter();
 // enemyType 1..22, count 0..4. Returns after a victory (or at once for
 // count 0); a defeat plays the game-over sequence, which ends the game.
 void runBattle(int8_t enemyType, int8_t count);
+
+// ------------------------------------------------------------ battle state
+
+#pragma pack(push, 1)
+// One record of "enemy.dta" and one battle slot.
+struct EnemyRecord {
+    int16_t hp;  // not positive: defeated or empty slot
+    int16_t attack;
+    int16_t defence;
+    int8_t reach;      // greatest column distance of its blow
+    int8_t battleCol;  // written at setup
+    int8_t battleRow;
+    int8_t status;    // 0 normal, 2 asleep
+    int16_t figure;   // resting sprite of battleSprites; GRID_EMPTY once defeated
+};
+#pragma pack(pop)
+static_assert(sizeof(EnemyRecord) == 12);
+static_assert(offsetof(EnemyRecord, reach) == 6 && offsetof(EnemyRecord, figure) == 10);
+
+// A grid cell that shows nothing (the map's EMPTY_CELL is another thing).
+constexpr int32_t GRID_EMPTY = 255;
+constexpr int GRID_ROWS = 2;
+constexpr int GRID_COLS = 4;
+constexpr int ENEMY_SLOTS = 4;
+constexpr int ENEMY_TYPES = 22;
+constexpr unsigned STEP_DELAY_MS = 400;
+constexpr int HURT_OFFSET = -1;
+
+// Results of the party's commands.
+constexpr int DONE = 0;
+constexpr int AGAIN = 1;
+
+extern EnemyRecord enemies[ENEMY_SLOTS];
+// Sprite number shown in each cell, [row][col]; columns 0, 1 start as the
+// enemies' side, 2, 3 as the party's.
+extern int32_t battleGrid[GRID_ROWS][GRID_COLS];
+
+// ------------------------------------------------------- battle operations
+
+// Reads record n of "enemy.dta"; false (record untouched) when the file
+// is missing or too short for it.
+bool readEnemyRecord(int n, EnemyRecord& out);
+// Fills the slots and the grid for a battle; false when "enemy.dta" lacks a
+// record the battle needs (the fight is then skipped).
+bool setUpBattle(int enemyType, int count);
+// Money for a won battle: count x (enemyType + 1)^2.
+int battleReward(int enemyType, int count);
+
+// Screen
+void drawBattleView();
+
+// Party
+void runPartyTurn();
+int chooseTarget(int hero, int reach);
+int attackCommand(int hero);
+int moveCommand(int hero);
+int attackSpellCommand(int hero);
+int supportSpellCommand(int hero);
+int specialMoveCommand(int hero);
+int itemCommand();
+
+// Enemies
+void runEnemyTurn(int enemyType);
+void enemyAct(int enemyType, int slot);
+void enemyStrike(int slot, int hero);
+void enemyHeavyStrike(int slot, int hero);
+void enemyPoison(int slot, int hero);
+void enemySleepSpell(int slot, int hero);
+
+// Shared helpers of the battle files
+int battlePartySize();  // partySize kept to 0..4
+int heroFigure(int hero);
+int32_t& heroCell(int hero);
+int32_t& enemyCell(int slot);
+// hp to 0 and cell and figure emptied.
+void defeatEnemy(int slot);
+// The white flash of spells.
+void flashScreen();
+// Lets a hero stand on the grid again after it was revived.
+void placeRevivedHero(int hero);
+// The hero menu of support spells and items: the party's names at
+// (280, 100). Returns the hero, or -1 for Esc (or after a quit).
+int chooseHeroMenu();
+// Copies a fixed-width name field into a NUL-terminated text.
+void copyName(char* out, const char* field, int width);

@@ -1,0 +1,186 @@
+// battleFlow.cpp -- setting a battle up from "enemy.dta" and the turn loop.
+#include <cstdio>
+
+#include "battle/battle.h"
+#include "display/display.h"
+#include "sequences/sequences.h"
+#include "shell/files.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+#include "widgets/widgets.h"
+#include "world/world.h"
+
+EnemyRecord enemies[ENEMY_SLOTS];
+int32_t battleGrid[GRID_ROWS][GRID_COLS];
+
+namespace {
+
+// Where enemy slots and heroes stand when the battle starts: {col, row}.
+constexpr int ENEMY_PLACES[ENEMY_SLOTS][2] = {{1, 0}, {1, 1}, {0, 0}, {0, 1}};
+constexpr int HERO_PLACES[4][2] = {{2, 0}, {2, 1}, {3, 0}, {3, 1}};
+
+int enemyHpSum(int count)
+{
+    int sum = 0;
+    for (int k = 0; k < count; ++k) sum += enemies[k].hp;
+    return sum;
+}
+
+int heroHpSum()
+{
+    int sum = 0;
+    for (int h = 0; h < battlePartySize(); ++h) sum += gameState.heroes[h].hp;
+    return sum;
+}
+
+} // namespace
+
+bool readEnemyRecord(int n, EnemyRecord& out)
+{
+    if (n < 0) return false;
+    EnemyRecord record;
+    if (!readFileRange(dataFile("enemy.dta"), 12L * n, &record, sizeof record)) return false;
+    out = record;
+    return true;
+}
+
+bool setUpBattle(int enemyType, int count)
+{
+    // Both records are read before anything changes, so a short file leaves
+    // no half-filled slot behind.
+    EnemyRecord blank, foe;
+    if (!readEnemyRecord(0, blank) || !readEnemyRecord(enemyType, foe)) return false;
+    for (int k = 0; k < ENEMY_SLOTS; ++k) enemies[k] = k < count ? foe : blank;
+    for (auto& row : battleGrid)
+        for (auto& cell : row) cell = GRID_EMPTY;
+    for (int k = 0; k < count; ++k) {
+        enemies[k].battleCol = static_cast<int8_t>(ENEMY_PLACES[k][0]);
+        enemies[k].battleRow = static_cast<int8_t>(ENEMY_PLACES[k][1]);
+        enemyCell(k) = enemies[k].figure;
+    }
+    for (int h = 0; h < battlePartySize(); ++h) {
+        HeroRecord& hero = gameState.heroes[h];
+        if (hero.hp <= 0) continue;  // keeps the place of an earlier battle
+        hero.battleCol = static_cast<int8_t>(HERO_PLACES[h][0]);
+        hero.battleRow = static_cast<int8_t>(HERO_PLACES[h][1]);
+        heroCell(h) = heroFigure(h);
+    }
+    return true;
+}
+
+int battleReward(int enemyType, int count)
+{
+    return count * (enemyType + 1) * (enemyType + 1);
+}
+
+void runBattle(int8_t enemyType, int8_t count)
+{
+    if (count <= 0 || enemyType < 0) return;
+    // Event scripts are data: more than four enemies cannot be seated.
+    int foes = count > ENEMY_SLOTS ? ENEMY_SLOTS : count;
+    // The slots are filled before the music starts: a missing or short
+    // "enemy.dta" then skips the fight as quietly as a count of 0.
+    if (!setUpBattle(enemyType, foes)) return;
+
+    playMusic("f.mid");
+    char id[8];
+    std::snprintf(id, sizeof id, "%03d", 142 + enemyType);
+    showMessage(id);
+    drawBattleView();
+
+    while (!gameQuitting()) {
+        runPartyTurn();
+        if (gameQuitting()) return;
+        if (enemyHpSum(foes) < 1) break;
+        runEnemyTurn(enemyType);
+        if (gameQuitting()) return;
+        if (heroHpSum() < 1) {
+            runGameOver();
+            return;  // game over ends the game; nothing of the battle goes on
+        }
+    }
+    if (gameQuitting()) return;
+    gameState.money = cappedAdd(gameState.money, battleReward(enemyType, foes));
+    drawFieldView();
+    playMusic("t.mid");
+}
+
+// ------------------------------------------------------------- shared helpers
+
+int battlePartySize()
+{
+    int n = gameState.partySize;
+    return n < 0 ? 0 : n > 4 ? 4 : n;
+}
+
+int heroFigure(int hero)
+{
+    const HeroRecord& h = gameState.heroes[hero];
+    return h.battleFigure + (h.weapon.kind - 1) * 3;
+}
+
+namespace {
+int32_t& cellAt(int row, int col)
+{
+    // A place outside the grid can only come from a damaged save; it lands
+    // on a scratch cell so that nothing outside the grid is written.
+    static int32_t scratch;
+    if (row < 0 || row >= GRID_ROWS || col < 0 || col >= GRID_COLS) {
+        scratch = GRID_EMPTY;
+        return scratch;
+    }
+    return battleGrid[row][col];
+}
+} // namespace
+
+int32_t& heroCell(int hero)
+{
+    const HeroRecord& h = gameState.heroes[hero];
+    return cellAt(h.battleRow, h.battleCol);
+}
+
+int32_t& enemyCell(int slot)
+{
+    return cellAt(enemies[slot].battleRow, enemies[slot].battleCol);
+}
+
+void defeatEnemy(int slot)
+{
+    enemies[slot].hp = 0;
+    enemyCell(slot) = GRID_EMPTY;
+    enemies[slot].figure = GRID_EMPTY;
+}
+
+void flashScreen()
+{
+    if (!display || gameQuitting()) return;
+    display->fadeToWhite();
+    display->fadeFromWhite();
+}
+
+void placeRevivedHero(int hero)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    int col = h.battleCol, row = h.battleRow;
+    bool ownFree = row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS &&
+                   battleGrid[row][col] == GRID_EMPTY;
+    if (!ownFree) {
+        // The party's columns first, then anywhere: with at most seven others
+        // on eight cells there is always room.
+        static const int ORDER[8][2] = {{2, 0}, {2, 1}, {3, 0}, {3, 1},
+                                        {1, 0}, {1, 1}, {0, 0}, {0, 1}};
+        for (const auto& place : ORDER) {
+            if (battleGrid[place[1]][place[0]] == GRID_EMPTY) {
+                col = place[0];
+                row = place[1];
+                ownFree = true;
+                break;
+            }
+        }
+    }
+    if (!ownFree) return;
+    h.battleCol = static_cast<int8_t>(col);
+    h.battleRow = static_cast<int8_t>(row);
+    heroCell(hero) = heroFigure(hero);
+}

@@ -1,0 +1,90 @@
+// battleItems.cpp -- using an item of the party's inventory during a battle.
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle.h"
+#include "input/input.h"
+#include "party/party.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+#include "widgets/widgets.h"
+
+namespace {
+
+void capAt(int16_t& field, int value, int16_t max)
+{
+    int v = field + value;
+    field = static_cast<int16_t>(v > max ? max : v);
+}
+
+bool isBau(const HeroRecord& h)
+{
+    char name[sizeof h.name + 1];
+    copyName(name, h.name, sizeof h.name);
+    return std::strcmp(name, T("바우")) == 0;
+}
+
+} // namespace
+
+int itemCommand()
+{
+    for (int r = 0; r < 20; ++r) {
+        char name[sizeof gameState.inventory[r].name + 1];
+        copyName(name, gameState.inventory[r].name, sizeof gameState.inventory[r].name);
+        std::snprintf(MenuTextBuffer[r], MENU_ROW_BYTES, "%s", name);
+    }
+    int slot = selectFromMenu(280, 30, 20, 15, 4);
+    if (gameQuitting()) return DONE;
+    if (slot < 0 || slot >= 20) return AGAIN;
+    const InventorySlot item = gameState.inventory[slot];
+
+    const char* ask;
+    switch (item.kind) {
+    case 19: case 21: case 23: ask = "115"; break;
+    case 20: ask = "116"; break;
+    case 22: case 24: ask = "117"; break;
+    default:
+        showMessage("118");  // not for battle; the turn is still spent
+        return DONE;
+    }
+    showMessage(ask);
+    int t = chooseHeroMenu();
+    if (gameQuitting()) return DONE;
+    if (t < 0) return AGAIN;
+    HeroRecord& h = gameState.heroes[t];
+
+    const char* done;
+    switch (item.kind) {
+    case 19:
+        if (h.hp <= 0) return AGAIN;
+        capAt(h.hp, item.value, h.hpMax);
+        done = "170";
+        break;
+    case 20:
+        h.strength = static_cast<int16_t>(h.strength + item.value);
+        done = "174";
+        break;
+    case 21:
+    case 23:
+        if (h.hp <= 0) return AGAIN;
+        capAt(h.ap, item.value, h.apMax);
+        done = item.kind == 21 ? "173" : "171";
+        break;
+    case 22:
+        if (h.status != 1) return AGAIN;
+        h.status = 0;
+        done = "172";
+        break;
+    default:  // 24, the remedy only 바우 knows how to use; it is not used up
+        if (!isBau(h)) return AGAIN;
+        capAt(h.hp, 30 + randomBelow(5), h.hpMax);
+        flashScreen();
+        showMessage("170");
+        return DONE;
+    }
+    removeItem(slot);
+    flashScreen();
+    showMessage(done);
+    return DONE;
+}

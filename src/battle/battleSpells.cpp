@@ -1,0 +1,230 @@
+// battleSpells.cpp -- the attack spells and the support spells a hero casts in battle.
+#include <cstdio>
+#include <cstring>
+
+#include "battle/battle.h"
+#include "input/input.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "widgets/widgets.h"
+
+namespace {
+
+void pause()
+{
+    drawBattleView();
+    delay(STEP_DELAY_MS);
+}
+
+// The spell menu: "name:cost" for every slot, empty ones included.
+template <typename Spell>
+int chooseSpell(const Spell (&spells)[10])
+{
+    for (int r = 0; r < 10; ++r) {
+        char name[sizeof spells[r].name + 1];
+        copyName(name, spells[r].name, sizeof spells[r].name);
+        std::snprintf(MenuTextBuffer[r], MENU_ROW_BYTES, "%s:%d", name, spells[r].mpCost);
+    }
+    return selectFromMenu(280, 100, 10, 15, 4);
+}
+
+// Target prompt of the single-target attack spells; -1 after "093".
+int spellTarget(int hero)
+{
+    showMessage("177");
+    int t = chooseTarget(hero, 10);
+    if (t == -1 && !gameQuitting()) showMessage("093");
+    return t;
+}
+
+void hurtFrame(int t)
+{
+    enemyCell(t) += 2;
+    pause();
+    enemyCell(t) -= 2;
+}
+
+// Carries out an attack spell; -1 = AGAIN (no target), 0 = failed, 1 = worked.
+int castAttackSpell(int hero, const AttackSpellRecord& spell)
+{
+    int t;
+    switch (spell.kind) {
+    case 6:
+        if ((t = spellTarget(hero)) < 0) return -1;
+        flashScreen();
+        hurtFrame(t);
+        enemies[t].hp = static_cast<int16_t>(enemies[t].hp - (spell.power + randomBelow(5)));
+        if (enemies[t].hp < 1) defeatEnemy(t);
+        return 1;
+    case 7:
+        flashScreen();
+        for (int k = 0; k < ENEMY_SLOTS; ++k)
+            if (enemies[k].hp > 0) enemyCell(k) += 2;
+        pause();
+        for (int k = 0; k < ENEMY_SLOTS; ++k) {
+            if (enemies[k].hp <= 0) continue;
+            enemyCell(k) -= 2;
+            enemies[k].hp = static_cast<int16_t>(enemies[k].hp - (spell.power + randomBelow(10)));
+            if (enemies[k].hp < 1) defeatEnemy(k);
+        }
+        return 1;
+    case 8:
+        if ((t = spellTarget(hero)) < 0) return -1;
+        flashScreen();
+        if (randomBelow(5) != 0) return 0;
+        enemies[t].status = 2;
+        hurtFrame(t);
+        return 1;
+    case 9:
+        if ((t = spellTarget(hero)) < 0) return -1;
+        flashScreen();
+        if (randomBelow(4) != 0) return 0;
+        enemies[t].attack = static_cast<int16_t>(enemies[t].attack - spell.power / 2);
+        enemies[t].defence = static_cast<int16_t>(enemies[t].defence - spell.power / 2);
+        hurtFrame(t);
+        return 1;
+    case 10: {
+        if ((t = spellTarget(hero)) < 0) return -1;
+        EnemyRecord& foe = enemies[t];
+        // Its own strength turned on it: a sturdy enemy may even gain hp.
+        foe.hp = static_cast<int16_t>(foe.hp - (foe.attack - foe.defence - randomBelow(30)));
+        flashScreen();
+        hurtFrame(t);
+        bool worked = randomBelow(3) == 0;
+        if (foe.hp < 1) defeatEnemy(t);
+        return worked ? 1 : 0;
+    }
+    default:
+        return 1;
+    }
+}
+
+void capHp(HeroRecord& h)
+{
+    if (h.hp > h.hpMax) h.hp = h.hpMax;
+}
+
+// The hero menu again and again until a hero is chosen (no Esc here).
+int supportTarget()
+{
+    showMessage("176");
+    for (;;) {
+        int h = chooseHeroMenu();
+        if (h >= 0 || gameQuitting()) return h;
+    }
+}
+
+void castSupportSpell(const DefenceSpellRecord& spell)
+{
+    int t;
+    switch (spell.kind) {
+    case 1:
+        if ((t = supportTarget()) < 0) return;
+        if (gameState.heroes[t].hp > 0) {
+            HeroRecord& h = gameState.heroes[t];
+            h.hp = static_cast<int16_t>(h.hp + spell.power);
+            capHp(h);
+        }
+        flashScreen();
+        return;
+    case 2:
+        for (int i = 0; i < battlePartySize(); ++i)
+            if (gameState.heroes[i].hp > 0)
+                gameState.heroes[i].hp = static_cast<int16_t>(gameState.heroes[i].hp + spell.power);
+        for (int i = 0; i < battlePartySize(); ++i) capHp(gameState.heroes[i]);
+        flashScreen();
+        return;
+    case 3:
+        showMessage("095");
+        return;
+    case 4:
+        if ((t = supportTarget()) < 0) return;
+        if (gameState.heroes[t].status == 1) gameState.heroes[t].status = 0;
+        flashScreen();
+        return;
+    case 5: {
+        if ((t = supportTarget()) < 0) return;
+        HeroRecord& h = gameState.heroes[t];
+        if (h.status == 3 || h.status == 2) {
+            bool wasDown = h.hp < 1;
+            h.status = 0;
+            h.hp = static_cast<int16_t>(h.hpMax / 2);
+            // A fainted hero lost its cell; it must be seen, struck and moved again.
+            if (wasDown && h.hp > 0) placeRevivedHero(t);
+        } else {
+            h.hp = static_cast<int16_t>(h.hp + h.hpMax / 2);
+            capHp(h);
+        }
+        flashScreen();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+int attackSpellCommand(int hero)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    int row = chooseSpell(h.attackSpells);
+    if (row < 0 || gameQuitting()) return gameQuitting() ? DONE : AGAIN;
+    const AttackSpellRecord spell = h.attackSpells[row];
+    if (spell.kind == 0) return AGAIN;
+    if (h.mp < spell.mpCost) {
+        showMessage("094");
+        return AGAIN;
+    }
+    int outcome = castAttackSpell(hero, spell);
+    if (gameQuitting()) return DONE;
+    if (outcome < 0) return AGAIN;
+    h.mp = static_cast<int16_t>(h.mp - spell.mpCost);
+    if (outcome == 0) {
+        showMessage("175");
+        drawBattleView();
+        return DONE;
+    }
+    drawBattleView();
+    h.experience = cappedAdd(h.experience, 2);
+    return DONE;
+}
+
+int supportSpellCommand(int hero)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    int row = chooseSpell(h.defenceSpells);
+    if (row < 0 || gameQuitting()) return gameQuitting() ? DONE : AGAIN;
+    const DefenceSpellRecord spell = h.defenceSpells[row];
+    if (spell.kind == 0) return AGAIN;
+    if (h.mp < spell.mpCost) {
+        showMessage("094");
+        return AGAIN;
+    }
+    castSupportSpell(spell);
+    if (gameQuitting()) return DONE;
+    h.mp = static_cast<int16_t>(h.mp - spell.mpCost);
+    h.experience = cappedAdd(h.experience, 2);
+    drawBattleView();
+    return DONE;
+}
+
+// ------------------------------------------------------------ shared helpers
+
+int chooseHeroMenu()
+{
+    int party = battlePartySize();
+    for (int i = 0; i < party; ++i) {
+        char name[sizeof gameState.heroes[i].name + 1];
+        copyName(name, gameState.heroes[i].name, sizeof gameState.heroes[i].name);
+        std::snprintf(MenuTextBuffer[i], MENU_ROW_BYTES, "%s", name);
+    }
+    int h = selectFromMenu(280, 100, party, 15, 4);
+    return h >= 0 && h < party ? h : -1;
+}
+
+void copyName(char* out, const char* field, int width)
+{
+    std::memcpy(out, field, width);
+    out[width] = '\0';
+}

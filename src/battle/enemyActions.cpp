@@ -1,0 +1,149 @@
+// enemyActions.cpp -- the enemies' half of a battle cycle: blows, poison, sleep, advancing.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "battle/battle.h"
+#include "display/display.h"
+#include "input/input.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+#include "sound/sound.h"
+
+namespace {
+
+bool inReach(int slot, int hero)
+{
+    const HeroRecord& h = gameState.heroes[hero];
+    return h.hp >= 1 && std::abs(h.battleCol - enemies[slot].battleCol) <= enemies[slot].reach;
+}
+
+void advance(int slot)
+{
+    EnemyRecord& foe = enemies[slot];
+    enemyCell(slot) = GRID_EMPTY;
+    if (foe.battleCol >= 0 && foe.battleCol < 3 && foe.battleRow >= 0 && foe.battleRow < GRID_ROWS &&
+        battleGrid[foe.battleRow][foe.battleCol + 1] == GRID_EMPTY)
+        foe.battleCol += 1;
+    enemyCell(slot) = foe.figure;
+    drawBattleView();
+    delay(200);
+}
+
+void view()
+{
+    drawBattleView();
+}
+
+void pause()
+{
+    drawBattleView();
+    delay(STEP_DELAY_MS);
+}
+
+// The blow itself, shared by the ordinary and the heavy strike.
+void strike(int slot, int hero, int times)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    playSound(2);
+    enemyCell(slot) += 1;
+    pause();
+    heroCell(hero) = h.battleFigure + HURT_OFFSET;
+    pause();
+    enemyCell(slot) -= 1;
+    heroCell(hero) = heroFigure(hero);
+    int armour = h.defence + h.armour.power + h.shield.power + h.hat.power + h.shoes.power;
+    int damage = enemies[slot].attack - armour;
+    if (damage <= 1) damage = 1;
+    int hp = h.hp - times * damage;
+    if (hp < 1) {
+        h.hp = 0;
+        h.status = 3;
+        heroCell(hero) = GRID_EMPTY;
+    } else {
+        h.hp = static_cast<int16_t>(hp);
+    }
+    view();
+}
+
+// Writes a status attack's text on the slot's line of the message area.
+void statusText(int slot, int hero, const char* formatUtf8)
+{
+    if (gameQuitting()) return;
+    const HeroRecord& h = gameState.heroes[hero];
+    char name[sizeof h.name + 1];
+    std::memcpy(name, h.name, sizeof h.name);
+    name[sizeof h.name] = '\0';
+    char text[128];
+    std::snprintf(text, sizeof text, T(formatUtf8), name);
+    drawBox(VISIBLE, 30, 342, 607, 434, 0);
+    drawText(VISIBLE, 31, 352 + 16 * slot, text, 15);
+}
+
+} // namespace
+
+void runEnemyTurn(int enemyType)
+{
+    for (int k = 0; k < ENEMY_SLOTS; ++k) {
+        if (gameQuitting()) return;
+        if (enemies[k].hp > 0 && enemies[k].status != 2) enemyAct(enemyType, k);
+    }
+}
+
+void enemyAct(int enemyType, int slot)
+{
+    int party = battlePartySize();
+    int h = randomBelow(party > 0 ? party : 1);
+    delay(200);
+    if (h >= party || !inReach(slot, h)) {
+        h = -1;
+        for (int i = 0; i < party && h < 0; ++i)
+            if (inReach(slot, i)) h = i;
+    }
+    if (h < 0) {
+        advance(slot);
+        return;
+    }
+    // Only the tests that apply to this type draw a number, in this order.
+    if (enemyType > 21 && randomBelow(15) == 0) enemyHeavyStrike(slot, h);
+    else if (enemyType > 17 && randomBelow(10) == 0) enemySleepSpell(slot, h);
+    else if (enemyType > 9 && randomBelow(8) == 0) enemyPoison(slot, h);
+    else enemyStrike(slot, h);
+}
+
+void enemyStrike(int slot, int hero)
+{
+    strike(slot, hero, 1);
+}
+
+void enemyHeavyStrike(int slot, int hero)
+{
+    strike(slot, hero, 2);
+}
+
+void enemyPoison(int slot, int hero)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    enemyCell(slot) += 1;
+    pause();
+    heroCell(hero) = h.battleFigure + HURT_OFFSET;
+    pause();
+    enemyCell(slot) -= 1;
+    heroCell(hero) = heroFigure(hero);
+    h.status = 1;
+    view();
+    statusText(slot, hero, "적이 독을 사용해서 %s가 중독되었습니다.");
+}
+
+void enemySleepSpell(int slot, int hero)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    flashScreen();
+    heroCell(hero) = h.battleFigure + HURT_OFFSET;
+    pause();
+    heroCell(hero) = heroFigure(hero);
+    h.status = 2;
+    view();
+    statusText(slot, hero, "적이 도술을 사용해서 %s가 수면상태가 되었습니다.");
+}

@@ -1,0 +1,118 @@
+// partyTurn.cpp -- each hero's command menu, the plain attack and the move.
+#include <cstring>
+
+#include "battle/battle.h"
+#include "input/input.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "shell/text.h"
+#include "sound/sound.h"
+#include "widgets/widgets.h"
+
+namespace {
+
+void putMenuRow(int row, const char* cp949)
+{
+    std::strncpy(MenuTextBuffer[row], cp949, MENU_ROW_BYTES - 1);
+    MenuTextBuffer[row][MENU_ROW_BYTES - 1] = '\0';
+}
+
+int runCommand(int hero)
+{
+    static const char* const TEXTS[6] = {"공  격", "이  동", "도  술",
+                                         "필 살 기", "법  술", "아이템사용"};
+    for (int r = 0; r < 6; ++r) putMenuRow(r, T(TEXTS[r]));
+    const HeroRecord& h = gameState.heroes[hero];
+    int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
+    switch (choice) {
+    case 0: return attackCommand(hero);
+    case 1: return moveCommand(hero);
+    case 2: return attackSpellCommand(hero);
+    case 3: return specialMoveCommand(hero);
+    case 4: return supportSpellCommand(hero);
+    case 5: return itemCommand();
+    default: return DONE;  // Esc: the hero passes
+    }
+}
+
+void pause()
+{
+    drawBattleView();
+    delay(STEP_DELAY_MS);
+}
+
+} // namespace
+
+void runPartyTurn()
+{
+    for (int hero = 0; hero < battlePartySize(); ++hero) {
+        delay(100);
+        int result;
+        do {
+            if (gameQuitting()) return;
+            const HeroRecord& h = gameState.heroes[hero];
+            bool canAct = h.hp > 0 && h.status != 2;
+            result = canAct ? runCommand(hero) : DONE;
+            if (gameQuitting()) return;
+            drawBattleView();
+        } while (result == AGAIN);
+        delay(100);
+    }
+}
+
+int attackCommand(int hero)
+{
+    HeroRecord& h = gameState.heroes[hero];
+    int t = chooseTarget(hero, h.weapon.reach + 1);
+    if (gameQuitting()) return DONE;
+    if (t == -1) {
+        showMessage("093");
+        return AGAIN;
+    }
+    EnemyRecord& foe = enemies[t];
+    int damage = h.weapon.power + h.attack - foe.defence + randomBelow(10);
+    if (damage < 1) damage = 1;
+    foe.hp = static_cast<int16_t>(foe.hp - damage);
+    h.experience = cappedAdd(h.experience, 1);
+
+    heroCell(hero) += 1;
+    pause();
+    heroCell(hero) += 1;
+    playSound(2);
+    pause();
+    enemyCell(t) += 2;
+    pause();
+    heroCell(hero) -= 2;
+    enemyCell(t) -= 2;
+    if (foe.hp <= 0) defeatEnemy(t);
+    drawBattleView();
+    return DONE;
+}
+
+int moveCommand(int hero)
+{
+    showMessage("091");
+    HeroRecord& h = gameState.heroes[hero];
+    for (;;) {
+        KeyCode key = waitKeyPress();
+        if (key == -1 || gameQuitting()) return DONE;
+        if (key == KEY_ESC) {
+            drawBattleView();
+            return AGAIN;
+        }
+        int col = h.battleCol, row = h.battleRow;
+        if (col < 0 || col >= GRID_COLS || row < 0 || row >= GRID_ROWS) continue;
+        if (key == KEY_UP && row == 1) row = 0;
+        else if (key == KEY_DOWN && row == 0) row = 1;
+        else if (key == KEY_LEFT && col >= 1 && col <= 3) col -= 1;
+        else if (key == KEY_RIGHT && col >= 0 && col <= 2) col += 1;
+        else continue;
+        if (battleGrid[row][col] != GRID_EMPTY) continue;
+        heroCell(hero) = GRID_EMPTY;
+        h.battleCol = static_cast<int8_t>(col);
+        h.battleRow = static_cast<int8_t>(row);
+        heroCell(hero) = heroFigure(hero);
+        drawBattleView();
+        return DONE;
+    }
+}

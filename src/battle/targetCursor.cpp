@@ -1,0 +1,44 @@
+// targetCursor.cpp -- the frame the player moves over the grid to pick an enemy.
+#include <cstdlib>
+
+#include "battle/battle.h"
+#include "display/display.h"
+#include "input/input.h"
+#include "shell/gameState.h"
+#include "shell/shell.h"
+#include "widgets/widgets.h"
+
+namespace {
+
+void drawCursor(int col, int row)
+{
+    if (gameQuitting()) return;
+    drawFrame(VISIBLE, 201 + 80 * col, 80 + 40 * row, 241 + 80 * col, 120 + 40 * row, 4);
+}
+
+} // namespace
+
+int chooseTarget(int hero, int reach)
+{
+    showMessage("092");
+    const int home = gameState.heroes[hero].battleCol;
+    int col = home, row = gameState.heroes[hero].battleRow;
+    drawCursor(col, row);
+    for (;;) {
+        KeyCode key = waitKeyPress();
+        if (key == -1 || gameQuitting()) return -1;
+        if (key == KEY_UP && row - 1 >= 0) row -= 1;
+        if (key == KEY_DOWN && row + 1 <= 1) row += 1;
+        if (key == KEY_LEFT && col - 1 >= 0 && std::abs(home - (col - 1)) <= reach) col -= 1;
+        if (key == KEY_RIGHT && col + 1 <= 3 && std::abs(home - (col + 1)) <= reach) col += 1;
+        delay(100);
+        drawBattleView();
+        drawCursor(col, row);
+        if (key == KEY_ENTER) break;
+    }
+    // No cancel key: a cell without a living enemy gives up.
+    for (int k = 0; k < ENEMY_SLOTS; ++k)
+        if (enemies[k].battleCol == col && enemies[k].battleRow == row && enemies[k].hp > 0)
+            return k;
+    return -1;
+}
