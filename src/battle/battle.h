@@ -85,7 +85,7 @@ int32_t& enemyCell(int slot);
 // hp to 0 and cell and figure emptied.
 void defeatEnemy(int slot);
 // The white flash of spells.
-void flashScreen();
+void spellFlash();
 // Lets a hero stand on the grid again after it was revived.
 void placeRevivedHero(int hero);
 // The hero menu of support spells and items: the party's names at

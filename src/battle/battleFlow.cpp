@@ -152,7 +152,7 @@ void defeatEnemy(int slot)
     enemies[slot].figure = GRID_EMPTY;
 }
 
-void flashScreen()
+void spellFlash()
 {
     if (!display || gameQuitting()) return;
     display->fadeToWhite();

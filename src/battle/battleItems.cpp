@@ -79,12 +79,12 @@ int itemCommand()
     default:  // 24, the remedy only 바우 knows how to use; it is not used up
         if (!isBau(h)) return AGAIN;
         capAt(h.hp, 30 + randomBelow(5), h.hpMax);
-        flashScreen();
+        spellFlash();
         showMessage("170");
         return DONE;
     }
     removeItem(slot);
-    flashScreen();
+    spellFlash();
     showMessage(done);
     return DONE;
 }

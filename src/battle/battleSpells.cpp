@@ -51,13 +51,13 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
     switch (spell.kind) {
     case 6:
         if ((t = spellTarget(hero)) < 0) return -1;
-        flashScreen();
+        spellFlash();
         hurtFrame(t);
         enemies[t].hp = static_cast<int16_t>(enemies[t].hp - (spell.power + randomBelow(5)));
         if (enemies[t].hp < 1) defeatEnemy(t);
         return 1;
     case 7:
-        flashScreen();
+        spellFlash();
         for (int k = 0; k < ENEMY_SLOTS; ++k)
             if (enemies[k].hp > 0) enemyCell(k) += 2;
         pause();
@@ -70,14 +70,14 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         return 1;
     case 8:
         if ((t = spellTarget(hero)) < 0) return -1;
-        flashScreen();
+        spellFlash();
         if (randomBelow(5) != 0) return 0;
         enemies[t].status = 2;
         hurtFrame(t);
         return 1;
     case 9:
         if ((t = spellTarget(hero)) < 0) return -1;
-        flashScreen();
+        spellFlash();
         if (randomBelow(4) != 0) return 0;
         enemies[t].attack = static_cast<int16_t>(enemies[t].attack - spell.power / 2);
         enemies[t].defence = static_cast<int16_t>(enemies[t].defence - spell.power / 2);
@@ -88,7 +88,7 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         EnemyRecord& foe = enemies[t];
         // Its own strength turned on it: a sturdy enemy may even gain hp.
         foe.hp = static_cast<int16_t>(foe.hp - (foe.attack - foe.defence - randomBelow(30)));
-        flashScreen();
+        spellFlash();
         hurtFrame(t);
         bool worked = randomBelow(3) == 0;
         if (foe.hp < 1) defeatEnemy(t);
@@ -125,14 +125,14 @@ void castSupportSpell(const DefenceSpellRecord& spell)
             h.hp = static_cast<int16_t>(h.hp + spell.power);
             capHp(h);
         }
-        flashScreen();
+        spellFlash();
         return;
     case 2:
         for (int i = 0; i < battlePartySize(); ++i)
             if (gameState.heroes[i].hp > 0)
                 gameState.heroes[i].hp = static_cast<int16_t>(gameState.heroes[i].hp + spell.power);
         for (int i = 0; i < battlePartySize(); ++i) capHp(gameState.heroes[i]);
-        flashScreen();
+        spellFlash();
         return;
     case 3:
         showMessage("095");
@@ -140,7 +140,7 @@ void castSupportSpell(const DefenceSpellRecord& spell)
     case 4:
         if ((t = supportTarget()) < 0) return;
         if (gameState.heroes[t].status == 1) gameState.heroes[t].status = 0;
-        flashScreen();
+        spellFlash();
         return;
     case 5: {
         if ((t = supportTarget()) < 0) return;
@@ -155,7 +155,7 @@ void castSupportSpell(const DefenceSpellRecord& spell)
             h.hp = static_cast<int16_t>(h.hp + h.hpMax / 2);
             capHp(h);
         }
-        flashScreen();
+        spellFlash();
         return;
     }
     default:

@@ -139,7 +139,7 @@ void enemyPoison(int slot, int hero)
 void enemySleepSpell(int slot, int hero)
 {
     HeroRecord& h = gameState.heroes[hero];
-    flashScreen();
+    spellFlash();
     heroCell(hero) = h.battleFigure + HURT_OFFSET;
     pause();
     heroCell(hero) = heroFigure(hero);
