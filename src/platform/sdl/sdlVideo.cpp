@@ -97,7 +97,16 @@ void show()
     lastShown = counter();
 }
 
-// Keeps the renderer's vsync only when presents really come at about 60 Hz;
+double msPerShow()
+{
+    show();
+    uint64_t start = counter();
+    for (int i = 0; i < 4; ++i) show();
+    return (counter() - start) / countsPerMs / 4.0;
+}
+
+// Keeps the renderer's vsync only when presents really come at about 60 Hz
+// because of it, not because drawing is that slow (a software renderer);
 // anything else (no vsync, a faster screen) is paced by our own timer.
 void choosePacing()
 {
@@ -105,12 +114,11 @@ void choosePacing()
     vsyncPacing = false;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
         return;
-    show();
-    uint64_t start = counter();
-    for (int i = 0; i < 4; ++i) show();
-    double perFrame = (counter() - start) / countsPerMs / 4.0;
-    vsyncPacing = perFrame > 15.0 && perFrame < 18.5;
-    if (!vsyncPacing) SDL_RenderSetVSync(renderer, 0);
+    double synced = msPerShow();
+    SDL_RenderSetVSync(renderer, 0);
+    double free = msPerShow();
+    vsyncPacing = synced > 15.0 && synced < 18.5 && free < 0.6 * synced;
+    if (vsyncPacing) SDL_RenderSetVSync(renderer, 1);
 }
 
 int windowScale(int scale)
