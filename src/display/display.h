@@ -49,6 +49,9 @@ public:
 
 private:
     void paletteStep(const PaletteEntry* table);
+    bool paletteEffectsOn() const;
+    // storedPalette with every channel times k / FADE_STEPS.
+    void scaleStored(int k, PaletteEntry* table) const;
     bool ready_ = false;
     bool hasPalette_ = false;
 };

@@ -41,6 +41,9 @@ public:
     int32_t joystickEnabled = 0;
 };
 
+// The folded key states of the last press poll (only pollKeyPresses uses it).
+extern uint8_t previousKeys[256];
+
 // Applies the keypad fold table to a key-state array.
 void foldKeypad(uint8_t* keys);
 // Reads key definitions from a "quorlin.kdf" image; bytes it lacks keep defaults.

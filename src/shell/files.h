@@ -8,7 +8,7 @@
 // The data directory (default: the working directory).
 void setDataDirectory(const std::string& dir);
 const std::string& dataDirectory();
-// The directory saves and "error.txt" go to (default: the data directory).
+// The directory saves and "error.txt" go to (empty, the default: the data directory).
 void setSaveDirectory(const std::string& dir);
 const std::string& saveDirectory();
 

@@ -32,6 +32,8 @@ void shutdownGame();
 void quitGame();
 // True once quitGame ran or the window was closed: nested loops leave.
 bool gameQuitting();
+// Tests only: forgets an earlier quitGame.
+void clearQuitForTests();
 // Runs the field command bound to a key code (the dispatch table).
 void dispatchFieldKey(int key);
 // The program's own main loop over a platform that is already open.

@@ -1,0 +1,31 @@
+// canvas.h -- clipped pixel writes for the text and box drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "display/display.h"
+#include "platform/platform.h"
+#include "shell/hostCalls.h"
+#include "shell/shell.h"
+
+// One drawing call's view of a surface; writes off the surface are dropped.
+struct Canvas {
+    uint8_t* pixels = nullptr;
+    DrawTarget target = BACK;
+
+    explicit Canvas(DrawTarget t) : pixels(display ? display->surface(t) : nullptr), target(t) {}
+    // What is drawn straight onto the shown image must reach the window.
+    ~Canvas()
+    {
+        if (pixels && target == VISIBLE) host.visibleChanged();
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    explicit operator bool() const { return pixels != nullptr; }
+    void put(int x, int y, uint8_t colour)
+    {
+        if (x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT)
+            pixels[y * SCREEN_WIDTH + x] = colour;
+    }
+};

@@ -1,0 +1,159 @@
+// spriteSet.cpp -- sprite sets filled from .til files and back.pcx, drawn by opaque runs.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "display/display.h"
+#include "platform/platform.h"
+#include "shell/files.h"
+
+namespace {
+
+constexpr size_t TILE_HEADER_SIZE = 30;
+constexpr size_t FRAME_HEADER_SIZE = 6;
+
+int16_t readInt16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+
+// Finds the opaque runs of every row once, so drawing copies only those.
+void findRuns(Sprite& sprite, uint8_t keyLow, uint8_t keyHigh)
+{
+    sprite.runs.clear();
+    sprite.runStart.assign(1, 0);
+    for (int row = 0; row < sprite.height; ++row) {
+        const uint8_t* line = sprite.pixels.data() + size_t(row) * sprite.width;
+        int col = 0;
+        while (col < sprite.width) {
+            while (col < sprite.width && line[col] >= keyLow && line[col] <= keyHigh) ++col;
+            int start = col;
+            while (col < sprite.width && (line[col] < keyLow || line[col] > keyHigh)) ++col;
+            if (col > start) {
+                sprite.runs.push_back(static_cast<uint16_t>(start));
+                sprite.runs.push_back(static_cast<uint16_t>(col - start));
+            }
+        }
+        sprite.runStart.push_back(static_cast<uint32_t>(sprite.runs.size() / 2));
+    }
+}
+
+bool fitsScreen(int width, int height)
+{
+    return width > 0 && height > 0 && width <= SCREEN_WIDTH && height <= SCREEN_HEIGHT;
+}
+
+// Where a sprite lands, or false when it does not lie wholly on the screen
+// (sprites are never clipped: such a sprite is not drawn at all).
+bool placeSprite(const Sprite& sprite, int x, int y, int& left, int& top)
+{
+    left = x - sprite.width / 2;
+    top = y - sprite.height;
+    return left >= 0 && top >= 0 && left + sprite.width <= SCREEN_WIDTH &&
+           top + sprite.height <= SCREEN_HEIGHT;
+}
+
+const Sprite* drawableSprite(const SpriteSet* set, int n, uint8_t*& target)
+{
+    if (!set || !set->display) return nullptr;
+    const Sprite* sprite = spriteAt(set, n);
+    if (!sprite || sprite->pixels.empty()) return nullptr;
+    target = set->display->surface(BACK);
+    return target ? sprite : nullptr;
+}
+
+}  // namespace
+
+int decodeTileFile(SpriteSet* set, const uint8_t* bytes, size_t size, int frameCount)
+{
+    if (!set || !bytes || size < TILE_HEADER_SIZE) return 0;
+    size_t at = TILE_HEADER_SIZE;
+    int added = 0;
+    for (; added < frameCount; ++added) {
+        if (size - at < FRAME_HEADER_SIZE) break;
+        Sprite sprite;
+        sprite.width = readInt16(bytes + at);
+        sprite.height = readInt16(bytes + at + 2);
+        at += FRAME_HEADER_SIZE;
+        if (sprite.width < 0 || sprite.height < 0) {
+            // A negative size says the rest of the file cannot be trusted:
+            // keep the frame's number, with nothing to draw, and stop.
+            set->frames.push_back(std::move(sprite));
+            ++added;
+            break;
+        }
+        size_t wanted = size_t(sprite.width) * size_t(sprite.height);
+        size_t present = std::min(wanted, size - at);
+        // A frame larger than the screen could never be drawn; its bytes are
+        // still consumed so that later frames keep their numbers.
+        if (fitsScreen(sprite.width, sprite.height)) {
+            sprite.pixels.assign(wanted, TRANSPARENT_INDEX);
+            std::memcpy(sprite.pixels.data(), bytes + at, present);
+            findRuns(sprite, TRANSPARENT_INDEX, TRANSPARENT_INDEX);
+        }
+        at += present;
+        set->frames.push_back(std::move(sprite));
+        if (present < wanted) {
+            ++added;
+            break;
+        }
+    }
+    return added;
+}
+
+void loadTileFile(SpriteSet* set, const std::string& fileName, int frameCount)
+{
+    std::vector<uint8_t> bytes;
+    if (!set || !readWholeFile(dataFile(fileName), bytes)) return;
+    decodeTileFile(set, bytes.data(), bytes.size(), frameCount);
+}
+
+void loadPcxFrame(SpriteSet* set, const std::string& fileName, uint8_t keyLow, uint8_t keyHigh)
+{
+    std::vector<uint8_t> bytes;
+    if (!set || !readWholeFile(dataFile(fileName), bytes)) return;
+    Sprite sprite;
+    sprite.width = SCREEN_WIDTH;
+    sprite.height = SCREEN_HEIGHT;
+    // Pixels a short file does not supply stay see-through.
+    sprite.pixels.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, keyLow);
+    decodeRunLengthImage(bytes.data(), bytes.size(), sprite.pixels.data());
+    findRuns(sprite, keyLow, keyHigh);
+    set->frames.push_back(std::move(sprite));
+}
+
+const Sprite* spriteAt(const SpriteSet* set, int n)
+{
+    if (!set || n < 0 || size_t(n) >= set->frames.size()) return nullptr;
+    return &set->frames[size_t(n)];
+}
+
+void drawSprite(const SpriteSet* set, int n, int x, int y)
+{
+    uint8_t* target = nullptr;
+    const Sprite* sprite = drawableSprite(set, n, target);
+    int left, top;
+    if (!sprite || !placeSprite(*sprite, x, y, left, top)) return;
+    for (int row = 0; row < sprite->height; ++row) {
+        const uint8_t* source = sprite->pixels.data() + size_t(row) * sprite->width;
+        uint8_t* line = target + size_t(top + row) * SCREEN_WIDTH + left;
+        for (uint32_t k = sprite->runStart[row]; k < sprite->runStart[row + 1]; ++k) {
+            uint16_t start = sprite->runs[2 * k], length = sprite->runs[2 * k + 1];
+            std::memcpy(line + start, source + start, length);
+        }
+    }
+}
+
+void drawSpriteMirrored(const SpriteSet* set, int n, int x, int y)
+{
+    uint8_t* target = nullptr;
+    const Sprite* sprite = drawableSprite(set, n, target);
+    int left, top;
+    if (!sprite || !placeSprite(*sprite, x, y, left, top)) return;
+    const int last = sprite->width - 1;
+    for (int row = 0; row < sprite->height; ++row) {
+        const uint8_t* source = sprite->pixels.data() + size_t(row) * sprite->width;
+        uint8_t* line = target + size_t(top + row) * SCREEN_WIDTH + left;
+        for (uint32_t k = sprite->runStart[row]; k < sprite->runStart[row + 1]; ++k) {
+            int start = sprite->runs[2 * k], end = start + sprite->runs[2 * k + 1];
+            for (int col = start; col < end; ++col) line[last - col] = source[col];
+        }
+    }
+}

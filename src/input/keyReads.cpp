@@ -1,0 +1,71 @@
+// keyReads.cpp -- delays and the four key reads, each with the F10 exit.
+#include "input/input.h"
+#include "shell/hostCalls.h"
+#include "shell/shell.h"
+
+namespace {
+
+// After a quit the device is gone: reads answer "no key" without it.
+bool noDevice() { return gameQuitting() || !input; }
+
+// F10 ends the game from any key read.
+bool quitOnF10()
+{
+    if (!input->keys[KEY_F10]) return false;
+    quitGame();
+    return true;
+}
+
+KeyCode lowestKeyDown()
+{
+    for (int code = 0; code < 256; ++code)
+        if (input->keys[code]) return code;
+    return -1;
+}
+
+}  // namespace
+
+void delay(unsigned ms)
+{
+    uint32_t start = host.ticks();
+    for (;;) {
+        uint32_t now = host.ticks();
+        // Unsigned difference: right across the wrap of the 32-bit clock.
+        if (now - start >= ms || gameQuitting()) return;
+        host.idleUntil(start + ms);
+    }
+}
+
+void waitAnyKey()
+{
+    for (;;) {
+        if (noDevice()) return;
+        input->pollKeys();
+        if (quitOnF10() || lowestKeyDown() >= 0) return;
+    }
+}
+
+KeyCode readKey()
+{
+    if (noDevice()) return -1;
+    input->pollKeys();
+    return quitOnF10() ? -1 : lowestKeyDown();
+}
+
+KeyCode readKeyPress()
+{
+    if (noDevice()) return -1;
+    input->pollKeyPresses();
+    return quitOnF10() ? -1 : lowestKeyDown();
+}
+
+KeyCode waitKeyPress()
+{
+    for (;;) {
+        if (noDevice()) return -1;
+        input->pollKeyPresses();
+        if (quitOnF10()) return -1;
+        KeyCode key = lowestKeyDown();
+        if (key >= 0) return key;
+    }
+}

@@ -1,0 +1,60 @@
+// mainLoop.cpp -- the idle loop and its one pass, gameTick.
+#include "display/display.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "sequences/sequences.h"
+#include "shell/files.h"
+#include "shell/gameState.h"
+#include "shell/hostCalls.h"
+#include "shell/shell.h"
+#include "world/world.h"
+
+int32_t keyTickCounter = 0;
+int32_t wanderTickCounter = 0;
+uint8_t titleShown = 0;
+
+namespace {
+
+constexpr int END_OF_GAME_FLAG = 30;
+
+// The headless `state FILE` command: the whole state in the save layout.
+bool dumpState(const std::string& path)
+{
+    return writeFileAtomically(path, &gameState, GAME_STATE_SIZE);
+}
+
+}  // namespace
+
+bool gameTick()
+{
+    runTitleSequence();
+    if (gameQuitting()) return true;
+    if (++keyTickCounter >= 2) {
+        keyTickCounter = 0;
+        KeyCode key = readKey();
+        if (key >= 0) dispatchFieldKey(key);
+        if (gameQuitting()) return true;
+    }
+    if (++wanderTickCounter >= 5) {
+        wanderNpcs();
+        wanderTickCounter = 0;
+        cyclePalette();
+    }
+    drawFieldView();
+    if (gameState.eventFlags[END_OF_GAME_FLAG]) {
+        runEnding();
+        quitGame();
+        return true;
+    }
+    return false;
+}
+
+int runMainLoop()
+{
+    platformSetStateDumpHook(dumpState);
+    initGame();
+    while (!gameQuitting())
+        if (!platformPumpEvents()) gameTick();
+    shutdownGame();
+    return 0;
+}
