@@ -1,0 +1,100 @@
+// The tick's rhythm, start-up and its failure, and quitting from inside a nested wait.
+#include <gtest/gtest.h>
+
+#include "fakeHost.h"
+#include "scratchDir.h"
+#include "shell/gameState.h"
+#include "shell/text.h"
+
+namespace {
+
+class MainLoopTest : public FakeHostTest {
+protected:
+    void SetUp() override
+    {
+        FakeHostTest::SetUp();
+        keyTickCounter = wanderTickCounter = 0;
+        gameState.eventFlags[30] = 0;
+        uint8_t rgb[768] = {};
+        display->createPalette(rgb);
+        FakeHost::paletteSteps.clear();
+    }
+    void TearDown() override
+    {
+        gameState.eventFlags[30] = 0;
+        FakeHostTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(MainLoopTest, KeysAreReadEverySecondPassAndColoursCycleEveryFifth)
+{
+    FakeHost::held = {200};
+    std::vector<int> pollsAfter, stepsAfter;
+    for (int pass = 1; pass <= 10; ++pass) {
+        EXPECT_FALSE(gameTick());
+        pollsAfter.push_back(FakeHost::polls);
+        stepsAfter.push_back(static_cast<int>(FakeHost::paletteSteps.size()));
+    }
+    EXPECT_EQ(pollsAfter, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 4, 5}));
+    EXPECT_EQ(stepsAfter, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2}));
+}
+
+TEST_F(MainLoopTest, TheEndOfGameFlagEndsThePassAndTheGame)
+{
+    gameState.eventFlags[30] = 1;
+    EXPECT_TRUE(gameTick());
+    EXPECT_TRUE(gameQuitting());
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(input, nullptr);
+}
+
+TEST_F(MainLoopTest, QuitInsideANestedWaitUnwindsEverythingAtOnce)
+{
+    // A command that waits for Enter in a loop, as menus do; F10 comes on its third poll.
+    FakeHost::script = {{200}, {}, {68, 28}};
+    auto command = [] {
+        for (;;) {
+            KeyCode key = waitKeyPress();
+            if (gameQuitting()) return -1;
+            if (key == KEY_ENTER) return 0;
+        }
+    };
+    EXPECT_EQ(command(), -1);
+    EXPECT_EQ(FakeHost::polls, 3);
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(input, nullptr);
+
+    // From now on nothing waits and nothing touches a released device.
+    uint32_t clock = FakeHost::clock;
+    FakeHost::held = {28};
+    EXPECT_EQ(readKey(), -1);
+    EXPECT_EQ(readKeyPress(), -1);
+    EXPECT_EQ(waitKeyPress(), -1);
+    waitAnyKey();
+    delay(60000);
+    EXPECT_EQ(FakeHost::polls, 3);
+    EXPECT_LE(FakeHost::clock - clock, 2u);
+    EXPECT_TRUE(gameTick());
+    cyclePalette();
+    drawText(VISIBLE, 0, 0, "A", 1);
+    shutdownGame();  // a second shut-down releases nothing twice
+}
+
+TEST(StartUp, AFailedDisplayStopsEverythingElseAndLogsItsReason)
+{
+    ScratchDir dir;
+    FakeHost::install();
+    clearQuitForTests();
+    FakeHost::failure = 2;
+    EXPECT_FALSE(initGame());
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(input, nullptr);
+    EXPECT_EQ(landSprites, nullptr);
+    EXPECT_TRUE(gameQuitting());
+    std::string text = T("해상도 설정 실패");
+    EXPECT_EQ(dir.read("error.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+    clearQuitForTests();
+    FakeHost::uninstall();
+}
