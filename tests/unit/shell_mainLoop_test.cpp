@@ -14,7 +14,12 @@ protected:
     {
         FakeHostTest::SetUp();
         keyTickCounter = wanderTickCounter = 0;
+        titleShown = 1;  // the passes after the title
         gameState.eventFlags[30] = 0;
+        // Whatever a command or sequence waits for, the run ends after a while.
+        FakeHost::onPoll = [](int n) {
+            if (n > 5000) FakeHost::quit = true;
+        };
         uint8_t rgb[768] = {};
         display->createPalette(rgb);
         FakeHost::paletteSteps.clear();
@@ -30,7 +35,7 @@ protected:
 
 TEST_F(MainLoopTest, KeysAreReadEverySecondPassAndColoursCycleEveryFifth)
 {
-    FakeHost::held = {200};
+    FakeHost::held = {44};  // Z: read, but no field command
     std::vector<int> pollsAfter, stepsAfter;
     for (int pass = 1; pass <= 10; ++pass) {
         EXPECT_FALSE(gameTick());
