@@ -7,8 +7,8 @@ import struct
 from _pack import write
 
 T = 255  # transparent
-CLASSIC = [(0, 0, 0), (0, 0, 42), (0, 42, 0), (0, 42, 42), (42, 0, 0), (42, 0, 42), (42, 21, 0),
-           (42, 42, 42), (21, 21, 21), (21, 21, 63), (21, 63, 21), (21, 63, 63), (63, 21, 21),
+CLASSIC = [(0, 0, 0), (12, 16, 44), (0, 42, 0), (0, 42, 42), (63, 21, 21), (42, 0, 42), (42, 21, 0),
+           (42, 42, 42), (26, 26, 26), (21, 21, 63), (21, 63, 21), (21, 63, 63), (63, 21, 21),
            (63, 21, 63), (63, 63, 21), (63, 63, 63)]
 # flat colour of each ground tile (6-bit), content/tiles.md order
 TILE = [(20, 40, 16), (26, 42, 20), (42, 34, 22), (36, 36, 36), (54, 50, 34), None, None,
@@ -36,7 +36,7 @@ def palette():
         colours.append(tuple(v * 2 // 3 for v in c))
     colours += [(50, 40, 30), (40, 30, 22)]          # 104, 105 skin and its shade
     while len(colours) < 139:
-        g = (len(colours) - 106) * 2
+        g = min(63, (len(colours) - 106) * 2)
         colours.append((g, g, g))
     colours += CYCLE
     while len(colours) < 255:

@@ -1,0 +1,758 @@
+#!/usr/bin/env python3
+"""Checks a built data directory against the rules the world must keep.
+
+  check_content.py DATA_DIR
+
+Prints one line per break, naming the file, map, cell or id, and exits with 1 if there
+was any. The rules: every file in its format and size; the field closed at its outer
+edges and joined across the inner ones; places closed; entrances, exits, locked spots,
+treasures, characters and travel destinations where they can be reached; the story's
+items with the kinds it needs; tables that match the shops; enemies that grow stronger
+along the story; every dialogue id and story page present and well formed.
+"""
+import os
+import struct
+import sys
+from collections import deque
+
+SIDE = 67
+CELLS = SIDE * SIDE
+ENTRY = (33, 58)                      # where a place is entered: view origin (25, 50)
+EXIT = 24
+TREASURES = {31: 22, 33: 24, 35: 27, 37: 29, 39: 31, 41: 33, 43: 35, 45: 37, 47: 39}
+LOCKS = {30: 21, 32: 23, 34: 26, 36: 28, 38: 30, 40: 40, 42: 40, 44: 40, 46: 40}
+GIFTS = [15, 17, 18, 19, 20, 21, 23, 25, 26, 28, 30] + list(TREASURES.values()) + [40]
+STORY_KINDS = {24: "the pouch that heals 바우", 25: "the item used at character 111",
+               26: "the way into map 8", 27: "the way out of map 8", 28: "the smith's ore",
+               29: "the jumping item", 30: "the token for character 70",
+               32: "the token for character 84", 34: "a hand-over piece",
+               36: "a hand-over piece", 38: "a hand-over piece"}
+TRAVEL = [("감자골", 5, 31, 22), ("똑똑해마을", 6, 18, 15), ("많이알아마을", 6, 49, 11),
+          ("장사곶", 7, 38, 35), ("한양", 4, 43, 12), ("바깥성", 9, 5, 9), ("쩌업마을", 1, 5, 30),
+          ("펄퍼덕마을", 2, 22, 23), ("냠냠마을", 3, 33, 11), ("무당골", 7, 19, 49)]
+ENTRANCE_LINES = {8: "100", 9: "101", 10: "102", 11: "103", 12: "103a", 13: "104", 14: "105",
+                  15: "106", 16: "107", 17: "108"}
+ENCOUNTERS = {0: [7, 8, 9], 1: [7, 8, 9], 2: [7, 8, 9], 3: [7, 8, 9], 4: [3, 4, 5, 6],
+              6: [3, 4, 5, 6], 7: [3, 4, 5, 6], 5: [1, 2], 8: [1, 2, 6], 19: [1, 5, 6],
+              20: [10, 14, 15], 21: [11, 18, 19], 22: [10, 11, 15], 23: [10, 12],
+              24: [10, 13, 17], 25: [18, 19, 20, 21]}
+# the encounter groups in the order the story meets them
+STORY_ORDER = [[5], [8, 19], [4, 6, 7], [0, 1, 2, 3], [20, 22, 23, 24], [21], [25]]
+# shop stocks: (map, menu text, price, bag, record)
+EQUIPMENT = [
+    (9, "회초리  : 50냥", 50, "w", 0), (9, "단검    : 30냥", 30, "w", 3), (9, "가죽연갑:80냥", 80, "a", 15),
+    (9, "나막신  : 30냥", 30, "a", 6), (9, "나무방패:100냥", 100, "a", 11), (10, "죽 도   : 80냥", 80, "w", 6),
+    (10, "나무활  :100냥", 100, "w", 9), (10, "가죽갑주:120냥", 120, "a", 20), (10, "모자    : 30냥", 30, "a", 0),
+    (11, "긴단검  :180냥", 180, "w", 4), (11, "죽  창  : 90냥", 90, "w", 12), (11, "사슬연갑:150냥", 150, "a", 16),
+    (11, "짚신    : 65냥", 65, "a", 7), (12, "단  검  : 30냥", 30, "w", 3), (12, "죽  도  : 80냥", 80, "w", 6),
+    (12, "사슬갑주:250냥", 250, "a", 21), (12, "초  립  : 70냥", 70, "a", 1), (12, "소가죽방패:200냥", 200, "a", 12),
+    (13, "목  검  :340냥", 340, "w", 7), (13, "몽둥이  :250냥", 250, "w", 1), (13, "동 갑 주:570냥", 570, "a", 22),
+    (13, "동 연 갑:310냥", 310, "a", 17), (13, "고 무 신:120냥", 120, "a", 8), (13, "삿  갓  :130냥", 130, "a", 2),
+    (14, "맥  궁 :1000냥", 1000, "w", 11), (14, "당파창 : 980냥", 980, "w", 14), (14, "어린갑주:1200냥", 1200, "a", 24),
+    (14, "철투구 : 550냥", 550, "a", 4), (14, "동방패 : 370냥", 370, "a", 13), (15, "선  장 : 500냥", 500, "w", 2),
+    (15, "장  검 : 800냥", 800, "w", 8), (15, "철연갑 : 530냥", 530, "a", 18), (15, "가죽신 : 390냥", 390, "a", 9),
+    (16, "선  장 : 500냥", 500, "w", 2), (16, "장  창 : 400냥", 400, "w", 13), (16, "철갑주 : 890냥", 890, "a", 23),
+    (16, "동투구 : 300냥", 300, "a", 4), (16, "철방패 : 800냥", 800, "a", 14), (17, "세  검 : 430냥", 430, "w", 5),
+    (17, "국  궁 : 400냥", 400, "w", 10), (17, "어린연갑:1000냥", 1000, "a", 19), (17, "군  화 : 570냥", 570, "a", 10),
+    (17, "어린투구:900냥", 900, "a", 5)]
+ITEMS = [(9, "김치  :10냥", 0), (9, "아이써: 5냥", 16), (10, "도라지:20냥", 10), (10, "개  떡:15냥", 5),
+         (11, "삼계탕:30냥", 1), (11, "아이써: 5냥", 16), (12, "김  치:10냥", 0), (12, "인  삼:35냥", 11),
+         (13, "산  삼:70냥", 12), (13, "수수떡:30냥", 6), (14, "뱀사탕:120냥", 3), (14, "송 편:200냥", 9),
+         (15, "보신탕: 60냥", 2), (15, "동자삼:130냥", 13), (16, "두루환:200냥", 14), (16, "꿀  떡:100냥", 8),
+         (17, "달펭이엑기스:200냥", 4), (17, "팥  떡      : 60냥", 7)]
+MAGIC = [("쥐 불  :30냥", "a", 0), ("살짝나아:50냥", "d", 0), ("안아퍼:40냥", "d", 11), ("시원~하다:60냥", "a", 7),
+         ("조금나아:100냥", "d", 1), ("다나아  :80냥", "d", 5), ("멀리쏘기:150냥", "s", 4), ("큰불  :130냥", "a", 1),
+         ("꽤모두나아:200냥", "d", 6), ("소매치기  :120냥", "s", 0), ("썰렁하군:190냥", "a", 8),
+         ("많이모두나아:380냥", "d", 7), ("암습 : 700냥", "s", 3), ("천불  :310냥", "a", 2), ("졸립지?:450냥", "a", 4),
+         ("많이나아:200냥", "d", 2), ("날치기:270냥", "s", 1), ("얼어죽겠다:800냥", "a", 10), ("만땅나아:700냥", "d", 4),
+         ("만땅모두나아:1000냥", "d", 9), ("왕창쏘기:800냥", "s", 7), ("국민소득만불:700냥", "a", 3),
+         ("골때려 : 730냥", "a", 6), ("까꿍!: 900냥", "d", 12), ("왕창모두나아:720냥", "d", 8), ("모아쏘기:500냥", "s", 6),
+         ("아이추워:380냥", "a", 9), ("뾰로롱 : 300냥", "d", 10), ("몽땅쏘기: 310냥", "s", 5), ("무겁지?:570냥", "a", 5),
+         ("왕창나아:350냥", "d", 3), ("퍽치기: 410냥", "s", 2)]
+WEAPON_CLASS = {"회초리": 4, "몽둥이": 4, "선장": 3, "단검": 2, "긴단검": 2, "세검": 1, "죽도": 1, "목검": 1,
+                "장검": 1, "나무활": 5, "국궁": 5, "맥궁": 5, "죽창": 1, "장창": 1, "당파창": 1}
+JOB_CLASSES = {1: {1, 2, 3}, 2: {4}, 3: {2}, 4: {3}, 5: {5}}
+SAY_IDS = ([f"{i:03d}" for i in range(1, 180) if i not in (46, 99)]
+           + ["061a", "061b", "079a", "103a"])
+DEMO_KEYS = ["open", "happy1", "happy2", "happy3", "happy4", "dead"]
+TIL_FRAMES = {"land.til": 44, "hero.til": 16, "man1.til": 24, "man2.til": 24, "man3.til": 24,
+              "war1.til": 16, "war2.til": 16, "war3.til": 16, "war4.til": 16, "enemy1.til": 21,
+              "enemy2.til": 18, "enemy3.til": 24, "enemy4.til": 3, "fback.til": 2}
+PICTURES = ["logo.dta", "open1.dta", "open2.dta", "dead.dta", "end1.dta", "end2.dta", "end3.dta", "end4.dta"]
+SOUNDS = ["1.wav", "2.wav", "hit.wav", "m.wav"]
+MUSIC = ["o.mid", "t.mid", "f.mid", "end.mid"]
+TEXT_PAIRS = [(15, 1, "menus"), (4, 1, "menu highlight"), (15, 0, "messages"), (0, 8, "status page"),
+              (0, 1, "battle panel names"), (10, 0, "story pages")]
+MIN_CONTRAST = 2.5
+
+
+def s8(b):
+    return b - 256 if b > 127 else b
+
+
+def s16(data, at):
+    return struct.unpack_from("<h", data, at)[0]
+
+
+def cstr(field):
+    return field.split(b"\0", 1)[0].decode("cp949", "replace")
+
+
+def menu_name(text):
+    return text.split(":", 1)[0].replace(" ", "")
+
+
+class Checker:
+    def __init__(self, data):
+        self.data = data
+        self.errors = []
+        self.files = {}
+
+    def fail(self, where, message):
+        self.errors.append(f"{where}: {message}")
+
+    def read(self, name, size=None, at_least=None):
+        if name in self.files:
+            return self.files[name]
+        path = os.path.join(self.data, name)
+        if not os.path.exists(path):
+            self.fail(name, "missing")
+            self.files[name] = None
+            return None
+        with open(path, "rb") as f:
+            blob = f.read()
+        if size is not None and len(blob) != size:
+            self.fail(name, f"{len(blob)} bytes, must be {size}")
+            blob = None
+        elif at_least is not None and len(blob) < at_least:
+            self.fail(name, f"{len(blob)} bytes, must be at least {at_least}")
+            blob = None
+        self.files[name] = blob
+        return blob
+
+    # ------------------------------------------------------------------ art and sound
+    def check_art(self):
+        pal = self.read("112.pal", at_least=786)
+        if pal:
+            colours = [tuple(pal[18 + 3 * i:21 + 3 * i]) for i in range(256)]
+            if any(v > 63 for c in colours for v in c):
+                self.fail("112.pal", "values above 63 (the palette is 6-bit)")
+            expect = {0: "black", 1: "blue", 4: "red", 8: "dark grey", 10: "light green", 15: "white"}
+            tests = {0: lambda r, g, b: r + g + b < 12, 1: lambda r, g, b: b > r + 8 and b > g + 8,
+                     4: lambda r, g, b: r > g + 16 and r > b + 16,
+                     8: lambda r, g, b: abs(r - g) < 8 and abs(g - b) < 8 and 12 <= r <= 40,
+                     10: lambda r, g, b: g > r + 12 and g > b + 12 and g > 40,
+                     15: lambda r, g, b: min(r, g, b) > 55}
+            for i, test in tests.items():
+                if not test(*colours[i]):
+                    self.fail("112.pal", f"entry {i} {colours[i]} is not {expect[i]} (the classic 16 colours)")
+            for fg, bg, use in TEXT_PAIRS:
+                ratio = contrast(colours[fg], colours[bg])
+                if ratio < MIN_CONTRAST:
+                    self.fail("112.pal", f"colour {fg} on {bg} ({use}) has contrast {ratio:.1f}, "
+                                         f"needs {MIN_CONTRAST}")
+        for name, count in TIL_FRAMES.items():
+            blob = self.read(name)
+            if blob is None:
+                continue
+            frames = til_frames(blob, count)
+            if len(frames) < count:
+                self.fail(name, f"holds {len(frames)} whole frames, must hold {count}")
+            elif name == "land.til":
+                for n, (w, h) in enumerate(frames):
+                    if w != 32 or h < 16:
+                        self.fail(name, f"tile {n} is {w}x{h}, must be 32 wide and at least 16 high")
+        overlay = self.picture("back.pcx")
+        if overlay:
+            for (x, y, what) in [(320, 61, "field view top"), (66, 188, "field view left"),
+                                 (574, 188, "field view right"), (320, 315, "field view bottom"),
+                                 (221, 100, "battle grid"), (461, 160, "battle grid")]:
+                if overlay[y * 640 + x] != 255:
+                    self.fail("back.pcx", f"pixel ({x}, {y}) of the {what} is not transparent (255)")
+        for name in PICTURES:
+            self.picture(name)
+        for name in SOUNDS:
+            blob = self.read(name)
+            if blob and not (blob[:4] == b"RIFF" and blob[8:12] == b"WAVE"):
+                self.fail(name, "not a RIFF WAVE file")
+        for name in MUSIC:
+            blob = self.read(name)
+            if blob and blob[:4] != b"MThd":
+                self.fail(name, "not a standard MIDI file")
+
+    def picture(self, name):
+        blob = self.read(name, at_least=129)
+        if blob is None:
+            return None
+        last_col, last_row = struct.unpack_from("<ii", blob, 12)
+        if (last_col + 1) * (last_row + 1) != 640 * 480:
+            self.fail(name, f"header gives {last_col + 1}x{last_row + 1} pixels, must be 640x480")
+            return None
+        pixels = decode_rle(blob)
+        if len(pixels) < 640 * 480:
+            self.fail(name, f"codes {len(pixels)} pixels, must code 307200")
+            return None
+        return pixels
+
+    # ------------------------------------------------------------------ maps
+    def load_maps(self):
+        self.ground, self.objects = {}, {}
+        fd, fo = self.read("field.dta", 8 * CELLS), self.read("field.ojt", 8 * CELLS)
+        for m in range(8):
+            if fd and fo:
+                self.ground[m] = fd[m * CELLS:(m + 1) * CELLS]
+                self.objects[m] = bytearray(s8(b) & 0xFF for b in fo[m * CELLS:(m + 1) * CELLS])
+        for m in range(8, 27):
+            g, o = self.read(f"{m - 8}.dta", CELLS), self.read(f"{m - 8}.ojt", CELLS)
+            if g and o:
+                self.ground[m], self.objects[m] = g, bytearray(o)
+        npc = self.read("npc.dta", 27 * 200)
+        self.npcs = {m: [] for m in range(27)}
+        if npc:
+            for m in range(27):
+                for i in range(20):
+                    r = npc[m * 200 + i * 10:m * 200 + i * 10 + 10]
+                    if s8(r[8]) > 61:
+                        self.npcs[m].append({"x": s8(r[0]), "y": s8(r[1]), "xLimit": s8(r[2]),
+                                             "yLimit": s8(r[3]), "xFloor": s8(r[4]), "yFloor": s8(r[5]),
+                                             "pose": s8(r[6]), "base": s8(r[7]), "id": s8(r[8]), "slot": i})
+                    elif r[8] != 0:
+                        self.fail(f"npc.dta map {m} record {i}", f"id {s8(r[8])} is not a character (62..121)")
+
+    def obj(self, m, x, y):
+        return s8(self.objects[m][y * SIDE + x])
+
+    def where(self, m, x=None, y=None):
+        name = f"field region {m}" if m < 8 else f"map {m} ({m - 8}.ojt)"
+        return name if x is None else f"{name} cell ({x}, {y})"
+
+    def character_cells(self, m):
+        return {(c["x"], c["y"]): c for c in self.npcs[m]}
+
+    def check_characters(self):
+        for m in range(27):
+            if m not in self.objects:
+                continue
+            seen = {}
+            for c in self.npcs[m]:
+                x, y, w = c["x"], c["y"], f"npc.dta map {m} character {c['id']}"
+                if not (0 <= x < SIDE and 0 <= y < SIDE):
+                    self.fail(w, f"stands outside the map at ({x}, {y})")
+                    continue
+                if not (c["xFloor"] < x < c["xLimit"] and c["yFloor"] < y < c["yLimit"]):
+                    self.fail(w, f"starts at ({x}, {y}) outside its limits")
+                if self.obj(m, x, y) != 0:
+                    self.fail(w, f"starts on ({x}, {y}), which holds object {self.obj(m, x, y)}")
+                if (x, y) in seen:
+                    self.fail(w, f"starts on the cell of character {seen[(x, y)]}")
+                seen[(x, y)] = c["id"]
+                if not (0 <= c["pose"] <= 7) or not (0 <= c["base"] <= 84 and c["base"] % 4 == 0):
+                    self.fail(w, f"pose {c['pose']} or figure base {c['base']} out of range")
+
+    def free(self, m, x, y, characters=True):
+        if not (0 <= x < SIDE and 0 <= y < SIDE) or self.obj(m, x, y) != 0:
+            return False
+        return not (characters and (x, y) in self.character_cells(m))
+
+    def jumps(self, m, x, y):
+        """Cells the hero reaches from (x, y) by talking or by the winged item."""
+        out = []
+        for c in self.npcs[m]:
+            if abs(c["x"] - x) + abs(c["y"] - y) != 1:
+                continue
+            row = {92: 28, 93: 28, 94: 32}.get(c["id"])
+            if row is not None:
+                out.append((x, row))
+            if c["id"] == 114:
+                out.append((x, y - 3))
+            if c["id"] == 115:
+                out.append((x, y + 3))
+        return out
+
+    def flood(self, m, starts):
+        """The cells of map m the hero can stand on, from the given cells; characters
+        that wander are passed, characters that stand still block."""
+        still = {(c["x"], c["y"]) for c in self.npcs[m]
+                 if c["xLimit"] - c["xFloor"] <= 2 and c["yLimit"] - c["yFloor"] <= 2}
+        seen = set()
+        todo = deque(s for s in starts if self.free(m, *s, characters=False))
+        seen.update(todo)
+        while todo:
+            x, y = todo.popleft()
+            steps = [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)] + self.jumps(m, x, y)
+            for nx, ny in steps:
+                if (nx, ny) in seen or (nx, ny) in still:
+                    continue
+                if 8 <= nx <= 58 and 8 <= ny <= 58 and self.free(m, nx, ny, characters=False):
+                    seen.add((nx, ny))
+                    todo.append((nx, ny))
+        return seen
+
+    def reachable_next_to(self, reach, x, y):
+        return any((x + dx, y + dy) in reach for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    def check_field_edges(self):
+        if not all(m in self.objects for m in range(8)):
+            return
+        for m in range(8):
+            for i in range(8, 59):
+                if m % 2 == 0 and self.obj(m, 7, i) == 0:
+                    self.fail(self.where(m, 7, i), "open on the west edge of the field")
+                if m % 2 == 1 and self.obj(m, 59, i) == 0:
+                    self.fail(self.where(m, 59, i), "open on the east edge of the field")
+                if m < 2 and self.obj(m, i, 7) == 0:
+                    self.fail(self.where(m, i, 7), "open on the north edge of the field")
+                if m >= 6 and self.obj(m, i, 59) == 0:
+                    self.fail(self.where(m, i, 59), "open on the south edge of the field")
+        # inner edges: a free cell over an edge must land on a free cell of the neighbour
+        pairs = [(m, m + 1, "east") for m in (0, 2, 4, 6)] + [(m, m + 2, "south") for m in range(6)]
+        for a, b, side in pairs:
+            opened = 0
+            for i in range(8, 59):
+                if side == "east":
+                    out_a, land_b = (59, i), (9, i)
+                    out_b, land_a = (7, i), (57, i)
+                else:
+                    out_a, land_b = (i, 59), (i, 9)
+                    out_b, land_a = (i, 7), (i, 57)
+                if self.obj(a, *out_a) == 0:
+                    opened += 1
+                    if not self.free(b, *land_b):
+                        self.fail(self.where(a, *out_a), f"leads {side} onto region {b} cell {land_b}, which is not free")
+                if self.obj(b, *out_b) == 0 and not self.free(a, *land_a):
+                    self.fail(self.where(b, *out_b), f"leads back onto region {a} cell {land_a}, which is not free")
+            if opened == 0:
+                self.fail(f"field regions {a} and {b}", "no way across their common edge")
+
+    def field_reach(self):
+        """All cells of the field reachable from the start, across region edges."""
+        start = (5, 39 + 8, 30 + 8)
+        seen, todo = {start}, deque([start])
+        while todo:
+            m, x, y = todo.popleft()
+            steps = [(m, x + 1, y), (m, x - 1, y), (m, x, y + 1), (m, x, y - 1)]
+            steps += [(m, jx, jy) for jx, jy in self.jumps(m, x, y)]
+            for nm, nx, ny in steps:
+                if not self.free(nm, nx, ny, characters=False):
+                    continue
+                if nx > 58:
+                    nm, nx = nm + 1, nx - 50
+                elif nx < 8:
+                    nm, nx = nm - 1, nx + 50
+                elif ny > 58:
+                    nm, ny = nm + 2, ny - 50
+                elif ny < 8:
+                    nm, ny = nm - 2, ny + 50
+                if not 0 <= nm < 8 or not self.free(nm, nx, ny, characters=False):
+                    continue
+                if (nm, nx, ny) not in seen:
+                    seen.add((nm, nx, ny))
+                    todo.append((nm, nx, ny))
+        return {m: {(x, y) for (mm, x, y) in seen if mm == m} for m in range(8)}
+
+    def check_places(self, reach):
+        for m in range(8, 27):
+            if m not in self.objects:
+                continue
+            r = reach[m]
+            if not self.free(m, *ENTRY):
+                self.fail(self.where(m, *ENTRY), "the cell a place is entered on is not free")
+            for (x, y) in r:
+                for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                    if not (8 <= nx <= 58 and 8 <= ny <= 58) and self.obj(m, nx, ny) == 0:
+                        self.fail(self.where(m, nx, ny), "open at the edge of a place: the hero would walk off the map")
+            near = [self.obj(m, ENTRY[0] + dx, ENTRY[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+            if m == 8:
+                if 7 not in [self.obj(m, x, y) for x in range(SIDE) for y in range(SIDE)
+                             if self.reachable_next_to(r, x, y)]:
+                    self.fail(self.where(m), "no reachable object 7 where the way out works")
+            elif EXIT not in near:
+                self.fail(self.where(m, *ENTRY), "no exit (code 24) next to the entry cell")
+
+    def check_map_objects(self, reach):
+        places = {}
+        for m in sorted(self.objects):
+            for y in range(SIDE):
+                for x in range(SIDE):
+                    o = self.obj(m, x, y)
+                    if 8 <= o <= 47 or o == 7:
+                        places.setdefault(o, []).append((m, x, y))
+        for code in list(range(30, 48)):
+            spots = {(m, x, y) if m >= 8 else (-1, 50 * (m % 2) + x, 50 * (m // 2) + y)
+                     for m, x, y in places.get(code, [])}
+            kind = "treasure" if code % 2 else "locked spot"
+            if len(spots) != 1:
+                self.fail(f"object {code}", f"the {kind} is placed {len(spots)} times, must be once")
+        for code in range(8, 24):
+            if not places.get(code):
+                self.fail(f"object {code}", f"no entrance to map {code + 1}")
+        for code, spots in places.items():
+            if not (8 <= code <= 23 or 30 <= code <= 47 or code == 7):
+                continue
+            field = {}
+            for m, x, y in spots:
+                if m < 8:   # one world cell shows in up to four regions; once is enough
+                    wx, wy = 50 * (m % 2) + x, 50 * (m // 2) + y
+                    field[(wx, wy)] = field.get((wx, wy), False) or self.reachable_next_to(reach[m], x, y)
+                elif not self.reachable_next_to(reach[m], x, y):
+                    self.fail(self.where(m, x, y), f"object {code} cannot be reached")
+            for (wx, wy), ok in field.items():
+                if not ok:
+                    self.fail(f"field world cell ({wx}, {wy})", f"object {code} cannot be reached")
+        if not any(m < 8 for m, x, y in places.get(7, [])):
+            self.fail("object 7", "no standing place for the way into map 8 on the field")
+        self.places = places
+
+    def check_travel(self, reach, say):
+        for name, m, px, py in TRAVEL:
+            x, y = px + 8, py + 8
+            w = f"travel to {name}: " + self.where(m, x, y)
+            if m not in self.objects:
+                continue
+            if not self.free(m, x, y):
+                self.fail(w, "lands on a cell that is not free")
+                continue
+            if (x, y) not in reach[m]:
+                self.fail(w, "lands where the hero cannot walk on")
+            if m >= 8:
+                continue
+            near = [self.obj(m, x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]
+            towns = [o for o in near if o in ENTRANCE_LINES]
+            if not towns:
+                self.fail(w, "no town entrance next to it")
+            elif say is not None and not any(name in "".join(say.get(ENTRANCE_LINES[o], [])) for o in towns):
+                self.fail(w, f"the entrance next to it does not say it leads into {name}")
+
+    def check_jumps(self):
+        for m in self.objects:
+            for c in self.npcs[m]:
+                rows = {92: 28, 93: 28, 94: 32}
+                if c["id"] not in rows and c["id"] not in (114, 115):
+                    continue
+                box = [(x, y) for x in range(c["xFloor"] + 1, c["xLimit"]) for y in range(c["yFloor"] + 1, c["yLimit"])]
+                for cx, cy in box:
+                    for hx, hy in ((cx + 1, cy), (cx - 1, cy), (cx, cy + 1), (cx, cy - 1)):
+                        if not self.free(m, hx, hy) or (hx, hy) in box:
+                            continue
+                        if c["id"] in rows:
+                            land = (hx, rows[c["id"]])
+                        else:
+                            land = (hx, hy - 3) if c["id"] == 114 else (hx, hy + 3)
+                        if not (8 <= land[1] <= 58) or not self.free(m, *land):
+                            self.fail(f"character {c['id']} on " + self.where(m, cx, cy),
+                                      f"talked to from ({hx}, {hy}) it puts the hero on {land}, which is not free")
+
+    def check_people(self, reach):
+        placed = {}
+        for m in self.objects:
+            for c in self.npcs[m]:
+                placed.setdefault(c["id"], []).append(m)
+                box = [(x, y) for x in range(c["xFloor"] + 1, c["xLimit"]) for y in range(c["yFloor"] + 1, c["yLimit"])]
+                if not any(self.reachable_next_to(reach[m], x, y) for x, y in box):
+                    self.fail(f"character {c['id']} on " + self.where(m, c["x"], c["y"]), "cannot be reached")
+        for code in range(62, 122):
+            if code not in placed:
+                self.fail(f"character {code}", "stands on no map")
+        for code, maps, what in [(116, range(9, 19), "inn"), (117, range(9, 18), "weapon shop"),
+                                 (118, range(9, 18), "training hall"), (119, range(9, 18), "magic shop"),
+                                 (120, range(9, 18), "item shop")]:
+            for m in maps:
+                if m not in placed.get(code, []):
+                    self.fail(f"map {m}", f"has a {what} but no keeper (character {code})")
+        for code, m in [(113, 25), (112, None), (89, None), (96, None), (70, None)]:
+            if m is not None and m not in placed.get(code, []):
+                self.fail(f"character {code}", f"must stand on map {m}")
+
+    def check_maps(self, say):
+        self.load_maps()
+        if len(self.objects) < 27:
+            return
+        self.check_characters()
+        self.check_field_edges()
+        reach = self.field_reach()
+        for m in range(8, 27):
+            starts = [ENTRY] + ([(38, 58), (13, 17)] if m == 9 else [])
+            reach[m] = self.flood(m, starts)
+        self.check_places(reach)
+        self.check_map_objects(reach)
+        self.check_travel(reach, say)
+        self.check_jumps()
+        self.check_people(reach)
+        if (47, 38) not in reach[5]:
+            self.fail(self.where(5, 47, 38), "the new game's way out of map 9 lands where the hero cannot walk on")
+        elif not any(o == 8 for o in [self.obj(5, 47 + dx, 38 + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]):
+            self.fail(self.where(5, 47, 38), "the new game's way out of map 9 is not next to its entrance")
+        if (38, 58) not in reach[9]:
+            self.fail(self.where(9, 38, 58), "the new game starts on a cell that is not free")
+
+    # ------------------------------------------------------------------ tables
+    def records(self, name, size, count):
+        blob = self.read(name, at_least=size * count)
+        if blob is None:
+            return None
+        return [blob[i * size:(i + 1) * size] for i in range(len(blob) // size)]
+
+    def check_tables(self):
+        items = self.records("item.dta", 18, 41)
+        weapons = self.records("awepon.dta", 16, 17)
+        armour = self.records("dwepon.dta", 15, 26)
+        attack = self.records("amagic.dta", 21, 11)
+        defence = self.records("dmagic.dta", 22, 13)
+        skills = self.records("pilsal.dta", 15, 8)
+        heroes = self.records("hero.dta", 616, 4)
+        enemies = self.records("enemy.dta", 12, 23)
+        install = self.read("install.dta", 4207)
+        if items:
+            for m, text, record in ITEMS:
+                r = items[record]
+                if cstr(r[:14]) != menu_name(text):
+                    self.fail(f"item.dta record {record}", f"named '{cstr(r[:14])}', the shop of map {m} sells '{menu_name(text)}'")
+                if not 19 <= r[14] <= 23:
+                    self.fail(f"item.dta record {record}", f"kind {r[14]}: shop goods are food and remedies (19..23)")
+            kinds = {}
+            for n in GIFTS:
+                kinds.setdefault(items[n][14], []).append(n)
+                if items[n][14] == 0 or items[n][17] < 1:
+                    self.fail(f"item.dta record {n}", "a gift of the story is empty")
+            for kind, what in STORY_KINDS.items():
+                if kind not in kinds:
+                    self.fail("item.dta", f"no gift of the story has kind {kind} ({what})")
+            for code, record in TREASURES.items():
+                if items[record][14] != code:
+                    self.fail(f"item.dta record {record}", f"kind {items[record][14]}: treasure {code} must hold the key of kind {code}")
+            pieces = sorted(items[n][14] for n in (26, 28, 30))
+            if pieces != [34, 36, 38]:
+                self.fail("item.dta records 26, 28, 30", f"kinds {pieces}: the three hand-over pieces must be 34, 36, 38")
+        if weapons and armour:
+            for m, text, price, bag, record in EQUIPMENT:
+                table, name_size = (weapons, 10) if bag == "w" else (armour, 10)
+                r = table[record]
+                file = "awepon.dta" if bag == "w" else "dwepon.dta"
+                name, want = cstr(r[:name_size]), menu_name(text)
+                price_at = 14 if bag == "w" else 13
+                if m == 16 and record == 4:
+                    continue  # the shop of map 16 sells hat record 4 under another name and price
+                fits = name == want or (len(want.encode("cp949")) > name_size - 1 and name in want)
+                if not fits:
+                    self.fail(f"{file} record {record}", f"named '{name}', the shop of map {m} sells '{want}'")
+                if s16(r, price_at) != price:
+                    self.fail(f"{file} record {record}", f"price {s16(r, price_at)}, the shop of map {m} asks {price}")
+            for n, r in enumerate(weapons[:17]):
+                name = cstr(r[:10])
+                want = WEAPON_CLASS.get(name)
+                if not 1 <= r[10] <= 5 or (want and r[10] != want):
+                    self.fail(f"awepon.dta record {n}", f"'{name}' has class {r[10]}" + (f", must be {want}" if want else ""))
+            for n in range(26):
+                if armour[n][10] == 0:
+                    self.fail(f"dwepon.dta record {n}", "empty (kind 0)")
+        for table, file, size, names in [(attack, "amagic.dta", 14, "a"), (defence, "dmagic.dta", 14, "d"),
+                                         (skills, "pilsal.dta", 10, "s")]:
+            if not table:
+                continue
+            for text, sort, record in MAGIC:
+                if sort != names:
+                    continue
+                name = cstr(table[record][:size])
+                if name != menu_name(text):
+                    self.fail(f"{file} record {record}", f"named '{name}', the magic shop sells '{menu_name(text)}'")
+        if defence:
+            for n, r in enumerate(defence[:13]):
+                if not 1 <= r[14] <= 5:
+                    self.fail(f"dmagic.dta record {n}", f"kind {r[14]} does nothing (1..5)")
+        if attack:
+            for n, r in enumerate(attack[:11]):
+                if not 6 <= r[14] <= 10:
+                    self.fail(f"amagic.dta record {n}", f"kind {r[14]} does nothing in battle (6..10)")
+        if skills:
+            for n, r in enumerate(skills[:8]):
+                if not 11 <= r[10] <= 18:
+                    self.fail(f"pilsal.dta record {n}", f"kind {r[10]} does nothing in battle (11..18)")
+        if heroes and install:
+            party = [install[43 + i * 616:43 + (i + 1) * 616] for i in range(4)]
+            self.check_heroes("hero.dta", heroes[:4])
+            self.check_heroes("install.dta", party)
+        if enemies:
+            self.check_enemies(enemies, install)
+
+    def check_heroes(self, file, heroes):
+        names = [cstr(h[2:12]) for h in heroes]
+        if "바우" not in names:
+            self.fail(file, "no hero is named 바우 (the pouch of kind 24 heals only him)")
+        classes = set()
+        for i, h in enumerate(heroes):
+            job, weapon_kind, figure = h[32], h[35 + 10], h[34]
+            w = f"{file} hero {i} ({names[i]})"
+            if job not in JOB_CLASSES:
+                self.fail(w, f"job {job} is not 1..5")
+                continue
+            classes |= JOB_CLASSES[job]
+            if weapon_kind not in JOB_CLASSES[job]:
+                self.fail(w, f"carries a weapon of class {weapon_kind}, which the job cannot wield")
+            if figure != 16 * i + 1:
+                self.fail(w, f"battle figure {figure}, must be {16 * i + 1} (war{i + 1}.til)")
+            if s16(h, 12) <= 0 or s16(h, 14) < s16(h, 12):
+                self.fail(w, "hit points must be above 0 and at most their maximum")
+        if classes != {1, 2, 3, 4, 5}:
+            self.fail(file, f"the heroes' jobs wield only weapon classes {sorted(classes)}, not all five")
+
+    def check_enemies(self, enemies, install):
+        if s16(enemies[0], 0) != 0:
+            self.fail("enemy.dta record 0", "the blank foe must have hp 0")
+        power = {}
+        for t in range(1, 23):
+            r = enemies[t]
+            hp, atk, dfn, reach, figure = s16(r, 0), s16(r, 2), s16(r, 4), s8(r[6]), s16(r, 10)
+            if hp <= 0 or reach < 1:
+                self.fail(f"enemy.dta record {t}", f"hp {hp} and reach {reach} must be above 0")
+            if figure != 64 + 3 * (t - 1):
+                self.fail(f"enemy.dta record {t}", f"figure {figure}, must be {64 + 3 * (t - 1)}")
+            power[t] = hp * max(atk, 1)
+        groups = [(maps, [t for m in maps for t in ENCOUNTERS[m]]) for maps in STORY_ORDER]
+        means = [sum(power[t] for t in ts) / len(ts) for _, ts in groups]
+        for (maps_a, _), (maps_b, _), a, b in zip(groups, groups[1:], means, means[1:]):
+            if b <= a:
+                self.fail("enemy.dta", f"the foes of maps {maps_b} are not stronger than those of maps {maps_a}")
+        if power[22] < 4 * max(power[t] for t in range(1, 22)):
+            self.fail("enemy.dta record 22", "the final foe is not much stronger than every other")
+        if install:
+            self.check_start(enemies, install)
+
+    def check_start(self, enemies, install):
+        """A fresh hero fights four of the strongest foes of the start region with his
+        plain attack and the lowest roll, and must live through it."""
+        h = install[43:43 + 616]
+        hp = s16(h, 12)
+        attack, defence = s16(h, 26) + s8(h[35 + 12]), s16(h, 28)
+        defence += sum(s8(h[51 + 15 * k + 11]) for k in range(4))
+        for t in ENCOUNTERS[5]:
+            e = enemies[t]
+            blow = max(1, s16(e, 2) - defence)
+            cut = max(1, attack - s16(e, 4))
+            left, taken = [s16(e, 0)] * 4, 0
+            while left:
+                left[0] -= cut
+                if left[0] <= 0:
+                    left.pop(0)
+                taken += blow * len(left)
+            if taken >= hp:
+                self.fail(f"enemy.dta record {t}", f"four of them take {taken} of the starting hero's {hp} hp")
+
+    # ------------------------------------------------------------------ words
+    def check_say(self):
+        blob = self.read("say.txt")
+        if blob is None:
+            return None
+        lines = blob.split(b"\n")
+        if lines and lines[-1] == b"":
+            lines.pop()
+        else:
+            self.fail("say.txt", "the last line has no line end (its last byte would be cut)")
+        entries = {}
+        for ident in SAY_IDS:
+            key = ident.encode()
+            first = next((i for i, l in enumerate(lines) if key in l), None)
+            if first is None:
+                self.fail(f"say.txt id {ident}", "no entry")
+                continue
+            if lines[first].strip() != key:
+                self.fail(f"say.txt id {ident}", f"first found on line {first + 1} '{lines[first].decode('cp949', 'replace')}', not its own header")
+                continue
+            text = []
+            for j in range(first + 1, len(lines)):
+                if j > first + 1 and lines[j].startswith(b"."):
+                    break
+                text.append(lines[j].decode("cp949", "replace"))
+            else:
+                self.fail(f"say.txt id {ident}", "the entry runs to the end of the file without a '.' line")
+            if not text or not text[0].strip() or text[0].startswith("."):
+                self.fail(f"say.txt id {ident}", "the entry has no text")
+            entries[ident] = text
+        for i, l in enumerate(lines):
+            if len(l) > 72:
+                self.fail(f"say.txt line {i + 1}", f"{len(l)} bytes, the window holds 72")
+            if b"\r" in l:
+                self.fail(f"say.txt line {i + 1}", "carriage return in a line")
+        return entries
+
+    def check_demo(self):
+        blob = self.read("demo.txt")
+        if blob is None:
+            return
+        lines = blob.split(b"\n")
+        for key in DEMO_KEYS:
+            first = next((i for i, l in enumerate(lines) if key.encode() in l), None)
+            if first is None or lines[first].strip() != key.encode():
+                self.fail(f"demo.txt section {key}", "missing, or first found on a line that is not its header")
+                continue
+            count = 0
+            for j in range(first + 1, len(lines)):
+                if j > first + 1 and lines[j].startswith(b"."):
+                    break
+                count += 1
+                if len(lines[j]) > 78:
+                    self.fail(f"demo.txt line {j + 1}", f"{len(lines[j])} bytes do not fit the screen")
+            if count > 22:
+                self.fail(f"demo.txt section {key}", f"{count} lines, the screen holds 22")
+
+    def run(self):
+        self.check_art()
+        say = self.check_say()
+        self.check_demo()
+        self.check_tables()
+        self.check_maps(say)
+        return self.errors
+
+
+def contrast(a, b):
+    def lum(c):
+        def ch(v):
+            v = v * 255 / 63 / 255
+            return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+        r, g, bl = (ch(v) for v in c)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * bl
+    la, lb = sorted((lum(a), lum(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def til_frames(blob, count):
+    frames, at = [], 30
+    for _ in range(count):
+        if at + 6 > len(blob):
+            break
+        w, h = struct.unpack_from("<hh", blob, at)
+        if w <= 0 or h <= 0 or at + 6 + w * h > len(blob):
+            break
+        frames.append((w, h))
+        at += 6 + w * h
+    return frames
+
+
+def decode_rle(blob):
+    out, i, n = bytearray(), 128, 640 * 480
+    while i < len(blob) and len(out) < n:
+        b = blob[i]
+        i += 1
+        if b & 0xC0 == 0xC0:
+            if i >= len(blob):
+                break
+            out += bytes([blob[i]]) * (b & 0x3F)
+            i += 1
+        else:
+            out.append(b)
+    return bytes(out[:n])
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    errors = Checker(sys.argv[1]).run()
+    for e in errors:
+        print(e)
+    if errors:
+        print(f"check_content: {len(errors)} problem(s) in {sys.argv[1]}")
+        sys.exit(1)
+    print(f"check_content: {sys.argv[1]} keeps every rule")
+
+
+if __name__ == "__main__":
+    main()
