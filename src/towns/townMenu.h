@@ -16,13 +16,15 @@ inline int townMenu(int rows)
 // A cp949 text into a menu row, cut to the row's size.
 inline void putMenuRow(int row, const char* text)
 {
-    std::snprintf(MenuTextBuffer[row], MENU_ROW_BYTES, "%s", text);
+    setMenuRow(row, text);
 }
 
 // A fixed-width name field (not always NUL-terminated) into a menu row.
 inline void putNameRow(int row, const char* field, int width)
 {
-    std::snprintf(MenuTextBuffer[row], MENU_ROW_BYTES, "%.*s", width, field);
+    char name[MENU_ROW_BYTES];
+    std::snprintf(name, sizeof name, "%.*s", width, field);
+    setMenuRow(row, name);
 }
 
 // The rows of a stock table that belong to one map.
