@@ -1,0 +1,72 @@
+#!/bin/sh
+# A new game from the title, saved from the party menu, then continued from
+# the title: the new game's header, the fade and music order, the same state back.
+# Arguments: the headless binary, the built data dir, a scratch dir.
+set -eu
+bin=$1 data=$2 scratch=$3
+rm -rf "$scratch" && mkdir -p "$scratch"
+cp -r "$data" "$scratch/data"
+rm -f "$scratch"/data/save.00?
+
+cat > "$scratch/new.txt" <<'SCRIPT'
+# the logo, "새로운 게임 시작", the opening text
+key Space
+key Enter
+key Space
+wait 500
+state new.state
+# the party menu: "저장하기", "데이타 1"
+key F8
+key Down 2
+key Enter
+key Enter
+wait 500
+SCRIPT
+cat > "$scratch/continue.txt" <<'SCRIPT'
+# the logo, "이어서 하기", "데이타 1"
+key Space
+key Down
+key Enter
+key Enter
+wait 500
+state continued.state
+SCRIPT
+
+cd "$scratch"
+"$bin" --script new.txt --data data --trace new.trace
+"$bin" --script continue.txt --data data --trace continue.trace
+
+python3 - <<'CHECK'
+import sys
+new = open("new.state", "rb").read()
+saved = open("data/save.000", "rb").read()
+continued = open("continued.state", "rb").read()
+fail = []
+if len(new) != 4207: fail.append("state dump is %d bytes" % len(new))
+header = new[:43]
+if any(header[:33]): fail.append("event flags not clear")
+want = {33: 0, 34: 9, 35: 30, 36: 50, 37: 5, 38: 39, 39: 30, 42: 1}
+for offset, value in want.items():
+    if header[offset] != value: fail.append("header byte %d is %d, not %d" % (offset, header[offset], value))
+if int.from_bytes(header[40:42], "little") != 100: fail.append("money is not 100")
+if saved != new: fail.append("the save differs from the new game's state")
+if continued != new: fail.append("the continued game differs from the saved one")
+
+def events(name):
+    out = []
+    for line in open(name, encoding="utf-8"):
+        event = line.split(" ", 1)[1].strip()
+        if event.startswith("fade") or event.startswith("music start"):
+            out.append(event)
+    return out
+ev = events("new.trace")
+opening = ["music start o.mid", "fade in", "fade out", "fade in", "fade out", "fade in",
+           "fade out", "music start t.mid", "fade in"]
+if ev[:len(opening)] != opening: fail.append("new game order: %s" % ev)
+ev = events("continue.trace")
+cont = ["music start o.mid", "fade in", "fade out", "fade in", "fade out", "music start t.mid", "fade in"]
+if ev[:len(cont)] != cont: fail.append("continue order: %s" % ev)
+if fail:
+    print("\n".join(fail))
+    sys.exit(1)
+CHECK
