@@ -10,10 +10,6 @@
 #include "widgets/widgets.h"
 #include "world/world.h"
 
-// The shell owns this flag; the weak definition only keeps the tree linking
-// while the shell's own is not in yet.
-__attribute__((weak)) uint8_t titleShown = 0;
-
 namespace {
 
 // The devices are gone once the game quits; the rest of a sequence must not use them.

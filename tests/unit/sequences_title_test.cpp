@@ -59,6 +59,7 @@ protected:
     {
         FakeHostTest::SetUp();
         titleShown = 0;
+        keys.attach();
         Events::install();
         dir.write("logo.dta", picture(LOGO));
         dir.write("open2.dta", picture(TITLE));

@@ -39,7 +39,8 @@ inline std::string sayFile(const std::vector<std::string>& ids)
 // window shows; `seen` lists each text once per appearance.
 class ScreenWatch {
 public:
-    ScreenWatch()
+    // Call once the fake machine is installed.
+    void attach()
     {
         current = this;
         host.visibleChanged = [] {
@@ -85,7 +86,8 @@ private:
 // test did not foresee ends the run and is reported.
 class KeyScript {
 public:
-    KeyScript()
+    // Call once the fake machine is installed.
+    void attach()
     {
         FakeHost::onPoll = [this](int) {
             if (FakeHost::script.empty()) {

@@ -51,6 +51,8 @@ protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
+        watch.attach();
+        keys.attach();
         writeText(dir, "say.txt", sayFile(TOWN_IDS));
         dir.write("awepon.dta", recordFile<WeaponRecord>('W', 15));
         dir.write("dwepon.dta", recordFile<ArmourRecord>('D', 25));
