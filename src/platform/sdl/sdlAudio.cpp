@@ -1,0 +1,254 @@
+// sdlAudio.cpp -- effects and MIDI music on SDL2_mixer, MIDI through FluidSynth.
+//
+// Each effect slot is one mixer channel, so playing a slot cuts it off and
+// starts it again while the other slots go on sounding. Every piece is loaded
+// afresh from its bytes: a halted MIDI piece cannot be rewound.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/audioBackends.h"
+#include "platform/backend.h"
+
+namespace {
+
+struct Slot {
+    std::vector<Uint8> pcm;  // in the device format; the chunk does not own it
+    Mix_Chunk* chunk = nullptr;
+};
+
+// Kept on the heap and never destroyed: the mixer's thread may still be
+// reading a slot while the program's statics are torn down at exit.
+struct AudioState {
+    std::vector<Slot> slots;
+    std::vector<Uint8> pieceBytes;
+    Mix_Music* piece = nullptr;
+    std::string soundFont;
+};
+AudioState& audio = *new AudioState;
+
+const char* const SYSTEM_SOUNDFONTS[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+};
+
+bool fileExists(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// The first existing file of a list separated by ':' or ';'.
+std::string firstExisting(const std::string& list)
+{
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find_first_of(":;", start);
+        if (end == std::string::npos) end = list.size();
+        std::string path = list.substr(start, end - start);
+        if (fileExists(path)) return path;
+        start = end + 1;
+    }
+    return "";
+}
+
+int mixerVolume(int percent)
+{
+    if (percent < 0) percent = 0;
+    if (percent > 100) percent = 100;
+    return percent * MIX_MAX_VOLUME / 100;
+}
+
+bool openDevice(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void freeSlot(int index)
+{
+    Slot& slot = audio.slots[size_t(index)];
+    if (slot.chunk) {
+        Mix_HaltChannel(index);
+        Mix_FreeChunk(slot.chunk);
+        slot.chunk = nullptr;
+    }
+    slot.pcm.clear();
+    slot.pcm.shrink_to_fit();
+}
+
+void freeSlots()
+{
+    for (int i = 0; i < int(audio.slots.size()); ++i) freeSlot(i);
+    audio.slots.clear();
+}
+
+SDL_AudioFormat sampleFormat(uint16_t bits)
+{
+    return bits == 8 ? AUDIO_U8 : bits == 16 ? AUDIO_S16LSB : AUDIO_S32LSB;
+}
+
+}  // namespace
+
+std::string sdlFindSoundFont()
+{
+    std::string found = firstExisting(platformOptions().soundFont);
+    if (found.empty()) {
+        const char* env = std::getenv("SDL_SOUNDFONTS");
+        if (env) found = firstExisting(env);
+    }
+    for (const char* path : SYSTEM_SOUNDFONTS)
+        if (found.empty() && fileExists(path)) found = path;
+    return found;
+}
+
+// Without a sound card the game still runs with SDL's silent dummy driver,
+// so effects and music keep their timing; that is said once, on stderr.
+bool sdlAudioOpen(std::string& error)
+{
+    setenv("OMP_WAIT_POLICY", "passive", 0);  // FluidSynth's threads must not spin
+    // The SoundFont must be named before the MIDI decoder starts.
+    audio.soundFont = sdlFindSoundFont();
+    if (!audio.soundFont.empty()) Mix_SetSoundFonts(audio.soundFont.c_str());
+    Mix_Init(MIX_INIT_MID);
+    std::string reason;
+    if (!openDevice(reason)) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string dummyReason;
+        if (!openDevice(dummyReason)) {
+            error = reason + "; " + dummyReason;
+            return false;
+        }
+        std::fprintf(stderr, "ravmel: no audio device (%s); playing to the silent dummy driver\n",
+                     reason.c_str());
+    }
+    Mix_VolumeMusic(mixerVolume(platformOptions().musicVolume));
+    return true;
+}
+
+void sdlAllocatePcmSlots(int count)
+{
+    freeSlots();
+    Mix_AllocateChannels(count);
+    Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
+    audio.slots.resize(size_t(count));
+}
+
+bool sdlLoadPcm(int index, const PcmFormat& format, const uint8_t* data, size_t size,
+                std::string& error)
+{
+    if (index < 0 || index >= int(audio.slots.size())) {
+        error = "no such slot";
+        return false;
+    }
+    freeSlot(index);
+    int rate = 0, channels = 0;
+    Uint16 deviceFormat = 0;
+    if (!Mix_QuerySpec(&rate, &deviceFormat, &channels)) {
+        error = Mix_GetError();
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, sampleFormat(format.bitsPerSample), Uint8(format.channels),
+                          int(format.samplesPerSecond), deviceFormat, Uint8(channels), rate) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    size_t frames = size / format.blockAlign;
+    cvt.len = int(frames * format.blockAlign);
+    Slot& slot = audio.slots[size_t(index)];
+    slot.pcm.assign(size_t(cvt.len) * size_t(cvt.len_mult), 0);
+    std::copy(data, data + cvt.len, slot.pcm.begin());
+    cvt.buf = slot.pcm.data();
+    Uint32 length = Uint32(cvt.len);
+    if (cvt.needed) {
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            error = SDL_GetError();
+            slot.pcm.clear();
+            return false;
+        }
+        length = Uint32(cvt.len_cvt);
+    }
+    slot.pcm.resize(length);
+    slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), length);
+    if (!slot.chunk) {
+        error = Mix_GetError();
+        slot.pcm.clear();
+        return false;
+    }
+    return true;
+}
+
+bool sdlPlayPcm(int index)
+{
+    if (index < 0 || index >= int(audio.slots.size()) || !audio.slots[size_t(index)].chunk)
+        return false;
+    Mix_PlayChannel(index, audio.slots[size_t(index)].chunk, 0);
+    return true;
+}
+
+void sdlStopAllPcm()
+{
+    if (!audio.slots.empty()) Mix_HaltChannel(-1);
+}
+
+// The effects end here; the device stays open for the music.
+void sdlReleaseAudio()
+{
+    freeSlots();
+    Mix_AllocateChannels(0);
+}
+
+bool sdlMusicOpen(std::string& error)
+{
+    if (audio.soundFont.empty()) {
+        error = "no SoundFont found (set --soundfont or SDL_SOUNDFONTS, or install "
+                "timgm6mb-soundfont)";
+        return false;
+    }
+    if (!Mix_HasMusicDecoder("MIDI")) {
+        error = "the mixer has no MIDI decoder";
+        return false;
+    }
+    return true;
+}
+
+bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error)
+{
+    sdlStopMidi();
+    audio.pieceBytes.assign(data, data + size);
+    SDL_RWops* rw = SDL_RWFromConstMem(audio.pieceBytes.data(), int(audio.pieceBytes.size()));
+    audio.piece = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!audio.piece) {
+        error = Mix_GetError();
+        return false;
+    }
+    if (Mix_PlayMusic(audio.piece, plays) != 0) {
+        error = Mix_GetError();
+        sdlStopMidi();
+        return false;
+    }
+    return true;
+}
+
+void sdlStopMidi()
+{
+    if (!audio.piece) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(audio.piece);
+    audio.piece = nullptr;
+}
