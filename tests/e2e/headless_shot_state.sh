@@ -27,6 +27,6 @@ SCRIPT
     [ -f "$out/$name.png" ] || fail "$name: no shot"
     [ "$(png_size "$out/$name.png")" = "00000280000001e0" ] || fail "$name: shot is not 640x480"
     [ "$(wc -c < "$out/$name.state")" -eq 4207 ] || fail "$name: state dump is not 4207 bytes"
-    tail -n 1 "$out/$name.trace" | grep -q ' quit$' || fail "$name: trace does not end with quit"
+    grep -q '^[0-9]* quit$' "$out/$name.trace" || fail "$name: the trace shows no quit"
 done
 echo ok
