@@ -111,9 +111,6 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
 
 }  // namespace
 
-// Until the shell's file layer is linked in, the data directory goes nowhere.
-__attribute__((weak)) void setDataDirectory(const std::string&) {}
-
 int main(int argc, char** argv)
 {
     CommandLine line;
