@@ -26,6 +26,7 @@ const char* const USAGE =
     "  --record FILE      record the keys the game sees, for --replay\n"
     "  --replay FILE      play a recording back instead of the keyboard\n"
     "  --final-state FILE write the game state (save-file layout) when the run ends\n"
+    "  --soundfont FILE   the General MIDI SoundFont (.sf2) for the music\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "Keys in the game: arrows and Home/End/PgUp/PgDn walk, Space opens the command menu,\n"
@@ -93,6 +94,10 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             if (!value(o.replayFile)) return "--replay needs a file";
         } else if (arg == "--final-state") {
             if (!value(o.finalStateFile)) return "--final-state needs a file";
+        } else if (arg == "--soundfont") {
+            if (!value(o.soundFont)) return "--soundfont needs a file";
+            std::error_code ec;
+            if (!fs::is_regular_file(o.soundFont, ec)) return "cannot read the SoundFont '" + o.soundFont + "'";
         } else if (arg == "--scale") {
             if (!value(text)) return "--scale needs a number";
             char* end = nullptr;
