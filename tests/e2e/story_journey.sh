@@ -77,6 +77,26 @@ SCRIPT
 
 "$game" --script "$work/journey.txt" --data "$work/data" 2>"$work/stderr.txt"
 
+# F10 inside a list that refuses Esc (the target of a healing spell) still ends the game.
+cat > "$work/quit.txt" <<SCRIPT
+key Enter
+key Down
+key Enter
+key Enter
+wait 500
+key F4
+key Down
+key Enter
+key Enter
+key Esc
+key F10
+wait 60000
+state $work/never.bin
+SCRIPT
+timeout 30 "$game" --script "$work/quit.txt" --data "$work/data" --trace "$work/quit.trace" 2>/dev/null
+grep -q ' quit$' "$work/quit.trace"
+if [ -e "$work/never.bin" ]; then echo "the game went on after F10"; exit 1; fi
+
 python3 - "$work" <<'CHECK'
 import struct, sys
 work = sys.argv[1]

@@ -140,3 +140,13 @@ TEST_F(Tables, JoinHeroCopiesTheRecordAtTheEndOfTheParty)
     EXPECT_EQ(gameState.heroes[2].hp, 63);
     EXPECT_EQ(gameState.partySize, 2);  // the caller raises it
 }
+
+TEST_F(Tables, AQuitDuringAChoiceThatCannotBeRefusedEndsItWithNothingAdded)
+{
+    for (int i = 0; i < INVENTORY_SLOTS; ++i) gameState.inventory[i] = itemRecord(100 + i);
+    GameState before = gameState;
+    answer({-1});  // Esc, then the game quits
+    addItem(3);
+    EXPECT_TRUE(dialogueTap.quitting);
+    EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
+}

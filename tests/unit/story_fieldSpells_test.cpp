@@ -267,3 +267,13 @@ TEST_F(Learn, AFullListReplacesTheChosenEntry)
     EXPECT_EQ(dialogueTap.menus[2].size(), 5u);
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
 }
+
+TEST_F(Cast, AQuitWhileChoosingTheTargetCostsNothing)
+{
+    other().hp = 10;
+    castBy(defenceSpell("mend", 1, 20, 3), 9, {-1});
+    EXPECT_TRUE(dialogueTap.quitting);
+    EXPECT_EQ(caster().mp, 9);
+    EXPECT_EQ(other().hp, 10);
+    EXPECT_EQ(log().back(), "menu 280,100,2");
+}
