@@ -29,7 +29,8 @@ void thickLine(Canvas& canvas, int x1, int y1, int x2, int y2, uint8_t colour)
     int error = dx + dy;
     for (;;) {
         for (int oy = -1; oy <= 1; ++oy)
-            for (int ox = -1; ox <= 1; ++ox) canvas.put(x1 + ox, y1 + oy, colour);
+            for (int ox = -1; ox <= 1; ++ox)
+                canvas.put(x1 + ox, y1 + oy, colour);
         if (x1 == x2 && y1 == y2) break;
         int twice = 2 * error;
         if (twice >= dy) {
@@ -43,7 +44,7 @@ void thickLine(Canvas& canvas, int x1, int y1, int x2, int y2, uint8_t colour)
     }
 }
 
-}  // namespace
+} // namespace
 
 void drawBox(DrawTarget target, int left, int top, int right, int bottom, int colour)
 {
@@ -78,7 +79,8 @@ void drawPanel(DrawTarget target, int left, int top, int right, int bottom, int 
 {
     constexpr int LIGHT = 15, DARK = 0;
     drawBox(target, left - margin, top - margin, right + margin, bottom + margin, colour);
-    int L = left - margin - 1, T = top - margin - 1, R = right + margin + 1, B = bottom + margin + 1;
+    int L = left - margin - 1, T = top - margin - 1, R = right + margin + 1,
+        B = bottom + margin + 1;
     drawLine(target, L, T, L, B, LIGHT);
     drawLine(target, L, T, R, T, LIGHT);
     drawLine(target, L, B, R, B, DARK);

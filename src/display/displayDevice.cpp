@@ -12,10 +12,14 @@ namespace {
 const char* failureText(int code)
 {
     switch (code) {
-    case 1: return T("드로우 객체 생성 실패");
-    case 2: return T("해상도 설정 실패");
-    case 3: return T("1차 표면 생성 실패");
-    default: return T("2차 표면 생성 실패");
+    case 1:
+        return T("드로우 객체 생성 실패");
+    case 2:
+        return T("해상도 설정 실패");
+    case 3:
+        return T("1차 표면 생성 실패");
+    default:
+        return T("2차 표면 생성 실패");
     }
 }
 
@@ -24,11 +28,14 @@ PlatformSurface platformSide(DrawTarget target)
     return target == VISIBLE ? SURFACE_VISIBLE : SURFACE_BACK;
 }
 
-}  // namespace
+} // namespace
 
 DisplayDevice::DisplayDevice() = default;
 
-DisplayDevice::~DisplayDevice() { releaseAll(); }
+DisplayDevice::~DisplayDevice()
+{
+    releaseAll();
+}
 
 int DisplayDevice::initFullScreen(int w, int h, int bits)
 {

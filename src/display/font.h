@@ -19,13 +19,17 @@ extern const int FONT_FULL_COUNT;
 extern const unsigned char FONT_FULL_GLYPHS[];
 
 // The 8x16 glyph of a single byte.
-inline const unsigned char* halfGlyph(uint8_t byte) { return FONT_HALF_GLYPHS + byte * 16; }
+inline const unsigned char* halfGlyph(uint8_t byte)
+{
+    return FONT_HALF_GLYPHS + byte * 16;
+}
 
 // The 16x16 glyph of a cp949 pair, or null when the pair has none.
 inline const unsigned char* fullGlyph(uint8_t lead, uint8_t trail)
 {
     if (lead < FONT_LEAD_FIRST || lead > FONT_LEAD_LAST) return nullptr;
     if (trail < FONT_TRAIL_FIRST || trail > FONT_TRAIL_LAST) return nullptr;
-    uint16_t n = FONT_FULL_INDEX[(lead - FONT_LEAD_FIRST) * FONT_TRAILS + (trail - FONT_TRAIL_FIRST)];
+    uint16_t n =
+        FONT_FULL_INDEX[(lead - FONT_LEAD_FIRST) * FONT_TRAILS + (trail - FONT_TRAIL_FIRST)];
     return n ? FONT_FULL_GLYPHS + (n - 1) * 32 : nullptr;
 }

@@ -16,13 +16,17 @@ constexpr int WHITE_STEPS = 256;
 
 void toEntries(const uint8_t* rgb, PaletteEntry* table)
 {
-    for (int e = 0; e < 256; ++e) table[e] = PaletteEntry{rgb[3 * e], rgb[3 * e + 1], rgb[3 * e + 2], 0};
+    for (int e = 0; e < 256; ++e)
+        table[e] = PaletteEntry{rgb[3 * e], rgb[3 * e + 1], rgb[3 * e + 2], 0};
 }
 
 // A fade that was cut short by a quit leaves at once: nobody sees the rest.
-bool stopEffect() { return gameQuitting(); }
+bool stopEffect()
+{
+    return gameQuitting();
+}
 
-}  // namespace
+} // namespace
 
 void decodePaletteFile(const uint8_t* bytes, size_t size, uint8_t* rgbOut)
 {
@@ -38,7 +42,10 @@ void loadMasterPalette()
     decodePaletteFile(bytes.data(), bytes.size(), masterPalette);
 }
 
-bool DisplayDevice::paletteEffectsOn() const { return ready_ && hasPalette_ && bitsPerPixel == 8; }
+bool DisplayDevice::paletteEffectsOn() const
+{
+    return ready_ && hasPalette_ && bitsPerPixel == 8;
+}
 
 void DisplayDevice::paletteStep(const PaletteEntry* table)
 {
@@ -103,7 +110,8 @@ void DisplayDevice::fadeFromWhite()
     if (!paletteEffectsOn()) return;
     host.trace("fade fromwhite");
     PaletteEntry table[256];
-    for (PaletteEntry& e : table) e = PaletteEntry{255, 255, 255, 0};
+    for (PaletteEntry& e : table)
+        e = PaletteEntry{255, 255, 255, 0};
     for (int step = 0; step < WHITE_STEPS && !stopEffect(); ++step) {
         for (int e = 0; e < 256; ++e) {
             if (table[e].red > storedPalette[e].red) --table[e].red;
@@ -122,7 +130,8 @@ void DisplayDevice::rotatePalette(int first, int last)
     PaletteEntry table[256];
     toEntries(rgb, table);
     PaletteEntry kept = table[first];
-    for (int i = first; i < last; ++i) table[i] = table[i + 1];
+    for (int i = first; i < last; ++i)
+        table[i] = table[i + 1];
     table[last] = kept;
     paletteStep(table);
 }

@@ -15,7 +15,7 @@ int32_t readInt32(const uint8_t* p)
                                 uint32_t{p[3]} << 24);
 }
 
-}  // namespace
+} // namespace
 
 void decodeRunLengthImage(const uint8_t* bytes, size_t size, uint8_t* image)
 {
@@ -33,8 +33,9 @@ void decodeRunLengthImage(const uint8_t* bytes, size_t size, uint8_t* image)
             image[stored++] = b;
             continue;
         }
-        if (at >= size) break;  // a run code with its value byte cut off
+        if (at >= size) break; // a run code with its value byte cut off
         uint8_t value = bytes[at++];
-        for (int n = b & 0x3F; n > 0 && stored < SCREEN_PIXELS; --n) image[stored++] = value;
+        for (int n = b & 0x3F; n > 0 && stored < SCREEN_PIXELS; --n)
+            image[stored++] = value;
     }
 }

@@ -12,7 +12,10 @@ namespace {
 constexpr size_t TILE_HEADER_SIZE = 30;
 constexpr size_t FRAME_HEADER_SIZE = 6;
 
-int16_t readInt16(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+int16_t readInt16(const uint8_t* p)
+{
+    return static_cast<int16_t>(p[0] | p[1] << 8);
+}
 
 // Finds the opaque runs of every row once, so drawing copies only those.
 void findRuns(Sprite& sprite, uint8_t keyLow, uint8_t keyHigh)
@@ -23,9 +26,11 @@ void findRuns(Sprite& sprite, uint8_t keyLow, uint8_t keyHigh)
         const uint8_t* line = sprite.pixels.data() + size_t(row) * sprite.width;
         int col = 0;
         while (col < sprite.width) {
-            while (col < sprite.width && line[col] >= keyLow && line[col] <= keyHigh) ++col;
+            while (col < sprite.width && line[col] >= keyLow && line[col] <= keyHigh)
+                ++col;
             int start = col;
-            while (col < sprite.width && (line[col] < keyLow || line[col] > keyHigh)) ++col;
+            while (col < sprite.width && (line[col] < keyLow || line[col] > keyHigh))
+                ++col;
             if (col > start) {
                 sprite.runs.push_back(static_cast<uint16_t>(start));
                 sprite.runs.push_back(static_cast<uint16_t>(col - start));
@@ -59,7 +64,7 @@ const Sprite* drawableSprite(const SpriteSet* set, int n, uint8_t*& target)
     return target ? sprite : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int decodeTileFile(SpriteSet* set, const uint8_t* bytes, size_t size, int frameCount)
 {
@@ -153,7 +158,8 @@ void drawSpriteMirrored(const SpriteSet* set, int n, int x, int y)
         uint8_t* line = target + size_t(top + row) * SCREEN_WIDTH + left;
         for (uint32_t k = sprite->runStart[row]; k < sprite->runStart[row + 1]; ++k) {
             int start = sprite->runs[2 * k], end = start + sprite->runs[2 * k + 1];
-            for (int col = start; col < end; ++col) line[last - col] = source[col];
+            for (int col = start; col < end; ++col)
+                line[last - col] = source[col];
         }
     }
 }

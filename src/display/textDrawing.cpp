@@ -16,10 +16,16 @@ void drawGlyph(Canvas& canvas, int x, int y, const unsigned char* rows, int byte
     }
 }
 
-bool isLead(uint8_t b) { return b >= FONT_LEAD_FIRST && b <= FONT_LEAD_LAST; }
-bool isTrail(uint8_t b) { return b >= FONT_TRAIL_FIRST && b <= FONT_TRAIL_LAST; }
+bool isLead(uint8_t b)
+{
+    return b >= FONT_LEAD_FIRST && b <= FONT_LEAD_LAST;
+}
+bool isTrail(uint8_t b)
+{
+    return b >= FONT_TRAIL_FIRST && b <= FONT_TRAIL_LAST;
+}
 
-}  // namespace
+} // namespace
 
 void drawText(DrawTarget target, int x, int y, const char* text, int colour)
 {
@@ -32,7 +38,8 @@ void drawText(DrawTarget target, int x, int y, const char* text, int colour)
         if (isLead(p[0]) && isTrail(p[1])) {
             // A pair without a glyph still takes its two cells, so the rest
             // of the line stays where its author put it.
-            if (const unsigned char* glyph = fullGlyph(p[0], p[1])) drawGlyph(canvas, x, y, glyph, 2, c);
+            if (const unsigned char* glyph = fullGlyph(p[0], p[1]))
+                drawGlyph(canvas, x, y, glyph, 2, c);
             x += 16;
             p += 2;
         } else {

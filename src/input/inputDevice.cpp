@@ -23,7 +23,7 @@ constexpr Fold KEYPAD_FOLDS[] = {
 constexpr uint8_t DEFAULT_DIRECTIONS[4] = {200, 208, 203, 205};
 constexpr uint8_t DEFAULT_BUTTONS[4] = {56, 29, 44, 45};
 
-}  // namespace
+} // namespace
 
 void foldKeypad(uint8_t* keys)
 {
@@ -36,10 +36,14 @@ void decodeKeyDefinitions(const uint8_t* bytes, size_t size, uint8_t* directionK
 {
     std::memcpy(directionKeys, DEFAULT_DIRECTIONS, 4);
     std::memcpy(buttonKeys, DEFAULT_BUTTONS, 4);
-    for (size_t i = 0; i < 8 && i < size; ++i) (i < 4 ? directionKeys[i] : buttonKeys[i - 4]) = bytes[i];
+    for (size_t i = 0; i < 8 && i < size; ++i)
+        (i < 4 ? directionKeys[i] : buttonKeys[i - 4]) = bytes[i];
 }
 
-InputDevice::InputDevice() { loadKeyDefinitions(); }
+InputDevice::InputDevice()
+{
+    loadKeyDefinitions();
+}
 
 InputDevice::~InputDevice() = default;
 

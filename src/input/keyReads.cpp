@@ -6,7 +6,10 @@
 namespace {
 
 // After a quit the device is gone: reads answer "no key" without it.
-bool noDevice() { return gameQuitting() || !input; }
+bool noDevice()
+{
+    return gameQuitting() || !input;
+}
 
 // F10 ends the game from any key read.
 bool quitOnF10()
@@ -23,7 +26,7 @@ KeyCode lowestKeyDown()
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 void delay(unsigned ms)
 {

@@ -17,4 +17,7 @@ int randomBelow(int n)
     return n > 0 ? nextRandom() % n : 0;
 }
 
-void resetRandom(uint32_t state) { randomState = state; }
+void resetRandom(uint32_t state)
+{
+    randomState = state;
+}

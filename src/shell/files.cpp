@@ -13,7 +13,7 @@
 namespace {
 
 std::string dataDir;
-std::string saveDir;  // empty: saves go to the data directory
+std::string saveDir; // empty: saves go to the data directory
 
 std::string join(const std::string& dir, const std::string& name)
 {
@@ -57,14 +57,26 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void setDataDirectory(const std::string& dir) { dataDir = dir; }
-const std::string& dataDirectory() { return dataDir; }
+void setDataDirectory(const std::string& dir)
+{
+    dataDir = dir;
+}
+const std::string& dataDirectory()
+{
+    return dataDir;
+}
 
-void setSaveDirectory(const std::string& dir) { saveDir = dir; }
+void setSaveDirectory(const std::string& dir)
+{
+    saveDir = dir;
+}
 
-const std::string& saveDirectory() { return saveDir.empty() ? dataDir : saveDir; }
+const std::string& saveDirectory()
+{
+    return saveDir.empty() ? dataDir : saveDir;
+}
 
 std::string dataFile(const std::string& name)
 {
@@ -74,7 +86,10 @@ std::string dataFile(const std::string& name)
     return other.empty() ? path : join(dataDir, other);
 }
 
-std::string saveFile(const std::string& name) { return join(saveDirectory(), name); }
+std::string saveFile(const std::string& name)
+{
+    return join(saveDirectory(), name);
+}
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {

@@ -6,13 +6,16 @@ namespace {
 // Aggregate of function addresses: constant-initialised, so it is ready
 // before any other static object could use it.
 const HostCalls PLATFORM_CALLS = {
-    platformSurface,        platformVisibleChanged, platformPresent,     platformSetPalette,
-    platformGetPalette,     platformDisplayFailure, platformTicks,       platformIdleUntil,
-    platformPollKeyboard,   platformQuitRequested,  platformRequestQuit, platformTrace,
+    platformSurface,      platformVisibleChanged, platformPresent,     platformSetPalette,
+    platformGetPalette,   platformDisplayFailure, platformTicks,       platformIdleUntil,
+    platformPollKeyboard, platformQuitRequested,  platformRequestQuit, platformTrace,
 };
 
-}  // namespace
+} // namespace
 
 HostCalls host = PLATFORM_CALLS;
 
-HostCalls platformHostCalls() { return PLATFORM_CALLS; }
+HostCalls platformHostCalls()
+{
+    return PLATFORM_CALLS;
+}

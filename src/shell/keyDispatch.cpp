@@ -12,16 +12,16 @@ struct Binding {
 
 // F1..F8 and their letters, in the order of the field command menu.
 constexpr Binding COMMAND_KEYS[] = {
-    {57, fieldCommandMenu}, {59, talkToFront},    {30, talkToFront},     {60, searchFront},
-    {17, searchFront},      {61, useItem},        {22, useItem},         {62, castFieldSpell},
-    {50, castFieldSpell},   {63, learnFromBag},   {31, learnFromBag},    {64, changeEquipment},
-    {19, changeEquipment},  {65, changeJob},      {46, changeJob},       {66, openPartyMenu},
+    {57, fieldCommandMenu}, {59, talkToFront},  {30, talkToFront},  {60, searchFront},
+    {17, searchFront},      {61, useItem},      {22, useItem},      {62, castFieldSpell},
+    {50, castFieldSpell},   {63, learnFromBag}, {31, learnFromBag}, {64, changeEquipment},
+    {19, changeEquipment},  {65, changeJob},    {46, changeJob},    {66, openPartyMenu},
     {18, openPartyMenu},
 };
 
 constexpr int WALKING_KEYS[] = {199, 200, 201, 203, 205, 207, 208, 209};
 
-}  // namespace
+} // namespace
 
 void dispatchFieldKey(int key)
 {

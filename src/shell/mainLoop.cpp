@@ -23,7 +23,7 @@ bool dumpState(const std::string& path)
     return writeFileAtomically(path, &gameState, GAME_STATE_SIZE);
 }
 
-}  // namespace
+} // namespace
 
 bool gameTick()
 {

@@ -25,7 +25,8 @@ struct TileFile {
 SpriteSet* buildSet(std::initializer_list<TileFile> files)
 {
     auto* set = new SpriteSet(display);
-    for (const TileFile& file : files) loadTileFile(set, file.name, file.frames);
+    for (const TileFile& file : files)
+        loadTileFile(set, file.name, file.frames);
     return set;
 }
 
@@ -35,7 +36,7 @@ void deleteSet(SpriteSet*& set)
     set = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool initGame()
 {
@@ -105,6 +106,12 @@ void quitGame()
     host.requestQuit();
 }
 
-bool gameQuitting() { return quitting || host.quitRequested(); }
+bool gameQuitting()
+{
+    return quitting || host.quitRequested();
+}
 
-void clearQuitForTests() { quitting = false; }
+void clearQuitForTests()
+{
+    quitting = false;
+}

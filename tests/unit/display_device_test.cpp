@@ -24,7 +24,7 @@ TEST_F(DeviceTest, PicturesReplaceTheScreenAndMissingOnesLeaveIt)
 {
     ScratchDir dir;
     std::vector<uint8_t> picture(128, 0);
-    picture[12] = 0x7F, picture[13] = 0x02, picture[16] = 0xDF, picture[17] = 0x01;  // 639, 479
+    picture[12] = 0x7F, picture[13] = 0x02, picture[16] = 0xDF, picture[17] = 0x01; // 639, 479
     picture.insert(picture.end(), {0xC2, 0x11, 0x12});
     dir.write("logo.dta", picture);
 
@@ -37,8 +37,8 @@ TEST_F(DeviceTest, PicturesReplaceTheScreenAndMissingOnesLeaveIt)
     EXPECT_EQ(FakeHost::presents, 1);
     EXPECT_EQ(FakeHost::visiblePixel(1, 0), 0x11);
     EXPECT_EQ(FakeHost::visiblePixel(2, 0), 0x12);
-    EXPECT_EQ(FakeHost::visiblePixel(3, 0), 0);  // what the short file lacks is black
-    EXPECT_EQ(FakeHost::backPixel(0, 0), 8);     // the old image is now the back buffer
+    EXPECT_EQ(FakeHost::visiblePixel(3, 0), 0); // what the short file lacks is black
+    EXPECT_EQ(FakeHost::backPixel(0, 0), 8);    // the old image is now the back buffer
 }
 
 TEST(DisplaySetUp, EachFailureLeavesOnlyItsTextInTheErrorFile)

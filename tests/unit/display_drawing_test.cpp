@@ -10,12 +10,13 @@
 namespace {
 
 class DrawingTest : public FakeHostTest {
-protected:
+  protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
         std::memset(masterPalette, 0x80, sizeof masterPalette);
-        masterPalette[3 * 9] = masterPalette[3 * 9 + 1] = masterPalette[3 * 9 + 2] = 0;  // black is 9
+        masterPalette[3 * 9] = masterPalette[3 * 9 + 1] = masterPalette[3 * 9 + 2] =
+            0; // black is 9
         display->clearSurface(VISIBLE, 200);
         display->clearSurface(BACK, 200);
     }
@@ -38,7 +39,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DrawingTest, BoxFillsInsideItsBlackRing)
 {
@@ -58,19 +59,19 @@ TEST_F(DrawingTest, BoxFillsInsideItsBlackRing)
 TEST_F(DrawingTest, PanelBevelsSitAroundItsBox)
 {
     drawPanel(VISIBLE, 91, 200, 191, 220, 5, 33);
-    EXPECT_EQ(at(100, 205), 33);                      // inside
-    EXPECT_EQ(span(210, 15).first, 84);               // outer left line on x = 85, 3 wide
-    EXPECT_EQ(at(197, 210), 0);                       // outer right line on x = 197
+    EXPECT_EQ(at(100, 205), 33);        // inside
+    EXPECT_EQ(span(210, 15).first, 84); // outer left line on x = 85, 3 wide
+    EXPECT_EQ(at(197, 210), 0);         // outer right line on x = 197
     EXPECT_EQ(at(198, 210), 0);
     EXPECT_EQ(at(199, 210), 200);
-    EXPECT_EQ(at(120, 194), 15);                      // outer top on y = 194
-    EXPECT_EQ(at(120, 226), 0);                       // outer bottom on y = 226
+    EXPECT_EQ(at(120, 194), 15); // outer top on y = 194
+    EXPECT_EQ(at(120, 226), 0);  // outer bottom on y = 226
     EXPECT_EQ(at(120, 227), 0);
     EXPECT_EQ(at(120, 228), 200);
-    EXPECT_EQ(at(90, 210), 0);                        // inner left, sunken
-    EXPECT_EQ(at(192, 210), 15);                      // inner right
-    EXPECT_EQ(at(150, 199), 0);                       // inner top
-    EXPECT_EQ(at(150, 221), 15);                      // inner bottom
+    EXPECT_EQ(at(90, 210), 0);   // inner left, sunken
+    EXPECT_EQ(at(192, 210), 15); // inner right
+    EXPECT_EQ(at(150, 199), 0);  // inner top
+    EXPECT_EQ(at(150, 221), 15); // inner bottom
 }
 
 TEST_F(DrawingTest, FrameLinesAreThreePixelsWideCentredOnTheirPoints)
@@ -90,7 +91,7 @@ TEST_F(DrawingTest, FrameLinesAreThreePixelsWideCentredOnTheirPoints)
 
 TEST_F(DrawingTest, TextTakesEightPixelsPerByteAndHangulPairsSixteen)
 {
-    const char* text = T("가A");  // a Hangul pair, then one byte
+    const char* text = T("가A"); // a Hangul pair, then one byte
     ASSERT_EQ(std::strlen(text), 3u);
     drawText(VISIBLE, 40, 60, text, 77);
     const unsigned char* hangul = fullGlyph(0xB0, 0xA1);
@@ -105,12 +106,12 @@ TEST_F(DrawingTest, TextTakesEightPixelsPerByteAndHangulPairsSixteen)
             ASSERT_EQ(at(56 + col, 60 + row), ink ? 77 : 200) << row << "," << col;
         }
     }
-    EXPECT_EQ(span(60 + 16, 77).first, -1);  // 16 rows high
-    EXPECT_LE(span(68, 77).second, 63);      // nothing past the third byte's cell
+    EXPECT_EQ(span(60 + 16, 77).first, -1); // 16 rows high
+    EXPECT_LE(span(68, 77).second, 63);     // nothing past the third byte's cell
 
     int changes = FakeHost::visibleChanges;
     drawText(VISIBLE, 0, 0, "", 77);
-    EXPECT_EQ(FakeHost::visibleChanges, changes);  // an empty text draws nothing at all
+    EXPECT_EQ(FakeHost::visibleChanges, changes); // an empty text draws nothing at all
 }
 
 TEST_F(DrawingTest, BackDrawingShowsOnlyAfterPresentAndVisibleDrawingGoesWithIt)

@@ -7,26 +7,29 @@
 namespace {
 
 class PaletteTest : public FakeHostTest {
-protected:
+  protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
         uint8_t rgb[768];
-        for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(i % 253);
-        rgb[0] = 252;  // entry 0 red: the value the fade examples follow
-        for (int e = 139; e <= 143; ++e) rgb[3 * e] = static_cast<uint8_t>(e);  // 139..143 in red
+        for (int i = 0; i < 768; ++i)
+            rgb[i] = static_cast<uint8_t>(i % 253);
+        rgb[0] = 252; // entry 0 red: the value the fade examples follow
+        for (int e = 139; e <= 143; ++e)
+            rgb[3 * e] = static_cast<uint8_t>(e); // 139..143 in red
         display->createPalette(rgb);
         FakeHost::paletteSteps.clear();
     }
     std::vector<int> redOfEntry(int e) const
     {
         std::vector<int> out;
-        for (const auto& step : FakeHost::paletteSteps) out.push_back(step[3 * e]);
+        for (const auto& step : FakeHost::paletteSteps)
+            out.push_back(step[3 * e]);
         return out;
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(PaletteFile, SixBitValuesScaleByFourAndMissingBytesStayBlack)
 {
@@ -38,7 +41,7 @@ TEST(PaletteFile, SixBitValuesScaleByFourAndMissingBytesStayBlack)
     EXPECT_EQ(rgb[0], 252);
     EXPECT_EQ(rgb[1], 4);
     EXPECT_EQ(rgb[2], 0);
-    std::vector<uint8_t> shortFile(10, 63);  // a palette of 10 bytes: all header
+    std::vector<uint8_t> shortFile(10, 63); // a palette of 10 bytes: all header
     std::fill(rgb, rgb + 768, 7);
     decodePaletteFile(shortFile.data(), shortFile.size(), rgb);
     EXPECT_EQ(std::count(rgb, rgb + 768, 0), 768);
@@ -71,20 +74,22 @@ TEST_F(PaletteTest, FadesFollowTheStoredColoursStepByStep)
         EXPECT_EQ(FakeHost::livePalette[3 * e], display->storedPalette[e].red);
         EXPECT_EQ(FakeHost::livePalette[3 * e + 2], display->storedPalette[e].blue);
     }
-    EXPECT_EQ(FakeHost::traces, (std::vector<std::string>{"fade out", "fade in", "fade towhite",
-                                                          "fade fromwhite"}));
+    EXPECT_EQ(FakeHost::traces,
+              (std::vector<std::string>{"fade out", "fade in", "fade towhite", "fade fromwhite"}));
 }
 
 TEST_F(PaletteTest, RotationMovesColoursDownAndAFadeStartsUnrotated)
 {
-    for (int i = 0; i < 3; ++i) cyclePalette();
+    for (int i = 0; i < 3; ++i)
+        cyclePalette();
     ASSERT_EQ(FakeHost::paletteSteps.size(), 3u);
     EXPECT_EQ(FakeHost::livePalette[3 * 139], 142);
     EXPECT_EQ(FakeHost::livePalette[3 * 143], 141);
     EXPECT_EQ(FakeHost::livePalette[3 * 138], display->storedPalette[138].red);
     cyclePalette();
     cyclePalette();
-    for (int e = 139; e <= 143; ++e) EXPECT_EQ(FakeHost::livePalette[3 * e], e);
+    for (int e = 139; e <= 143; ++e)
+        EXPECT_EQ(FakeHost::livePalette[3 * e], e);
 
     cyclePalette();
     FakeHost::paletteSteps.clear();

@@ -8,7 +8,7 @@ namespace {
 
 struct Frame {
     int16_t width, height;
-    std::vector<uint8_t> pixels;  // may be shorter than width x height
+    std::vector<uint8_t> pixels; // may be shorter than width x height
 };
 
 // A .til image: 30-byte header, then width, height, spare field and pixels per frame.
@@ -41,7 +41,7 @@ std::vector<uint8_t> pictureHeader(int32_t lastColumn, int32_t lastRow)
 }
 
 class SpritesTest : public FakeHostTest {
-protected:
+  protected:
     SpriteSet* set = nullptr;
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SpritesTest, AnchorIsTheMiddleOfTheBottomEdgeAndNothingIsClipped)
 {
@@ -82,9 +82,11 @@ TEST_F(SpritesTest, AnchorIsTheMiddleOfTheBottomEdgeAndNothingIsClipped)
     EXPECT_EQ(columnsOf(199, 8).back(), 335);
 
     // Any sprite not wholly on the screen is left out entirely.
-    for (auto [x, y] : {std::pair{320, 9}, {4, 100}, {636, 100}, {320, 481}}) drawSprite(set, 2, x, y);
-    for (int y = 0; y < 480; ++y) ASSERT_TRUE(columnsOf(y, 9).empty()) << y;
-    drawSprite(set, 2, 5, 10);  // exactly in the corner: drawn
+    for (auto [x, y] : {std::pair{320, 9}, {4, 100}, {636, 100}, {320, 481}})
+        drawSprite(set, 2, x, y);
+    for (int y = 0; y < 480; ++y)
+        ASSERT_TRUE(columnsOf(y, 9).empty()) << y;
+    drawSprite(set, 2, 5, 10); // exactly in the corner: drawn
     EXPECT_EQ(columnsOf(0, 9), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     drawSprite(set, -1, 320, 300);
@@ -102,7 +104,8 @@ TEST_F(SpritesTest, TransparentPixelsKeepTheBackgroundAndMirroringFlipsRows)
     drawSpriteMirrored(set, 0, 12, 10);
     auto row = [](int y, int x0) {
         std::vector<int> v;
-        for (int x = x0; x < x0 + 4; ++x) v.push_back(FakeHost::backPixel(x, y));
+        for (int x = x0; x < x0 + 4; ++x)
+            v.push_back(FakeHost::backPixel(x, y));
         return v;
     };
     EXPECT_EQ(row(8, 0), (std::vector<int>{1, 2, 50, 3}));
@@ -129,7 +132,8 @@ TEST_F(SpritesTest, LyingFrameSizesNeverReadPastTheFile)
     for (const Case& c : cases) {
         set->frames.clear();
         EXPECT_EQ(add(c.frames, c.asked), c.added) << c.what;
-        for (int n = 0; n < c.added; ++n) drawSprite(set, n, 320, 240);
+        for (int n = 0; n < c.added; ++n)
+            drawSprite(set, n, 320, 240);
     }
     // The cut-off frame keeps what was there; the rest is see-through.
     set->frames.clear();
@@ -159,14 +163,17 @@ TEST(RunLength, RunsStopAtTheBufferEndOrTheFileEnd)
 {
     std::vector<uint8_t> image(640 * 480, 0xEE);
     std::vector<uint8_t> file = pictureHeader(639, 479);
-    for (uint8_t b : {0x05, 0xC3, 0x07, 0xC0, 0x09, 0x0A, 0xC2}) file.push_back(b);
+    for (uint8_t b : {0x05, 0xC3, 0x07, 0xC0, 0x09, 0x0A, 0xC2})
+        file.push_back(b);
     decodeRunLengthImage(file.data(), file.size(), image.data());
-    EXPECT_EQ(std::vector<uint8_t>(image.begin(), image.begin() + 6),
-              (std::vector<uint8_t>{5, 7, 7, 7, 0x0A, 0xEE}));  // C0 stores nothing; C2 lacks its value
+    EXPECT_EQ(
+        std::vector<uint8_t>(image.begin(), image.begin() + 6),
+        (std::vector<uint8_t>{5, 7, 7, 7, 0x0A, 0xEE})); // C0 stores nothing; C2 lacks its value
 
     // The last run is cut off where the 640x480 buffer ends.
     std::vector<uint8_t> full = pictureHeader(639, 479);
-    for (int i = 0; i < 640 * 480 / 63; ++i) full.insert(full.end(), {0xFF, 0x01});
+    for (int i = 0; i < 640 * 480 / 63; ++i)
+        full.insert(full.end(), {0xFF, 0x01});
     full.insert(full.end(), {0xFF, 0x02, 0xFF, 0x03});
     std::fill(image.begin(), image.end(), 0);
     decodeRunLengthImage(full.data(), full.size(), image.data());
@@ -174,7 +181,7 @@ TEST(RunLength, RunsStopAtTheBufferEndOrTheFileEnd)
 
     // One long row or 640x480: the same pixels.
     std::vector<uint8_t> flat = full;
-    flat[12] = 0xFF, flat[13] = 0xAF, flat[14] = 0x04, flat[16] = 0;  // 307199, 0
+    flat[12] = 0xFF, flat[13] = 0xAF, flat[14] = 0x04, flat[16] = 0; // 307199, 0
     flat[17] = flat[18] = flat[19] = 0;
     std::vector<uint8_t> other(640 * 480, 0);
     decodeRunLengthImage(flat.data(), flat.size(), other.data());
@@ -193,7 +200,7 @@ TEST_F(SpritesTest, BackdropFrameCoversTheScreenAndLetsKeyedPixelsThrough)
 {
     ScratchDir dir;
     std::vector<uint8_t> pcx = pictureHeader(639, 479);
-    pcx.insert(pcx.end(), {0x04, 0xFF, 0xFF});  // 4, then 63 transparent, then the file ends
+    pcx.insert(pcx.end(), {0x04, 0xFF, 0xFF}); // 4, then 63 transparent, then the file ends
     dir.write("back.pcx", pcx);
     loadPcxFrame(set, "back.pcx", 255, 255);
     ASSERT_EQ(set->frames.size(), 1u);
@@ -201,5 +208,5 @@ TEST_F(SpritesTest, BackdropFrameCoversTheScreenAndLetsKeyedPixelsThrough)
     drawSprite(set, 0, 320, 480);
     EXPECT_EQ(FakeHost::backPixel(0, 0), 4);
     EXPECT_EQ(FakeHost::backPixel(1, 0), 30);
-    EXPECT_EQ(FakeHost::backPixel(639, 479), 30);  // not in the file: see-through
+    EXPECT_EQ(FakeHost::backPixel(639, 479), 30); // not in the file: see-through
 }

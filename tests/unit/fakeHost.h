@@ -21,7 +21,7 @@
 
 struct FakeHost {
     static inline std::vector<uint8_t> visible, back;
-    static inline uint8_t* shown = nullptr;  // which buffer is visible now
+    static inline uint8_t* shown = nullptr; // which buffer is visible now
     static inline uint8_t* hidden = nullptr;
     static inline std::array<uint8_t, 768> livePalette{};
     static inline std::vector<std::array<uint8_t, 768>> paletteSteps;
@@ -70,7 +70,8 @@ struct FakeHost {
             script.pop_front();
             down = &next;
         }
-        for (int code : *down) keys[code] = 0x80;
+        for (int code : *down)
+            keys[code] = 0x80;
     }
     static bool quitRequested() { return quit; }
     static void requestQuit() { quit = true; }
@@ -91,9 +92,9 @@ struct FakeHost {
         script.clear();
         held.clear();
         onPoll = nullptr;
-        host = HostCalls{surface,      visibleChanged, present,       setPalette,
-                         getPalette,   displayFailure, ticks,         idleUntil,
-                         pollKeyboard, quitRequested,  requestQuit,   trace};
+        host = HostCalls{surface,      visibleChanged, present,     setPalette,
+                         getPalette,   displayFailure, ticks,       idleUntil,
+                         pollKeyboard, quitRequested,  requestQuit, trace};
     }
     static void uninstall() { host = platformHostCalls(); }
 
@@ -103,7 +104,7 @@ struct FakeHost {
 
 // A fixture with the fake machine, a ready display and a keyboard device.
 class FakeHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         FakeHost::install();

@@ -13,14 +13,13 @@ TEST_F(KeysTest, LowestDownCodeWinsAndTheKeypadAnswersForMainKeys)
         KeyCode expected;
     };
     const Case cases[] = {
-        {{}, -1},
-        {{28, 1}, 1},     // Esc before Enter
-        {{200, 57}, 57},  // Space before Up
-        {{42, 203}, 42},  // Shift before the arrows
-        {{82}, 1},        // keypad 0 reads as Esc first
-        {{72}, 72},       // keypad 8 is itself lower than Up ...
-        {{156}, 28},      // keypad Enter is Enter
-        {{71}, 6},        // keypad 7 folds onto "5"
+        {{}, -1},        {{28, 1}, 1}, // Esc before Enter
+        {{200, 57}, 57},               // Space before Up
+        {{42, 203}, 42},               // Shift before the arrows
+        {{82}, 1},                     // keypad 0 reads as Esc first
+        {{72}, 72},                    // keypad 8 is itself lower than Up ...
+        {{156}, 28},                   // keypad Enter is Enter
+        {{71}, 6},                     // keypad 7 folds onto "5"
     };
     for (const Case& c : cases) {
         FakeHost::script = {c.down};
@@ -28,7 +27,7 @@ TEST_F(KeysTest, LowestDownCodeWinsAndTheKeypadAnswersForMainKeys)
     }
     FakeHost::script = {{72}};
     input->pollKeys();
-    EXPECT_TRUE(input->keys[72] && input->keys[200]);  // ... and Up as well
+    EXPECT_TRUE(input->keys[72] && input->keys[200]); // ... and Up as well
 }
 
 TEST_F(KeysTest, PressPollReportsAKeyOnceWhileShiftCountsWhileHeld)
@@ -36,14 +35,15 @@ TEST_F(KeysTest, PressPollReportsAKeyOnceWhileShiftCountsWhileHeld)
     // Enter held three polls, let go, pressed again; Left Shift held throughout.
     FakeHost::script = {{28}, {28}, {28}, {}, {28}};
     std::vector<KeyCode> seen;
-    for (int i = 0; i < 5; ++i) seen.push_back(readKeyPress());
+    for (int i = 0; i < 5; ++i)
+        seen.push_back(readKeyPress());
     EXPECT_EQ(seen, (std::vector<KeyCode>{28, -1, -1, -1, 28}));
 
     FakeHost::held = {42, 200};
     EXPECT_EQ(readKeyPress(), 42);
-    EXPECT_EQ(readKeyPress(), 42);  // the arrow is hidden behind Shift
+    EXPECT_EQ(readKeyPress(), 42); // the arrow is hidden behind Shift
     FakeHost::held = {200};
-    EXPECT_EQ(readKeyPress(), -1);  // Up is no longer new
+    EXPECT_EQ(readKeyPress(), -1); // Up is no longer new
 
     // Keypad 8 reports both its own code and Up once per press.
     FakeHost::held = {};
@@ -61,7 +61,7 @@ TEST_F(KeysTest, WaitsTakeTheRightPollAndLevelReadsSeeHeldKeys)
     EXPECT_EQ(waitKeyPress(), 57);
     EXPECT_EQ(FakeHost::polls, 3);
     FakeHost::held = {57};
-    waitAnyKey();  // still held from before: returns at its first poll
+    waitAnyKey(); // still held from before: returns at its first poll
     EXPECT_EQ(FakeHost::polls, 4);
     EXPECT_EQ(readKey(), 57);
 }
@@ -73,7 +73,10 @@ TEST_F(KeysTest, F10QuitsFromEveryReadEvenWithOtherKeysDown)
         [] { return readKey(); },
         [] { return readKeyPress(); },
         [] { return waitKeyPress(); },
-        [] { waitAnyKey(); return -2; },
+        [] {
+            waitAnyKey();
+            return -2;
+        },
     };
     for (const Read& read : reads) {
         FakeHost::held = {1, 28, 68};

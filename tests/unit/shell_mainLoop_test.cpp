@@ -9,12 +9,12 @@
 namespace {
 
 class MainLoopTest : public FakeHostTest {
-protected:
+  protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
         keyTickCounter = wanderTickCounter = 0;
-        titleShown = 1;  // the passes after the title
+        titleShown = 1; // the passes after the title
         gameState.eventFlags[30] = 0;
         // Whatever a command or sequence waits for, the run ends after a while.
         FakeHost::onPoll = [](int n) {
@@ -31,11 +31,11 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MainLoopTest, KeysAreReadEverySecondPassAndColoursCycleEveryFifth)
 {
-    FakeHost::held = {44};  // Z: read, but no field command
+    FakeHost::held = {44}; // Z: read, but no field command
     std::vector<int> pollsAfter, stepsAfter;
     for (int pass = 1; pass <= 10; ++pass) {
         EXPECT_FALSE(gameTick());
@@ -84,7 +84,7 @@ TEST_F(MainLoopTest, QuitInsideANestedWaitUnwindsEverythingAtOnce)
     EXPECT_TRUE(gameTick());
     cyclePalette();
     drawText(VISIBLE, 0, 0, "A", 1);
-    shutdownGame();  // a second shut-down releases nothing twice
+    shutdownGame(); // a second shut-down releases nothing twice
 }
 
 TEST(StartUp, AFailedDisplayStopsEverythingElseAndLogsItsReason)

@@ -14,7 +14,8 @@ namespace {
 void fillState(uint8_t seed)
 {
     auto* bytes = reinterpret_cast<uint8_t*>(&gameState);
-    for (int i = 0; i < GAME_STATE_SIZE; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7);
+    for (int i = 0; i < GAME_STATE_SIZE; ++i)
+        bytes[i] = static_cast<uint8_t>(seed + i * 7);
     gameState.facing = 3;
     gameState.mapNumber = 7;
     gameState.posX = 12;
@@ -29,7 +30,7 @@ std::vector<uint8_t> stateBytes()
     return {bytes, bytes + GAME_STATE_SIZE};
 }
 
-}  // namespace
+} // namespace
 
 TEST(SaveFiles, RoundTripIsByteForByteAndLaysFieldsOutAsStored)
 {
@@ -41,7 +42,7 @@ TEST(SaveFiles, RoundTripIsByteForByteAndLaysFieldsOutAsStored)
 
     std::vector<uint8_t> file = dir.read("save.001");
     ASSERT_EQ(file.size(), 4207u);
-    EXPECT_EQ(file, saved);  // heroes beyond the party and empty entries included
+    EXPECT_EQ(file, saved); // heroes beyond the party and empty entries included
     EXPECT_EQ(file[34], 7);
     EXPECT_EQ(file[35], 12);
     EXPECT_EQ(file[36], 40);
@@ -64,13 +65,13 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
     struct Case {
         const char* what;
         size_t size;
-        int offset;  // header byte to change, -1 none
+        int offset; // header byte to change, -1 none
         uint8_t value;
     };
     const Case cases[] = {
-        {"empty", 0, -1, 0},          {"one short", 4206, -1, 0},   {"one long", 4208, -1, 0},
-        {"no party", 4207, 42, 0},    {"party of 5", 4207, 42, 5},  {"map 27", 4207, 34, 27},
-        {"map -1", 4207, 34, 0xFF},   {"posX 51", 4207, 35, 51},    {"posY -1", 4207, 36, 0xFF},
+        {"empty", 0, -1, 0},        {"one short", 4206, -1, 0},  {"one long", 4208, -1, 0},
+        {"no party", 4207, 42, 0},  {"party of 5", 4207, 42, 5}, {"map 27", 4207, 34, 27},
+        {"map -1", 4207, 34, 0xFF}, {"posX 51", 4207, 35, 51},   {"posY -1", 4207, 36, 0xFF},
         {"facing 8", 4207, 33, 8},
     };
     for (const Case& c : cases) {
@@ -99,7 +100,7 @@ TEST(SaveFiles, NewGameHeaderClearsEverythingButTheNineFields)
     applyNewGameHeader();
     const auto* h = reinterpret_cast<const uint8_t*>(&gameState);
     uint8_t expected[43] = {};
-    const uint8_t fields[] = {0, 9, 30, 50, 5, 39, 30, 100, 0, 1};  // bytes 33..42
+    const uint8_t fields[] = {0, 9, 30, 50, 5, 39, 30, 100, 0, 1}; // bytes 33..42
     std::memcpy(expected + 33, fields, sizeof fields);
     EXPECT_EQ(std::memcmp(h, expected, 43), 0);
 }
