@@ -57,17 +57,11 @@ TEST_F(MainLoopTest, TheEndOfGameFlagEndsThePassAndTheGame)
 
 TEST_F(MainLoopTest, QuitInsideANestedWaitUnwindsEverythingAtOnce)
 {
-    // A command that waits for Enter in a loop, as menus do; F10 comes on its third poll.
-    FakeHost::script = {{200}, {}, {68, 28}};
-    auto command = [] {
-        for (;;) {
-            KeyCode key = waitKeyPress();
-            if (gameQuitting()) return -1;
-            if (key == KEY_ENTER) return 0;
-        }
-    };
-    EXPECT_EQ(command(), -1);
-    EXPECT_EQ(FakeHost::polls, 3);
+    // Space opens the field command menu on the second pass; F10 comes while it waits.
+    FakeHost::script = {{57}, {}, {200}, {}, {68, 28}};
+    EXPECT_FALSE(gameTick());
+    EXPECT_TRUE(gameTick());
+    EXPECT_EQ(FakeHost::polls, 5);
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(input, nullptr);
 
@@ -79,7 +73,7 @@ TEST_F(MainLoopTest, QuitInsideANestedWaitUnwindsEverythingAtOnce)
     EXPECT_EQ(waitKeyPress(), -1);
     waitAnyKey();
     delay(60000);
-    EXPECT_EQ(FakeHost::polls, 3);
+    EXPECT_EQ(FakeHost::polls, 5);
     EXPECT_LE(FakeHost::clock - clock, 2u);
     EXPECT_TRUE(gameTick());
     cyclePalette();
