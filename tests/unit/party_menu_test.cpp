@@ -136,3 +136,11 @@ TEST_F(PartyMenu, EscInTheSlotMenuWritesNothingAndQuitNeedsNoConfirmation)
     openPartyMenu();
     EXPECT_EQ(log(), (Lines{"menu 280,100,5", "quit"}));
 }
+
+TEST_F(PartyMenu, ASaveThatCannotBeWrittenIsReported)
+{
+    setSaveDirectory((dir / "no such folder").string());
+    answer({2, 0});
+    openPartyMenu();
+    EXPECT_EQ(log(), (Lines{"menu 280,100,5", "menu 280,100,4", "line 118"}));
+}
