@@ -87,10 +87,10 @@ void sdlPollKeys(uint8_t keys[256])
     // A busy key-wait loop polls back to back: resting a moment between such
     // polls spares the processor and costs no key (presses are latched).
     uint64_t now = SDL_GetPerformanceCounter();
-    uint64_t soon = SDL_GetPerformanceFrequency() / 2000;  // half a millisecond
-    if (now - lastPoll < soon) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    uint64_t soon = SDL_GetPerformanceFrequency() / 1000;  // a millisecond
+    if (now - lastPoll < soon) std::this_thread::sleep_for(std::chrono::microseconds(500));
     lastPoll = SDL_GetPerformanceCounter();
-    sdlPumpEvents();
+    pumpNowAndThen();
     sdlRefreshIfDue();
     for (int code = 0; code < 256; ++code) keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
     std::memset(keyLatched, 0, sizeof keyLatched);
