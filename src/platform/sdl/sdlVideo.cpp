@@ -131,6 +131,19 @@ int windowScale(int scale)
     return std::max(1, fit);
 }
 
+// SDL falls back to an invisible "offscreen" display when there is no real
+// one; a game nobody can see or steer would run forever, so that counts as
+// no video system unless it was asked for by name.
+bool realDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    return wanted && name == wanted;
+}
+
 }  // namespace
 
 bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
@@ -141,6 +154,12 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video system: ") + SDL_GetError();
         failure = 1;
+        return false;
+    }
+    if (!realDisplay()) {
+        error = "no display to open a window on";
+        failure = 1;
+        sdlShutdown();
         return false;
     }
     int scale = windowScale(options.scale);
