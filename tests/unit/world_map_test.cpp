@@ -3,9 +3,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/gameState.h"
-#include "support/fixtureDir.h"
+#include "scratchDir.h"
 #include "world/world.h"
 
 namespace {
@@ -28,6 +29,11 @@ std::string npc(int x, int y, int id, int pose = 0, int base = 16)
     return std::string(bytes, 10);
 }
 
+void put(const ScratchDir& dir, const std::string& name, const std::string& bytes)
+{
+    dir.write(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
 int8_t cell(int column, int row) { return fieldMap.objectLayer[row * MAP_SIDE + column]; }
 
 void selectMap(int map)
@@ -40,19 +46,19 @@ void selectMap(int map)
 
 TEST(LoadMap, PicksTheFileAndOffsetOfEachMap)
 {
-    FixtureDir dir("map-files");
+    ScratchDir dir;
     std::string ground, objects;
     for (int region = 0; region < 8; ++region) {
         ground += layer(static_cast<char>(region + 1));
         objects += layer(static_cast<char>(region + 11));
     }
-    dir.write("field.dta", ground);
-    dir.write("field.ojt", objects);
-    dir.write("1.dta", layer(41));
-    dir.write("1.ojt", layer(42));
-    dir.write("18.dta", layer(43));
-    dir.write("18.ojt", layer(44));
-    dir.write("npc.dta", npcFile(0, ""));
+    put(dir, "field.dta", ground);
+    put(dir, "field.ojt", objects);
+    put(dir, "1.dta", layer(41));
+    put(dir, "1.ojt", layer(42));
+    put(dir, "18.dta", layer(43));
+    put(dir, "18.ojt", layer(44));
+    put(dir, "npc.dta", npcFile(0, ""));
     struct Case {
         int map;
         int ground, object;
@@ -68,12 +74,12 @@ TEST(LoadMap, PicksTheFileAndOffsetOfEachMap)
 
 TEST(LoadMap, MissingOrShortFilesLeaveAFreeEmptyMap)
 {
-    FixtureDir dir("map-missing");
-    dir.write("0.dta", layer(3));
-    dir.write("0.ojt", layer(4).substr(0, MAP_CELLS - 1));  // one byte short
-    dir.write("field.dta", layer(3));                       // region 0 only
-    dir.write("field.ojt", layer(4));
-    dir.write("npc.dta", std::string(100, '\x5'));  // short: not even one block
+    ScratchDir dir;
+    put(dir, "0.dta", layer(3));
+    put(dir, "0.ojt", layer(4).substr(0, MAP_CELLS - 1));  // one byte short
+    put(dir, "field.dta", layer(3));                       // region 0 only
+    put(dir, "field.ojt", layer(4));
+    put(dir, "npc.dta", std::string(100, '\x5'));  // short: not even one block
     for (int map : {8, 1, 2, 20, -1, 27, 100}) {
         std::memset(&fieldMap, 0x7F, sizeof fieldMap);  // garbage from an earlier map
         selectMap(map);
@@ -88,15 +94,15 @@ TEST(LoadMap, MissingOrShortFilesLeaveAFreeEmptyMap)
 
 TEST(LoadMap, PlacesCharactersAndTakesJoinedOnesOff)
 {
-    FixtureDir dir("map-npcs");
+    ScratchDir dir;
     std::string objects = layer(0);
     objects[12 * MAP_SIDE + 10] = 9;  // the joined hero stands on an entrance
-    dir.write("3.dta", layer(1));
-    dir.write("3.ojt", objects);
+    put(dir, "3.dta", layer(1));
+    put(dir, "3.ojt", objects);
     const std::string records = npc(10, 12, 80) + npc(5, 5, 50) + npc(20, 21, 68) +
                                 npc(30, 31, 121) + npc(40, 41, 62) + npc(70, 3, 90) +
                                 npc(3, -2, 91) + npc(6, 6, 63);
-    dir.write("npc.dta", npcFile(11, records));
+    put(dir, "npc.dta", npcFile(11, records));
     selectMap(11);
     gameState.eventFlags[24] = 1;  // 80 has joined
     gameState.eventFlags[26] = 1;  // 121 has joined
