@@ -34,6 +34,7 @@ protected:
     {
         FakeHostTest::SetUp();
         std::memset(MenuTextBuffer, 0, sizeof MenuTextBuffer);
+        FakeHost::visible.assign(640 * 480, 0xEE);
         // A menu that never sees Enter or Esc must not hang the test run.
         FakeHost::onPoll = [](int n) {
             if (n > 5000) FakeHost::quit = true;
@@ -91,6 +92,7 @@ TEST_F(Menu, BoxFollowsTheLongestRow)
     };
     for (const Case& c : cases) {
         FakeHost::visible.assign(640 * 480, 0xEE);
+        std::memset(previousKeys, 0, sizeof previousKeys);
         std::memset(MenuTextBuffer, 0, sizeof MenuTextBuffer);
         for (size_t row = 0; row < c.rows.size(); ++row) setMenuRow(int(row), c.rows[row].c_str());
         int count = int(c.rows.size());
@@ -109,13 +111,14 @@ TEST_F(Menu, RowsDrawnAndChosenRowLeftInTheNormalColour)
 {
     setMenuRow(0, "first");
     setMenuRow(1, "second");
-    // While the menu waits the cursor row flashes in the highlight colour.
-    int highlightedWhileWaiting = 0;
+    // The menu opens with the cursor on row 0 in the highlight colour.
+    int firstRowLit = 0, secondRowLit = -1;
     FakeHost::onPoll = [&](int n) {
-        if (n == 3) highlightedWhileWaiting = colourPixelsOnRow(1, 4);
+        if (n == 0) firstRowLit = colourPixelsOnRow(0, 4), secondRowLit = colourPixelsOnRow(1, 4);
     };
     EXPECT_EQ(run(2, {{KEY_DOWN}, {}, {}, {}, {KEY_ENTER}}), 1);
-    EXPECT_GT(highlightedWhileWaiting, 0);
+    EXPECT_GT(firstRowLit, 0);
+    EXPECT_EQ(secondRowLit, 0);
     EXPECT_GT(colourPixelsOnRow(0, 15), 0);
     EXPECT_GT(colourPixelsOnRow(1, 15), 0);
     EXPECT_EQ(colourPixelsOnRow(1, 4), 0);

@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
+        FakeHost::visible.assign(640 * 480, 0xEE);
         dir.write("say.txt", bytes("000\nwrong\n.\n001\nA1\nA2\nA3\nA4\nA5\nA6\n.\n"
                                    "002\nB1\nB2\nB3\nB4\nB5\n.\n"));
         // Every key wait is answered with a key held for one poll.

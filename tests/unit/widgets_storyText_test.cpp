@@ -16,6 +16,11 @@ std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; 
 class StoryText : public FakeHostTest {
 protected:
     ScratchDir dir;
+    void SetUp() override
+    {
+        FakeHostTest::SetUp();
+        FakeHost::visible.assign(640 * 480, 0xEE);
+    }
 };
 
 }  // namespace
