@@ -19,6 +19,10 @@ uint32_t sdlTicks();
 uint32_t sdlNow();
 void sdlIdleUntil(uint32_t deadline);
 void sdlPollKeys(uint8_t keys[256]);
+// One key event from the window (an SDL scancode). Alt+Enter toggles full
+// screen and neither that press nor its release reaches the game.
+void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld);
+void sdlReleaseAllKeys();
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
 void sdlToggleFullScreen();
 // PC set-1 code for an SDL scancode (extended keys at 128 + code), -1 for none.

@@ -20,33 +20,15 @@ uint64_t lastPoll = 0;
 
 void keyEvent(const SDL_KeyboardEvent& key)
 {
-    int code = sdlKeyCode(key.keysym.scancode);
-    if (code < 0) return;
-    if (key.type == SDL_KEYUP) {
-        keyDown[code] = 0;
-        keySwallowed[code] = 0;
-        return;
-    }
-    if (key.repeat || keySwallowed[code]) return;
-    bool enter = key.keysym.scancode == SDL_SCANCODE_RETURN ||
-                 key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
-    if (enter && (key.keysym.mod & KMOD_ALT)) {
-        keySwallowed[code] = 1;
-        sdlToggleFullScreen();
-        return;
-    }
-    keyDown[code] = 1;
-    keyLatched[code] = 1;
+    sdlKeyEvent(key.keysym.scancode, key.type == SDL_KEYDOWN, key.repeat != 0,
+                (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 void windowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: platformRequestQuit(); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        // Key-up events of keys let go elsewhere never arrive.
-        std::memset(keyDown, 0, sizeof keyDown);
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: sdlReleaseAllKeys(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED: sdlVisibleChanged(); break;
@@ -64,6 +46,29 @@ void pumpNowAndThen()
 }
 
 }  // namespace
+
+void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
+{
+    int code = sdlKeyCode(scancode);
+    if (code < 0) return;
+    if (!down) {
+        keyDown[code] = 0;
+        keySwallowed[code] = 0;
+        return;
+    }
+    if (repeat || keySwallowed[code]) return;
+    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    if (enter && altHeld) {
+        keySwallowed[code] = 1;
+        sdlToggleFullScreen();
+        return;
+    }
+    keyDown[code] = 1;
+    keyLatched[code] = 1;
+}
+
+// Key-up events of keys let go in another window never arrive.
+void sdlReleaseAllKeys() { std::memset(keyDown, 0, sizeof keyDown); }
 
 bool sdlPumpEvents()
 {
