@@ -78,3 +78,31 @@ TEST_F(SdlKeyboard, LosingTheWindowLetsHeldKeysGo)
     sdlReleaseAllKeys();
     EXPECT_EQ(poll(), "");
 }
+
+TEST_F(SdlKeyboard, ControllerButtonsAndStickActAsKeys)
+{
+    // SDL's button and axis numbers: A 0, B 1, d-pad up 11; left stick x 0, y 1.
+    sdlPadButton(0, true);
+    sdlPadButton(0, false);
+    EXPECT_EQ(poll(), "28");  // a tap between polls is not lost
+    sdlPadButton(11, true);
+    sdlKeyEvent(SC_UP, true, false, false);
+    sdlKeyEvent(SC_UP, false, false, false);
+    poll();
+    EXPECT_EQ(poll(), "200");  // the d-pad still holds Up after the key let go
+    sdlPadButton(11, false);
+    EXPECT_EQ(poll(), "");
+
+    struct Step {
+        int axis, value;
+        const char* keys;
+    } steps[] = {
+        {0, 10000, ""},     {0, 20000, "205"}, {0, 9000, "205"}, {0, 7000, ""},
+        {0, -30000, "203"}, {0, 0, ""},        {1, -17000, "200"}, {1, 32767, "208"},
+        {1, 100, ""},
+    };
+    for (const Step& s : steps) {
+        sdlPadAxis(s.axis, s.value);
+        EXPECT_EQ(poll(), s.keys) << s.axis << " " << s.value;
+    }
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+union SDL_Event;
+
 #include "platform/platform.h"
 
 // Opens the window; on failure sets `failure` to 1..4 (see platformDisplayFailure).
@@ -25,5 +27,15 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld);
 void sdlReleaseAllKeys();
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
 void sdlToggleFullScreen();
+// Game controllers, offered as keys (d-pad and left stick = arrows, A Enter,
+// B Esc, X and Start Space, Y F1, Back Esc).
+void sdlOpenControllers();
+void sdlCloseControllers();
+int sdlButtonKeyCode(int button);  // -1 for a button with no key
+void sdlPadButton(int button, bool down);
+void sdlPadAxis(int axis, int value);
+// Adds the controller's keys to a poll's snapshot.
+void sdlPadKeys(uint8_t keys[256]);
+void sdlControllerEvent(const SDL_Event& event);
 // PC set-1 code for an SDL scancode (extended keys at 128 + code), -1 for none.
 int sdlKeyCode(int scancode);

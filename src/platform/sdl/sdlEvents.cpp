@@ -81,7 +81,7 @@ bool sdlPumpEvents()
         case SDL_WINDOWEVENT: windowEvent(event.window); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: keyEvent(event.key); break;
-        default: break;
+        default: sdlControllerEvent(event); break;
         }
     }
     return any;
@@ -99,6 +99,7 @@ void sdlPollKeys(uint8_t keys[256])
     sdlRefreshIfDue();
     for (int code = 0; code < 256; ++code) keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
     std::memset(keyLatched, 0, sizeof keyLatched);
+    sdlPadKeys(keys);
 }
 
 uint32_t sdlNow() { return static_cast<uint32_t>(SDL_GetTicks64()); }

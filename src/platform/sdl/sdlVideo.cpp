@@ -189,6 +189,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     videoUp = true;
+    sdlOpenControllers();
     SDL_ShowCursor(options.windowed ? SDL_ENABLE : SDL_DISABLE);
     choosePacing();
     paceStart = counter();
@@ -198,6 +199,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
 
 void sdlShutdown()
 {
+    if (videoUp) sdlCloseControllers();
     videoUp = false;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
