@@ -3,12 +3,21 @@
 // The synthesizer loads garbage, a bare header or an empty file without
 // complaint and then spins forever looping a piece of no length. So every
 // track is walked here, event by event, inside its own chunk: a piece is
-// playable when it has a sound-making event and takes some time.
+// playable when it has a sound-making event and lasts a little while at its
+// tempo (a tempo of a microsecond a beat would make a real piece spin too).
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "sound/sound.h"
 
 namespace {
+
+using TempoChanges = std::vector<std::pair<uint64_t, uint32_t>>;  // tick, microseconds a beat
+
+constexpr uint32_t DEFAULT_TEMPO = 500000;
+constexpr double SHORTEST_PIECE_US = 10000;
 
 struct TrackReader {
     const uint8_t* p;
@@ -41,7 +50,7 @@ struct TrackReader {
 };
 
 // Walks one track. Sets `sounds` when a note starts; `ticks` is its length.
-bool walkTrack(TrackReader r, bool& sounds, uint64_t& ticks)
+bool walkTrack(TrackReader r, bool& sounds, uint64_t& ticks, TempoChanges& tempos)
 {
     ticks = 0;
     uint8_t status = 0;
@@ -54,8 +63,16 @@ bool walkTrack(TrackReader r, bool& sounds, uint64_t& ticks)
         if (b == 0xFF) {  // meta event
             uint8_t type;
             uint32_t length;
-            if (!r.byte(type) || !r.number(length) || !r.skip(length)) return false;
+            if (!r.byte(type) || !r.number(length)) return false;
+            size_t data = r.at;
+            if (!r.skip(length)) return false;
             if (type == 0x2F) return true;  // end of track
+            if (type == 0x51) {
+                if (length != 3) return false;
+                uint32_t tempo = uint32_t(r.p[data]) << 16 | r.p[data + 1] << 8 | r.p[data + 2];
+                if (tempo == 0) return false;
+                tempos.emplace_back(ticks, tempo);
+            }
             continue;
         }
         if (b == 0xF0 || b == 0xF7) {  // system exclusive
@@ -83,6 +100,23 @@ bool walkTrack(TrackReader r, bool& sounds, uint64_t& ticks)
     return true;  // a track may end with its chunk instead of an end-of-track event
 }
 
+// Microseconds from the start to `end` ticks under the tempo changes.
+double duration(TempoChanges tempos, uint64_t end, unsigned division)
+{
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    double us = 0;
+    uint64_t at = 0;
+    uint32_t tempo = DEFAULT_TEMPO;
+    for (const auto& [tick, next] : tempos) {
+        if (tick >= end) break;
+        us += double(tick - at) * tempo / division;
+        at = tick;
+        tempo = next;
+    }
+    return us + double(end - at) * tempo / division;
+}
+
 uint32_t be32(const uint8_t* p)
 {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -102,6 +136,7 @@ bool isPlayableMidi(const uint8_t* bytes, size_t size)
 
     bool sounds = false;
     uint64_t longest = 0;
+    TempoChanges tempos;
     int tracks = 0;
     size_t at = 8 + size_t(headerSize);
     while (size >= 8 && at <= size - 8) {
@@ -109,12 +144,12 @@ bool isPlayableMidi(const uint8_t* bytes, size_t size)
         if (length > size - (at + 8)) return false;  // a chunk cut short
         if (std::memcmp(bytes + at, "MTrk", 4) == 0) {
             uint64_t ticks = 0;
-            if (!walkTrack(TrackReader{bytes, at + 8, at + 8 + length}, sounds, ticks))
+            if (!walkTrack(TrackReader{bytes, at + 8, at + 8 + length}, sounds, ticks, tempos))
                 return false;
             if (ticks > longest) longest = ticks;
             ++tracks;
         }
         at += 8 + size_t(length);
     }
-    return tracks > 0 && sounds && longest > 0;
+    return tracks > 0 && sounds && duration(tempos, longest, division) >= SHORTEST_PIECE_US;
 }

@@ -54,6 +54,10 @@ TEST(MidiCheck, AcceptsPiecesThatTakeTime)
     // format 1: a tempo track without notes beside the one that sounds
     Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};
     EXPECT_TRUE(playable(join({header(1, 2, 480), track(tempo), track(NOTE)})));
+    // a quarter second at twice the default speed still loops
+    Bytes faster = {0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90};
+    faster.insert(faster.end(), NOTE.begin(), NOTE.end());
+    EXPECT_TRUE(playable(join({header(0, 1, 480), track(faster)})));
     // a track that ends with its chunk instead of an end event
     EXPECT_TRUE(playable(join({header(0, 1, 96), track(Bytes(NOTE.begin(), NOTE.end() - 4))})));
 }
@@ -76,6 +80,8 @@ TEST(MidiCheck, RefusesWhatWouldSpinOrReadPastTheEnd)
         {"event past the track", join({header(0, 1, 480), track({0x00, 0xFF, 0x01, 0x40, 'a'})})},
         {"running status at start", join({header(0, 1, 480), track({0x00, 60, 100})})},
         {"overlong number", join({header(0, 1, 480), track({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})},
+        {"a microsecond a beat", join({header(0, 1, 480), track(join({{0, 0xFF, 0x51, 3, 0, 0, 1}, NOTE}))})},
+        {"tempo zero", join({header(0, 1, 480), track(join({{0, 0xFF, 0x51, 3, 0, 0, 0}, NOTE}))})},
         {"zero division", join({header(0, 1, 0), track(NOTE)})},
         {"timecode division", join({header(0, 1, 0xE728), track(NOTE)})},
         {"format 2", join({header(2, 1, 480), track(NOTE)})},
