@@ -5,6 +5,11 @@
 namespace {
 std::string playingPiece;  // the piece now playing, "" when none
 bool audioOpen = false;
+bool openedHeadless = false;  // which backend the device was opened on
+
+// The device counts as open only on the backend that opened it, so a run
+// that switches backends (tests do) never calls into a closed mixer.
+bool ready() { return audioOpen && openedHeadless == platformIsHeadless(); }
 }  // namespace
 
 bool pcmFormatSupported(const PcmFormat& f)
@@ -17,14 +22,16 @@ bool pcmFormatSupported(const PcmFormat& f)
 
 bool platformAudioOpen(std::string& error)
 {
-    if (audioOpen) return true;
-    audioOpen = platformIsHeadless() ? headlessAudioOpen(error) : sdlAudioOpen(error);
+    if (ready()) return true;
+    playingPiece.clear();
+    openedHeadless = platformIsHeadless();
+    audioOpen = openedHeadless ? headlessAudioOpen(error) : sdlAudioOpen(error);
     return audioOpen;
 }
 
 void platformAllocatePcmSlots(int count)
 {
-    if (!audioOpen) return;
+    if (!ready()) return;
     if (count < 0) count = 0;
     platformIsHeadless() ? headlessAllocatePcmSlots(count) : sdlAllocatePcmSlots(count);
 }
@@ -32,7 +39,7 @@ void platformAllocatePcmSlots(int count)
 bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, size_t size,
                      std::string& error)
 {
-    if (!audioOpen) {
+    if (!ready()) {
         error = "the sound device is not open";
         return false;
     }
@@ -50,26 +57,26 @@ bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, siz
 
 void platformPlayPcm(int slot)
 {
-    if (!audioOpen) return;
+    if (!ready()) return;
     bool played = platformIsHeadless() ? headlessPlayPcm(slot) : sdlPlayPcm(slot);
     if (played) platformWriteTrace("sound " + std::to_string(slot));
 }
 
 void platformStopAllPcm()
 {
-    if (!audioOpen) return;
+    if (!ready()) return;
     platformIsHeadless() ? headlessStopAllPcm() : sdlStopAllPcm();
 }
 
 void platformReleaseAudio()
 {
-    if (!audioOpen) return;
+    if (!ready()) return;
     platformIsHeadless() ? headlessReleaseAudio() : sdlReleaseAudio();
 }
 
 bool platformMusicOpen(std::string& error)
 {
-    if (!audioOpen) {
+    if (!ready()) {
         error = "the sound device is not open";
         return false;
     }
@@ -80,7 +87,7 @@ bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::st
                       std::string& error)
 {
     platformStopMidi();
-    if (!audioOpen) {
+    if (!ready()) {
         error = "the sound device is not open";
         return false;
     }
@@ -99,7 +106,7 @@ bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::st
 
 void platformStopMidi()
 {
-    if (playingPiece.empty()) return;
+    if (playingPiece.empty() || !ready()) return;
     platformIsHeadless() ? headlessStopMidi() : sdlStopMidi();
     playingPiece.clear();
     platformWriteTrace("music stop");

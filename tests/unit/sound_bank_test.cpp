@@ -34,8 +34,7 @@ protected:
         dir = fs::temp_directory_path() / ("ravmel_sound_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        // Game files are looked up by plain name in the working directory.
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        setDataDirectory(dir.string());
         trace = dir / "trace.txt";
         PlatformOptions options;
         options.headless = true;
