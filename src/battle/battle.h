@@ -14,14 +14,14 @@ void runBattle(int8_t enemyType, int8_t count);
 #pragma pack(push, 1)
 // One record of "enemy.dta" and one battle slot.
 struct EnemyRecord {
-    int16_t hp;  // not positive: defeated or empty slot
+    int16_t hp; // not positive: defeated or empty slot
     int16_t attack;
     int16_t defence;
-    int8_t reach;      // greatest column distance of its blow
-    int8_t battleCol;  // written at setup
+    int8_t reach;     // greatest column distance of its blow
+    int8_t battleCol; // written at setup
     int8_t battleRow;
-    int8_t status;    // 0 normal, 2 asleep
-    int16_t figure;   // resting sprite of battleSprites; GRID_EMPTY once defeated
+    int8_t status;  // 0 normal, 2 asleep
+    int16_t figure; // resting sprite of battleSprites; GRID_EMPTY once defeated
 };
 #pragma pack(pop)
 static_assert(sizeof(EnemyRecord) == 12);
@@ -78,7 +78,7 @@ void enemyPoison(int slot, int hero);
 void enemySleepSpell(int slot, int hero);
 
 // Shared helpers of the battle files
-int battlePartySize();  // partySize kept to 0..4
+int battlePartySize(); // partySize kept to 0..4
 int heroFigure(int hero);
 int32_t& heroCell(int hero);
 int32_t& enemyCell(int slot);

@@ -23,14 +23,16 @@ constexpr int HERO_PLACES[4][2] = {{2, 0}, {2, 1}, {3, 0}, {3, 1}};
 int enemyHpSum(int count)
 {
     int sum = 0;
-    for (int k = 0; k < count; ++k) sum += enemies[k].hp;
+    for (int k = 0; k < count; ++k)
+        sum += enemies[k].hp;
     return sum;
 }
 
 int heroHpSum()
 {
     int sum = 0;
-    for (int h = 0; h < battlePartySize(); ++h) sum += gameState.heroes[h].hp;
+    for (int h = 0; h < battlePartySize(); ++h)
+        sum += gameState.heroes[h].hp;
     return sum;
 }
 
@@ -51,9 +53,11 @@ bool setUpBattle(int enemyType, int count)
     // no half-filled slot behind.
     EnemyRecord blank, foe;
     if (!readEnemyRecord(0, blank) || !readEnemyRecord(enemyType, foe)) return false;
-    for (int k = 0; k < ENEMY_SLOTS; ++k) enemies[k] = k < count ? foe : blank;
+    for (int k = 0; k < ENEMY_SLOTS; ++k)
+        enemies[k] = k < count ? foe : blank;
     for (auto& row : battleGrid)
-        for (auto& cell : row) cell = GRID_EMPTY;
+        for (auto& cell : row)
+            cell = GRID_EMPTY;
     for (int k = 0; k < count; ++k) {
         enemies[k].battleCol = static_cast<int8_t>(ENEMY_PLACES[k][0]);
         enemies[k].battleRow = static_cast<int8_t>(ENEMY_PLACES[k][1]);
@@ -61,7 +65,7 @@ bool setUpBattle(int enemyType, int count)
     }
     for (int h = 0; h < battlePartySize(); ++h) {
         HeroRecord& hero = gameState.heroes[h];
-        if (hero.hp <= 0) continue;  // keeps the place of an earlier battle
+        if (hero.hp <= 0) continue; // keeps the place of an earlier battle
         hero.battleCol = static_cast<int8_t>(HERO_PLACES[h][0]);
         hero.battleRow = static_cast<int8_t>(HERO_PLACES[h][1]);
         heroCell(h) = heroFigure(h);
@@ -97,7 +101,7 @@ void runBattle(int8_t enemyType, int8_t count)
         if (gameQuitting()) return;
         if (heroHpSum() < 1) {
             runGameOver();
-            return;  // game over ends the game; nothing of the battle goes on
+            return; // game over ends the game; nothing of the battle goes on
         }
     }
     if (gameQuitting()) return;

@@ -41,11 +41,20 @@ int itemCommand()
 
     const char* ask;
     switch (item.kind) {
-    case 19: case 21: case 23: ask = "115"; break;
-    case 20: ask = "116"; break;
-    case 22: case 24: ask = "117"; break;
+    case 19:
+    case 21:
+    case 23:
+        ask = "115";
+        break;
+    case 20:
+        ask = "116";
+        break;
+    case 22:
+    case 24:
+        ask = "117";
+        break;
     default:
-        showMessage("118");  // not for battle; the turn is still spent
+        showMessage("118"); // not for battle; the turn is still spent
         return DONE;
     }
     showMessage(ask);
@@ -76,7 +85,7 @@ int itemCommand()
         h.status = 0;
         done = "172";
         break;
-    default:  // 24, the remedy only 바우 knows how to use; it is not used up
+    default: // 24, the remedy only 바우 knows how to use; it is not used up
         if (!isBau(h)) return AGAIN;
         capAt(h.hp, 30 + randomBelow(5), h.hpMax);
         spellFlash();

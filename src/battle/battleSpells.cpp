@@ -17,8 +17,7 @@ void pause()
 }
 
 // The spell menu: "name:cost" for every slot, empty ones included.
-template <typename Spell>
-int chooseSpell(const Spell (&spells)[10])
+template <typename Spell> int chooseSpell(const Spell (&spells)[10])
 {
     for (int r = 0; r < 10; ++r) {
         char name[sizeof spells[r].name + 1];
@@ -107,6 +106,7 @@ void capHp(HeroRecord& h)
 // The hero menu again and again until a hero is chosen (no Esc here).
 int supportTarget()
 {
+    if (battlePartySize() < 1) return -1;
     showMessage("176");
     for (;;) {
         int h = chooseHeroMenu();
@@ -131,7 +131,8 @@ void castSupportSpell(const DefenceSpellRecord& spell)
         for (int i = 0; i < battlePartySize(); ++i)
             if (gameState.heroes[i].hp > 0)
                 gameState.heroes[i].hp = static_cast<int16_t>(gameState.heroes[i].hp + spell.power);
-        for (int i = 0; i < battlePartySize(); ++i) capHp(gameState.heroes[i]);
+        for (int i = 0; i < battlePartySize(); ++i)
+            capHp(gameState.heroes[i]);
         spellFlash();
         return;
     case 3:

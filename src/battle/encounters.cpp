@@ -8,26 +8,27 @@
 namespace {
 
 struct EncounterRow {
-    int choices;   // number of types, 0 = no encounters on the map
-    int types[4];  // enemy types, all equally likely
+    int choices;  // number of types, 0 = no encounters on the map
+    int types[4]; // enemy types, all equally likely
 };
+
+// By mapNumber; the villages and houses (9..18) and maps from 26 on have none.
+constexpr EncounterRow NO_ENCOUNTERS = {0, {}};
+// clang-format off
+constexpr EncounterRow ENCOUNTERS[26] = {
+    {3, {7, 8, 9}}, {3, {7, 8, 9}}, {3, {7, 8, 9}}, {3, {7, 8, 9}},     // 0..3
+    {4, {3, 4, 5, 6}}, {2, {1, 2}}, {4, {3, 4, 5, 6}}, {4, {3, 4, 5, 6}}, // 4..7
+    {3, {1, 2, 6}},                                                     // 8
+    NO_ENCOUNTERS, NO_ENCOUNTERS, NO_ENCOUNTERS, NO_ENCOUNTERS, NO_ENCOUNTERS,
+    NO_ENCOUNTERS, NO_ENCOUNTERS, NO_ENCOUNTERS, NO_ENCOUNTERS, NO_ENCOUNTERS, // 9..18
+    {3, {1, 5, 6}}, {3, {10, 14, 15}}, {3, {11, 18, 19}}, {3, {10, 11, 15}},   // 19..22
+    {2, {10, 12}}, {3, {10, 13, 17}}, {4, {18, 19, 20, 21}},                 // 23..25
+};
+// clang-format on
 
 EncounterRow encounterRow(int mapNumber)
 {
-    switch (mapNumber) {
-    case 0: case 1: case 2: case 3: return {3, {7, 8, 9}};
-    case 4: case 6: case 7: return {4, {3, 4, 5, 6}};
-    case 5: return {2, {1, 2}};
-    case 8: return {3, {1, 2, 6}};
-    case 19: return {3, {1, 5, 6}};
-    case 20: return {3, {10, 14, 15}};
-    case 21: return {3, {11, 18, 19}};
-    case 22: return {3, {10, 11, 15}};
-    case 23: return {2, {10, 12}};
-    case 24: return {3, {10, 13, 17}};
-    case 25: return {4, {18, 19, 20, 21}};
-    default: return {0, {}};
-    }
+    return mapNumber >= 0 && mapNumber < 26 ? ENCOUNTERS[mapNumber] : NO_ENCOUNTERS;
 }
 
 } // namespace

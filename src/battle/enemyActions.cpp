@@ -23,8 +23,8 @@ void advance(int slot)
 {
     EnemyRecord& foe = enemies[slot];
     enemyCell(slot) = GRID_EMPTY;
-    if (foe.battleCol >= 0 && foe.battleCol < 3 && foe.battleRow >= 0 && foe.battleRow < GRID_ROWS &&
-        battleGrid[foe.battleRow][foe.battleCol + 1] == GRID_EMPTY)
+    if (foe.battleCol >= 0 && foe.battleCol < 3 && foe.battleRow >= 0 &&
+        foe.battleRow < GRID_ROWS && battleGrid[foe.battleRow][foe.battleCol + 1] == GRID_EMPTY)
         foe.battleCol += 1;
     enemyCell(slot) = foe.figure;
     drawBattleView();
@@ -106,10 +106,14 @@ void enemyAct(int enemyType, int slot)
         return;
     }
     // Only the tests that apply to this type draw a number, in this order.
-    if (enemyType > 21 && randomBelow(15) == 0) enemyHeavyStrike(slot, h);
-    else if (enemyType > 17 && randomBelow(10) == 0) enemySleepSpell(slot, h);
-    else if (enemyType > 9 && randomBelow(8) == 0) enemyPoison(slot, h);
-    else enemyStrike(slot, h);
+    if (enemyType > 21 && randomBelow(15) == 0)
+        enemyHeavyStrike(slot, h);
+    else if (enemyType > 17 && randomBelow(10) == 0)
+        enemySleepSpell(slot, h);
+    else if (enemyType > 9 && randomBelow(8) == 0)
+        enemyPoison(slot, h);
+    else
+        enemyStrike(slot, h);
 }
 
 void enemyStrike(int slot, int hero)

@@ -19,19 +19,27 @@ void putMenuRow(int row, const char* cp949)
 
 int runCommand(int hero)
 {
-    static const char* const TEXTS[6] = {"공  격", "이  동", "도  술",
+    static const char* const TEXTS[6] = {"공  격",   "이  동", "도  술",
                                          "필 살 기", "법  술", "아이템사용"};
-    for (int r = 0; r < 6; ++r) putMenuRow(r, T(TEXTS[r]));
+    for (int r = 0; r < 6; ++r)
+        putMenuRow(r, T(TEXTS[r]));
     const HeroRecord& h = gameState.heroes[hero];
     int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
     switch (choice) {
-    case 0: return attackCommand(hero);
-    case 1: return moveCommand(hero);
-    case 2: return attackSpellCommand(hero);
-    case 3: return specialMoveCommand(hero);
-    case 4: return supportSpellCommand(hero);
-    case 5: return itemCommand();
-    default: return DONE;  // Esc: the hero passes
+    case 0:
+        return attackCommand(hero);
+    case 1:
+        return moveCommand(hero);
+    case 2:
+        return attackSpellCommand(hero);
+    case 3:
+        return specialMoveCommand(hero);
+    case 4:
+        return supportSpellCommand(hero);
+    case 5:
+        return itemCommand();
+    default:
+        return DONE; // Esc: the hero passes
     }
 }
 
@@ -102,11 +110,16 @@ int moveCommand(int hero)
         }
         int col = h.battleCol, row = h.battleRow;
         if (col < 0 || col >= GRID_COLS || row < 0 || row >= GRID_ROWS) continue;
-        if (key == KEY_UP && row == 1) row = 0;
-        else if (key == KEY_DOWN && row == 0) row = 1;
-        else if (key == KEY_LEFT && col >= 1 && col <= 3) col -= 1;
-        else if (key == KEY_RIGHT && col >= 0 && col <= 2) col += 1;
-        else continue;
+        if (key == KEY_UP && row == 1)
+            row = 0;
+        else if (key == KEY_DOWN && row == 0)
+            row = 1;
+        else if (key == KEY_LEFT && col >= 1 && col <= 3)
+            col -= 1;
+        else if (key == KEY_RIGHT && col >= 0 && col <= 2)
+            col += 1;
+        else
+            continue;
         if (battleGrid[row][col] != GRID_EMPTY) continue;
         heroCell(hero) = GRID_EMPTY;
         h.battleCol = static_cast<int8_t>(col);

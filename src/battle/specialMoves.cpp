@@ -36,9 +36,14 @@ void hit(int slot, int damage)
 int cursorReach(int kind, const HeroRecord& h)
 {
     switch (kind) {
-    case 11: case 12: case 13: return 3;
-    case 15: return h.weapon.reach + 1;
-    default: return h.weapon.reach;
+    case 11:
+    case 12:
+    case 13:
+        return 3;
+    case 15:
+        return h.weapon.reach + 1;
+    default:
+        return h.weapon.reach;
     }
 }
 
@@ -55,14 +60,22 @@ int singleTargetMove(int hero, int kind)
     bool damages = true;
     // Each r10 of a formula is a draw of its own, taken in the order written.
     switch (kind) {
-    case 11: lower(foe.attack, 20 + randomBelow(10)); damages = false; break;
-    case 12: lower(foe.defence, 30 + randomBelow(10)); damages = false; break;
+    case 11:
+        lower(foe.attack, 20 + randomBelow(10));
+        damages = false;
+        break;
+    case 12:
+        lower(foe.defence, 30 + randomBelow(10));
+        damages = false;
+        break;
     case 13:
     case 15:
         lower(foe.defence, 30 + randomBelow(10));
         hit(t, atLeastOne(w - foe.defence + randomBelow(10)));
         break;
-    case 14: hit(t, atLeastOne(2 * w - foe.defence + randomBelow(10))); break;
+    case 14:
+        hit(t, atLeastOne(2 * w - foe.defence + randomBelow(10)));
+        break;
     case 17:
         lower(foe.defence, 30 + randomBelow(10));
         hit(t, atLeastOne(2 * (w - foe.defence + randomBelow(10))));
@@ -137,8 +150,10 @@ int specialMoveCommand(int hero)
         return AGAIN;
     }
     int result = DONE;
-    if (move.kind == 16 || move.kind == 18) result = sweepMove(hero, move.kind);
-    else if (move.kind >= 11 && move.kind <= 17) result = singleTargetMove(hero, move.kind);
+    if (move.kind == 16 || move.kind == 18)
+        result = sweepMove(hero, move.kind);
+    else if (move.kind >= 11 && move.kind <= 17)
+        result = singleTargetMove(hero, move.kind);
     if (gameQuitting()) return DONE;
     if (result == AGAIN) return AGAIN;
     drawBattleView();

@@ -13,7 +13,7 @@ namespace {
 struct CommandCase {
     const char* what;
     std::vector<std::string> keys;
-    std::function<void()> arrange;  // after the seating, before the command
+    std::function<void()> arrange; // after the seating, before the command
     int firstDraw;
     std::function<int()> command;
     int result;
@@ -21,13 +21,14 @@ struct CommandCase {
 };
 
 class BattleCommands : public BattleWorld {
-protected:
+  protected:
     // Seats one or two heroes against `count` enemies of type 5, then runs
     // every row's command and checks it.
     void runTable(const std::vector<CommandCase>& cases, int party, int count)
     {
         std::vector<std::string> script;
-        for (const auto& c : cases) script.insert(script.end(), c.keys.begin(), c.keys.end());
+        for (const auto& c : cases)
+            script.insert(script.end(), c.keys.begin(), c.keys.end());
         writeEnemyFile();
         press(script);
         for (const auto& c : cases) {
@@ -70,29 +71,49 @@ DefenceSpellRecord supportSpell(int kind, int power, int cost)
 TEST_F(BattleCommands, AttackSpells)
 {
     auto cast = [] { return attackSpellCommand(0); };
-    auto learn = [](AttackSpellRecord s) {
-        return [s] { hero(0).attackSpells[0] = s; };
-    };
+    auto learn = [](AttackSpellRecord s) { return [s] { hero(0).attackSpells[0] = s; }; };
     auto paid = [](int mp, int exp) {
         EXPECT_EQ(hero(0).mp, mp);
         EXPECT_EQ(hero(0).experience, exp);
     };
     std::vector<CommandCase> cases = {
-        {"one target: power + r5", {"Enter", "Left", "Enter"},
-         learn(attackSpell(6, 10, 5)), 0, cast, DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 20 - 11); paid(15, 2); }},
-        {"no enemy under the cursor", {"Enter", "Enter"},
-         learn(attackSpell(6, 10, 5)), 0, cast, AGAIN,
-         [&] { EXPECT_EQ(enemies[0].hp, 20); paid(20, 0); }},
-        {"every enemy: power + r10 each", {"Enter"}, learn(attackSpell(7, 10, 5)), 0,
-         cast, DONE,
+        {"one target: power + r5",
+         {"Enter", "Left", "Enter"},
+         learn(attackSpell(6, 10, 5)),
+         0,
+         cast,
+         DONE,
+         [&] {
+             EXPECT_EQ(enemies[0].hp, 20 - 11);
+             paid(15, 2);
+         }},
+        {"no enemy under the cursor",
+         {"Enter", "Enter"},
+         learn(attackSpell(6, 10, 5)),
+         0,
+         cast,
+         AGAIN,
+         [&] {
+             EXPECT_EQ(enemies[0].hp, 20);
+             paid(20, 0);
+         }},
+        {"every enemy: power + r10 each",
+         {"Enter"},
+         learn(attackSpell(7, 10, 5)),
+         0,
+         cast,
+         DONE,
          [&] {
              EXPECT_EQ(enemies[0].hp, 20 - 11);
              EXPECT_EQ(enemies[1].hp, 20 - 17);
              EXPECT_EQ(enemyCell(0), enemies[0].figure);
              paid(15, 2);
          }},
-        {"every enemy: falls below 1", {"Enter"}, learn(attackSpell(7, 19, 5)), 0, cast,
+        {"every enemy: falls below 1",
+         {"Enter"},
+         learn(attackSpell(7, 19, 5)),
+         0,
+         cast,
          DONE,
          [&] {
              EXPECT_EQ(enemies[0].hp, 0);
@@ -100,41 +121,84 @@ TEST_F(BattleCommands, AttackSpells)
              EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
              EXPECT_EQ(enemies[1].hp, 0);
          }},
-        {"sleep fails (d0 mod 5 = 1): paid, no experience", {"Enter", "Left", "Enter"},
-         learn(attackSpell(8, 0, 5)), 0, cast, DONE,
-         [&] { EXPECT_EQ(enemies[0].status, 0); paid(15, 0); }},
-        {"sleep works (d3)", {"Enter", "Left", "Enter"},
-         learn(attackSpell(8, 0, 5)), 3, cast, DONE,
-         [&] { EXPECT_EQ(enemies[0].status, 2); paid(15, 2); }},
-        {"weaken works (d3 mod 4 = 0), no floor", {"Enter", "Left", "Enter"},
-         learn(attackSpell(9, 11, 5)), 3, cast, DONE,
+        {"sleep fails (d0 mod 5 = 1): paid, no experience",
+         {"Enter", "Left", "Enter"},
+         learn(attackSpell(8, 0, 5)),
+         0,
+         cast,
+         DONE,
+         [&] {
+             EXPECT_EQ(enemies[0].status, 0);
+             paid(15, 0);
+         }},
+        {"sleep works (d3)",
+         {"Enter", "Left", "Enter"},
+         learn(attackSpell(8, 0, 5)),
+         3,
+         cast,
+         DONE,
+         [&] {
+             EXPECT_EQ(enemies[0].status, 2);
+             paid(15, 2);
+         }},
+        {"weaken works (d3 mod 4 = 0), no floor",
+         {"Enter", "Left", "Enter"},
+         learn(attackSpell(9, 11, 5)),
+         3,
+         cast,
+         DONE,
          [&] {
              EXPECT_EQ(enemies[0].attack, 12 - 5);
              EXPECT_EQ(enemies[0].defence, 2 - 5);
              paid(15, 2);
          }},
         {"turned on itself heals a sturdy enemy, then fails (d1 mod 3 = 2)",
-         {"Enter", "Left", "Enter"}, learn(attackSpell(10, 0, 5)), 0, cast, DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 20 - (12 - 2 - 11)); paid(15, 0); }},
-        {"turned on itself defeats even when it fails", {"Enter", "Left", "Enter"},
+         {"Enter", "Left", "Enter"},
+         learn(attackSpell(10, 0, 5)),
+         0,
+         cast,
+         DONE,
+         [&] {
+             EXPECT_EQ(enemies[0].hp, 20 - (12 - 2 - 11));
+             paid(15, 0);
+         }},
+        {"turned on itself defeats even when it fails",
+         {"Enter", "Left", "Enter"},
          [] {
              hero(0).attackSpells[0] = attackSpell(10, 0, 5);
              enemies[0].attack = 60;
          },
-         0, cast, DONE,
-         [&] { EXPECT_EQ(enemies[0].figure, GRID_EMPTY); paid(15, 0); }},
-        {"empty slot", {"Down", "Enter"}, learn(attackSpell(6, 10, 5)), 0, cast, AGAIN,
+         0,
+         cast,
+         DONE,
+         [&] {
+             EXPECT_EQ(enemies[0].figure, GRID_EMPTY);
+             paid(15, 0);
+         }},
+        {"empty slot",
+         {"Down", "Enter"},
+         learn(attackSpell(6, 10, 5)),
+         0,
+         cast,
+         AGAIN,
          [&] { paid(20, 0); }},
-        {"too little mp", {"Enter"},
+        {"too little mp",
+         {"Enter"},
          [] {
              hero(0).attackSpells[0] = attackSpell(6, 10, 5);
              hero(0).mp = 4;
          },
-         0, cast, AGAIN, [&] { paid(4, 0); EXPECT_EQ(enemies[0].hp, 20); }},
+         0,
+         cast,
+         AGAIN,
+         [&] {
+             paid(4, 0);
+             EXPECT_EQ(enemies[0].hp, 20);
+         }},
         {"Esc", {"Esc"}, learn(attackSpell(6, 10, 5)), 0, cast, AGAIN, [&] { paid(20, 0); }},
     };
     runTable(cases, 1, 2);
-    EXPECT_EQ(drawsTaken(), 0);  // the last row drew nothing
+    EXPECT_EQ(drawsTaken(), 0); // the last row drew nothing
 }
 
 TEST_F(BattleCommands, SupportSpells)
@@ -152,40 +216,68 @@ TEST_F(BattleCommands, SupportSpells)
         battleGrid[1][2] = GRID_EMPTY;
     };
     std::vector<CommandCase> cases = {
-        {"heal one, Esc refused", {"Enter", "Esc", "Down", "Enter"},
-         with(supportSpell(1, 30, 5), [] { hero(1).hp = 50; }), 0, cast, DONE,
+        {"heal one, Esc refused",
+         {"Enter", "Esc", "Down", "Enter"},
+         with(supportSpell(1, 30, 5), [] { hero(1).hp = 50; }),
+         0,
+         cast,
+         DONE,
          [] {
              EXPECT_EQ(hero(1).hp, 80);
              EXPECT_EQ(hero(0).mp, 15);
              EXPECT_EQ(hero(0).experience, 2);
          }},
-        {"heal one: capped", {"Enter", "Down", "Enter"},
-         with(supportSpell(1, 30, 5), [] { hero(1).hp = 90; }), 0, cast, DONE,
+        {"heal one: capped",
+         {"Enter", "Down", "Enter"},
+         with(supportSpell(1, 30, 5), [] { hero(1).hp = 90; }),
+         0,
+         cast,
+         DONE,
          [] { EXPECT_EQ(hero(1).hp, 100); }},
-        {"heal one: not a fainted hero, still paid", {"Enter", "Down", "Enter"},
-         with(supportSpell(1, 30, 5), faint1), 0, cast, DONE,
+        {"heal one: not a fainted hero, still paid",
+         {"Enter", "Down", "Enter"},
+         with(supportSpell(1, 30, 5), faint1),
+         0,
+         cast,
+         DONE,
          [] {
              EXPECT_EQ(hero(1).hp, 0);
              EXPECT_EQ(hero(0).mp, 15);
          }},
-        {"heal all living, capped", {"Enter"},
+        {"heal all living, capped",
+         {"Enter"},
          with(supportSpell(2, 30, 5),
               [] {
                   hero(0).hp = 90;
                   hero(1).hp = 0;
               }),
-         0, cast, DONE,
+         0,
+         cast,
+         DONE,
          [] {
              EXPECT_EQ(hero(0).hp, 100);
              EXPECT_EQ(hero(1).hp, 0);
          }},
-        {"travel: no effect, paid", {"Enter"}, with(supportSpell(3, 0, 5), nullptr), 0, cast,
-         DONE, [] { EXPECT_EQ(hero(0).mp, 15); }},
-        {"cure poison", {"Enter", "Down", "Enter"},
-         with(supportSpell(4, 0, 5), [] { hero(1).status = 1; }), 0, cast, DONE,
+        {"travel: no effect, paid",
+         {"Enter"},
+         with(supportSpell(3, 0, 5), nullptr),
+         0,
+         cast,
+         DONE,
+         [] { EXPECT_EQ(hero(0).mp, 15); }},
+        {"cure poison",
+         {"Enter", "Down", "Enter"},
+         with(supportSpell(4, 0, 5), [] { hero(1).status = 1; }),
+         0,
+         cast,
+         DONE,
          [] { EXPECT_EQ(hero(1).status, 0); }},
-        {"revive: half hp, back on its own cell", {"Enter", "Down", "Enter"},
-         with(supportSpell(5, 0, 5), faint1), 0, cast, DONE,
+        {"revive: half hp, back on its own cell",
+         {"Enter", "Down", "Enter"},
+         with(supportSpell(5, 0, 5), faint1),
+         0,
+         cast,
+         DONE,
          [] {
              EXPECT_EQ(hero(1).status, 0);
              EXPECT_EQ(hero(1).hp, 50);
@@ -197,36 +289,54 @@ TEST_F(BattleCommands, SupportSpells)
               [] {
                   hero(1).hp = 0;
                   hero(1).status = 3;
-                  battleGrid[1][1] = GRID_EMPTY;  // enemy 1 stepped into (2,1)
+                  battleGrid[1][1] = GRID_EMPTY; // enemy 1 stepped into (2,1)
                   enemies[1].battleCol = 2;
                   battleGrid[1][2] = enemies[1].figure;
               }),
-         0, cast, DONE,
+         0,
+         cast,
+         DONE,
          [] {
              EXPECT_EQ(hero(1).battleCol, 3);
              EXPECT_EQ(hero(1).battleRow, 0);
              EXPECT_EQ(battleGrid[0][3], heroFigure(1));
              EXPECT_EQ(battleGrid[1][2], enemies[1].figure);
          }},
-        {"revive wakes a sleeper at half hp, even lower", {"Enter", "Down", "Enter"},
+        {"revive wakes a sleeper at half hp, even lower",
+         {"Enter", "Down", "Enter"},
          with(supportSpell(5, 0, 5),
               [] {
                   hero(1).hp = 90;
                   hero(1).status = 2;
               }),
-         0, cast, DONE,
+         0,
+         cast,
+         DONE,
          [] {
              EXPECT_EQ(hero(1).status, 0);
              EXPECT_EQ(hero(1).hp, 50);
          }},
-        {"revive on a standing hero heals half, capped", {"Enter", "Down", "Enter"},
-         with(supportSpell(5, 0, 5), [] { hero(1).hp = 70; }), 0, cast, DONE,
+        {"revive on a standing hero heals half, capped",
+         {"Enter", "Down", "Enter"},
+         with(supportSpell(5, 0, 5), [] { hero(1).hp = 70; }),
+         0,
+         cast,
+         DONE,
          [] { EXPECT_EQ(hero(1).hp, 100); }},
-        {"too little mp", {"Enter"},
-         with(supportSpell(1, 30, 5), [] { hero(0).mp = 4; }), 0, cast, AGAIN,
+        {"too little mp",
+         {"Enter"},
+         with(supportSpell(1, 30, 5), [] { hero(0).mp = 4; }),
+         0,
+         cast,
+         AGAIN,
          [] { EXPECT_EQ(hero(0).experience, 0); }},
-        {"empty slot", {"Down", "Enter"}, with(supportSpell(1, 30, 5), nullptr), 0, cast,
-         AGAIN, [] { EXPECT_EQ(hero(0).mp, 20); }},
+        {"empty slot",
+         {"Down", "Enter"},
+         with(supportSpell(1, 30, 5), nullptr),
+         0,
+         cast,
+         AGAIN,
+         [] { EXPECT_EQ(hero(0).mp, 20); }},
     };
     runTable(cases, 2, 2);
 }
@@ -253,7 +363,7 @@ TEST_F(BattleCommands, SpecialMoves)
     const std::vector<std::string> aim = {"Enter", "Left", "Enter"};
     auto done = [] {
         EXPECT_EQ(hero(0).experience, 2);
-        EXPECT_EQ(hero(0).ap, 10);  // a threshold only
+        EXPECT_EQ(hero(0).ap, 10); // a threshold only
         EXPECT_EQ(battleGrid[0][2], heroFigure(0));
     };
     std::vector<CommandCase> cases = {
@@ -264,11 +374,20 @@ TEST_F(BattleCommands, SpecialMoves)
              done();
          }},
         {"12: defence lowered, floored at 0", aim, move(12, nullptr), 0, use, DONE,
-         [&] { EXPECT_EQ(enemies[0].defence, 0); done(); }},
+         [&] {
+             EXPECT_EQ(enemies[0].defence, 0);
+             done();
+         }},
         {"13: defence lowered, then W - D + r10", aim, move(13, nullptr), 0, use, DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 50 - (15 - 0 + 7)); done(); }},
+         [&] {
+             EXPECT_EQ(enemies[0].hp, 50 - (15 - 0 + 7));
+             done();
+         }},
         {"14: 2W - D + r10", aim, move(14, nullptr), 0, use, DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 50 - (30 - 20 + 1)); done(); }},
+         [&] {
+             EXPECT_EQ(enemies[0].hp, 50 - (30 - 20 + 1));
+             done();
+         }},
         {"14: at least 1", aim, move(14, [] { enemies[0].defence = 90; }), 0, use, DONE,
          [&] { EXPECT_EQ(enemies[0].hp, 49); }},
         {"14: defeats", aim, move(14, [] { enemies[0].hp = 5; }), 0, use, DONE,
@@ -278,37 +397,70 @@ TEST_F(BattleCommands, SpecialMoves)
          }},
         {"14: reach 1 cannot aim two columns away",
          {"Enter", "Left", "Left", "Enter"},
-         move(14, [] { enemies[0].battleCol = 0; battleGrid[0][1] = GRID_EMPTY;
-                       battleGrid[0][0] = enemies[0].figure; }),
-         0, use, AGAIN, [&] { EXPECT_EQ(enemies[0].hp, 50); }},
+         move(14,
+              [] {
+                  enemies[0].battleCol = 0;
+                  battleGrid[0][1] = GRID_EMPTY;
+                  battleGrid[0][0] = enemies[0].figure;
+              }),
+         0,
+         use,
+         AGAIN,
+         [&] { EXPECT_EQ(enemies[0].hp, 50); }},
         {"15: reach + 1 aims two columns away",
          {"Enter", "Left", "Left", "Enter"},
-         move(15, [] { enemies[0].battleCol = 0; battleGrid[0][1] = GRID_EMPTY;
-                       battleGrid[0][0] = enemies[0].figure; }),
-         0, use, DONE, [&] { EXPECT_EQ(enemies[0].hp, 50 - 22); }},
+         move(15,
+              [] {
+                  enemies[0].battleCol = 0;
+                  battleGrid[0][1] = GRID_EMPTY;
+                  battleGrid[0][0] = enemies[0].figure;
+              }),
+         0,
+         use,
+         DONE,
+         [&] { EXPECT_EQ(enemies[0].hp, 50 - 22); }},
         {"17: defence lowered, then 2 (W - D + r10)", aim, move(17, nullptr), 0, use, DONE,
          [&] { EXPECT_EQ(enemies[0].hp, 50 - 2 * (15 + 7)); }},
-        {"18: sweep with reach 3 reaches column 0", {"Enter", "Left", "Enter"},
+        {"18: sweep with reach 3 reaches column 0",
+         {"Enter", "Left", "Enter"},
          move(18,
               [] {
                   hero(0).weapon.reach = 3;
-                  for (auto& e : enemies) e.defence = 2;
+                  for (auto& e : enemies)
+                      e.defence = 2;
               }),
-         0, use, DONE,
+         0,
+         use,
+         DONE,
          [&] {
              const int r10[4] = {1, 7, 4, 0};
-             for (int k = 0; k < 4; ++k) EXPECT_EQ(enemies[k].hp, 50 - 2 * (13 + r10[k])) << k;
+             for (int k = 0; k < 4; ++k)
+                 EXPECT_EQ(enemies[k].hp, 50 - 2 * (13 + r10[k])) << k;
              done();
          }},
-        {"16: sweep given up on an empty cell", {"Enter", "Enter"},
-         move(16, [] { hero(0).weapon.reach = 2; }), 0, use, AGAIN,
+        {"16: sweep given up on an empty cell",
+         {"Enter", "Enter"},
+         move(16, [] { hero(0).weapon.reach = 2; }),
+         0,
+         use,
+         AGAIN,
          [&] {
              EXPECT_EQ(battleGrid[0][2], heroFigure(0));
              EXPECT_EQ(hero(0).experience, 0);
          }},
-        {"single target given up", {"Enter", "Enter"}, move(14, nullptr), 0, use,
-         AGAIN, [&] { EXPECT_EQ(hero(0).experience, 0); }},
-        {"too little ap", {"Enter"}, move(14, [] { hero(0).ap = 9; }), 0, use, AGAIN,
+        {"single target given up",
+         {"Enter", "Enter"},
+         move(14, nullptr),
+         0,
+         use,
+         AGAIN,
+         [&] { EXPECT_EQ(hero(0).experience, 0); }},
+        {"too little ap",
+         {"Enter"},
+         move(14, [] { hero(0).ap = 9; }),
+         0,
+         use,
+         AGAIN,
          [&] { EXPECT_EQ(enemies[0].hp, 50); }},
         {"empty slot", {"Down", "Enter"}, move(14, nullptr), 0, use, AGAIN, [] {}},
     };
@@ -332,18 +484,42 @@ TEST_F(BattleCommands, Items)
     const std::vector<std::string> onHero1 = {"Enter", "Down", "Enter"};
     std::vector<CommandCase> cases = {
         {"19 heals, capped", onHero1, carry(19, 30, [] { hero(1).hp = 80; }), 0, use, DONE,
-         [&] { EXPECT_EQ(hero(1).hp, 100); usedUp(true); }},
-        {"19 not on a fainted hero", onHero1, carry(19, 30, [] { hero(1).hp = 0; }), 0, use,
-         AGAIN, [&] { EXPECT_EQ(hero(1).hp, 0); usedUp(false); }},
+         [&] {
+             EXPECT_EQ(hero(1).hp, 100);
+             usedUp(true);
+         }},
+        {"19 not on a fainted hero", onHero1, carry(19, 30, [] { hero(1).hp = 0; }), 0, use, AGAIN,
+         [&] {
+             EXPECT_EQ(hero(1).hp, 0);
+             usedUp(false);
+         }},
         {"20 strength, no cap", onHero1, carry(20, 500, nullptr), 0, use, DONE,
-         [&] { EXPECT_EQ(hero(1).strength, 500); usedUp(true); }},
+         [&] {
+             EXPECT_EQ(hero(1).strength, 500);
+             usedUp(true);
+         }},
         {"21 ap, capped", onHero1, carry(21, 30, [] { hero(1).ap = 5; }), 0, use, DONE,
-         [&] { EXPECT_EQ(hero(1).ap, 10); usedUp(true); }},
+         [&] {
+             EXPECT_EQ(hero(1).ap, 10);
+             usedUp(true);
+         }},
         {"23 ap as well, not mp", onHero1,
-         carry(23, 3, [] { hero(1).ap = 5; hero(1).mp = 0; }), 0, use, DONE,
-         [&] { EXPECT_EQ(hero(1).ap, 8); EXPECT_EQ(hero(1).mp, 0); usedUp(true); }},
+         carry(23, 3,
+               [] {
+                   hero(1).ap = 5;
+                   hero(1).mp = 0;
+               }),
+         0, use, DONE,
+         [&] {
+             EXPECT_EQ(hero(1).ap, 8);
+             EXPECT_EQ(hero(1).mp, 0);
+             usedUp(true);
+         }},
         {"22 cures poison", onHero1, carry(22, 0, [] { hero(1).status = 1; }), 0, use, DONE,
-         [&] { EXPECT_EQ(hero(1).status, 0); usedUp(true); }},
+         [&] {
+             EXPECT_EQ(hero(1).status, 0);
+             usedUp(true);
+         }},
         {"22 only for the poisoned", onHero1, carry(22, 0, nullptr), 0, use, AGAIN,
          [&] { usedUp(false); }},
         {"24 for the one named so, kept", onHero1,
@@ -352,13 +528,27 @@ TEST_F(BattleCommands, Items)
                    std::snprintf(hero(1).name, sizeof hero(1).name, "%s", T("바우"));
                    hero(1).hp = 10;
                }),
-         0, use, DONE, [&] { EXPECT_EQ(hero(1).hp, 10 + 30 + 1); usedUp(false); }},
+         0, use, DONE,
+         [&] {
+             EXPECT_EQ(hero(1).hp, 10 + 30 + 1);
+             usedUp(false);
+         }},
         {"24 for anyone else", onHero1, carry(24, 0, [] { hero(1).hp = 10; }), 0, use, AGAIN,
          [&] { EXPECT_EQ(hero(1).hp, 10); }},
-        {"not for battle: the turn is spent", {"Enter"}, carry(30, 0, nullptr), 0, use, DONE,
+        {"not for battle: the turn is spent",
+         {"Enter"},
+         carry(30, 0, nullptr),
+         0,
+         use,
+         DONE,
          [&] { usedUp(false); }},
         {"empty row", {"Down", "Enter"}, carry(19, 30, nullptr), 0, use, DONE, [] {}},
-        {"Esc on the hero menu", {"Enter", "Esc"}, carry(19, 30, nullptr), 0, use, AGAIN,
+        {"Esc on the hero menu",
+         {"Enter", "Esc"},
+         carry(19, 30, nullptr),
+         0,
+         use,
+         AGAIN,
          [&] { usedUp(false); }},
         {"Esc on the item menu", {"Esc"}, carry(19, 30, nullptr), 0, use, AGAIN, [] {}},
     };

@@ -14,7 +14,7 @@ TEST_F(BattleFlow, SetupSeatsEnemiesAndLivingHeroes)
     writeEnemyFile();
     setParty(4);
     hero(1).hp = 0;
-    hero(1).battleCol = 0;  // a fainted hero keeps an old place
+    hero(1).battleCol = 0; // a fainted hero keeps an old place
     hero(2).weapon.kind = 3;
     ASSERT_TRUE(setUpBattle(7, 1));
 
@@ -25,12 +25,13 @@ TEST_F(BattleFlow, SetupSeatsEnemiesAndLivingHeroes)
         EXPECT_EQ(enemies[k].hp, 0);
         EXPECT_EQ(enemies[k].figure, GRID_EMPTY);
     }
-    EXPECT_EQ(battleGrid[0][2], 1);           // hero 0, weapon class 1
-    EXPECT_EQ(battleGrid[1][2], GRID_EMPTY);  // hero 1 is down
+    EXPECT_EQ(battleGrid[0][2], 1);          // hero 0, weapon class 1
+    EXPECT_EQ(battleGrid[1][2], GRID_EMPTY); // hero 1 is down
     EXPECT_EQ(hero(1).battleCol, 0);
-    EXPECT_EQ(battleGrid[0][3], 33 + 6);      // hero 2, weapon class 3
+    EXPECT_EQ(battleGrid[0][3], 33 + 6); // hero 2, weapon class 3
     EXPECT_EQ(battleGrid[1][3], 49);
-    for (int c = 0; c < 2; ++c) EXPECT_EQ(battleGrid[1][c], GRID_EMPTY);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(battleGrid[1][c], GRID_EMPTY);
     EXPECT_EQ(battleGrid[0][0], GRID_EMPTY);
 
     ASSERT_TRUE(setUpBattle(7, 4));
@@ -41,17 +42,19 @@ TEST_F(BattleFlow, SetupSeatsEnemiesAndLivingHeroes)
 
 TEST_F(BattleFlow, MissingOrShortEnemyTableSkipsTheFight)
 {
-    const size_t sizes[] = {0, 12, 12 * 5 + 11};  // no file, blank only, type 5 cut short
+    const size_t sizes[] = {0, 12, 12 * 5 + 11}; // no file, blank only, type 5 cut short
     for (size_t size : sizes) {
         SCOPED_TRACE(size);
         std::filesystem::remove(dir->file("enemy.dta"));
         if (size) writeEnemyFile(size);
-        for (auto& e : enemies) e.hp = 77;
+        for (auto& e : enemies)
+            e.hp = 77;
         gameState.money = 10;
         runBattle(5, 2);
         EXPECT_FALSE(gameQuitting());
         EXPECT_EQ(gameState.money, 10);
-        for (const auto& e : enemies) EXPECT_EQ(e.hp, 77);  // no half-read slot
+        for (const auto& e : enemies)
+            EXPECT_EQ(e.hp, 77); // no half-read slot
         EXPECT_EQ(drawsTaken(), 0);
         resetRandom();
     }
@@ -69,8 +72,8 @@ TEST_F(BattleFlow, EncounterDrawsTypeThenCountAndWakesSleepers)
     struct Case {
         int map, firstDraw, drawsUsed;
     } cases[] = {
-        {0, 2, 2},   // d2 -> type, d3 = 26500 -> count 0: no fight
-        {12, 0, 0},  // villages: nothing drawn
+        {0, 2, 2},  // d2 -> type, d3 = 26500 -> count 0: no fight
+        {12, 0, 0}, // villages: nothing drawn
         {26, 0, 0},
     };
     writeEnemyFile();
@@ -83,7 +86,7 @@ TEST_F(BattleFlow, EncounterDrawsTypeThenCountAndWakesSleepers)
         startAtDraw(c.firstDraw);
         rollEncounter();
         EXPECT_EQ(hero(1).status, 0);
-        EXPECT_EQ(hero(0).status, 1);  // poison stays
+        EXPECT_EQ(hero(0).status, 1); // poison stays
         EXPECT_EQ(drawsTaken(), c.firstDraw + c.drawsUsed);
     }
 }
@@ -99,8 +102,7 @@ TEST_F(BattleFlow, PlainStrikesToVictoryPayTheCappedReward)
     hero(1).weapon.power = 4;
     hero(1).defence = 2;
     gameState.money = 29990;
-    const std::vector<std::string> round = {"Enter", "Left", "Enter",
-                                            "Enter", "Left", "Enter"};
+    const std::vector<std::string> round = {"Enter", "Left", "Enter", "Enter", "Left", "Enter"};
     std::vector<std::string> script = round;
     script.insert(script.end(), round.begin(), round.end());
     press(script);
@@ -133,7 +135,7 @@ TEST_F(BattleFlow, PoisoningEnemiesAndF10EndTheBattleAtOnce)
     EXPECT_EQ(hero(0).hp, 55);
     EXPECT_EQ(hero(0).status, 1);
     EXPECT_EQ(gameState.money, 0);
-    EXPECT_EQ(drawsTaken(), 12);  // no enemy acted after the quit
+    EXPECT_EQ(drawsTaken(), 12); // no enemy acted after the quit
 }
 
 // A sleep spell (kind 8, 1 in 5) on one of two type-18 enemies, starting
@@ -146,9 +148,9 @@ TEST_F(BattleFlow, SleepingEnemySkipsItsTurnsButMustStillBeBeaten)
     sleep.kind = 8;
     sleep.mpCost = 5;
     hero(0).attackSpells[0] = sleep;
-    press({"Down", "Down", "Enter", "Enter", "Left", "Enter",
-           "Enter", "Left", "Down", "Enter",  // round 2: slot 1
-           "Enter", "Left", "Enter",              // rounds 3, 4: slot 0
+    press({"Down", "Down", "Enter", "Enter", "Left", "Enter", "Enter", "Left", "Down",
+           "Enter",                  // round 2: slot 1
+           "Enter", "Left", "Enter", // rounds 3, 4: slot 0
            "Enter", "Left", "Enter"});
     startAtDraw(3);
     runBattle(18, 2);
@@ -172,7 +174,7 @@ TEST_F(BattleFlow, SweepStrikesOnlyEnemiesCloserThanTheReach)
     writeEnemyFile();
     hero(0).weapon.reach = 2;
     hero(0).skills[0].kind = 16;
-    hero(0).skills[0].apNeeded = 10;  // exactly the hero's ap
+    hero(0).skills[0].apNeeded = 10; // exactly the hero's ap
     std::snprintf(hero(0).skills[0].name, sizeof hero(0).skills[0].name, "sweep");
     press({"Down", "Down", "Down", "Enter", "Enter", "Left", "Enter"});
     runBattle(5, 4);
@@ -184,7 +186,7 @@ TEST_F(BattleFlow, SweepStrikesOnlyEnemiesCloserThanTheReach)
     EXPECT_EQ(enemies[2].hp, 30);
     EXPECT_EQ(enemies[3].hp, 30);
     EXPECT_EQ(enemies[2].battleCol, 0);
-    EXPECT_EQ(battleGrid[0][2], heroFigure(0));  // back at rest
+    EXPECT_EQ(battleGrid[0][2], heroFigure(0)); // back at rest
     EXPECT_EQ(hero(0).hp, 82);
     EXPECT_EQ(hero(0).ap, 10);
     EXPECT_EQ(hero(0).experience, 2);
@@ -201,7 +203,7 @@ TEST_F(BattleFlow, DefeatEndsInGameOver)
     EXPECT_EQ(hero(0).hp, 0);
     EXPECT_EQ(hero(0).status, 3);
     EXPECT_EQ(gameState.money, 100);
-    EXPECT_TRUE(gameQuitting());  // the game-over sequence ends the game
+    EXPECT_TRUE(gameQuitting()); // the game-over sequence ends the game
     EXPECT_EQ(drawsTaken(), 1);
 }
 

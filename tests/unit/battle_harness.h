@@ -32,7 +32,8 @@ inline int sequenceAt(int i)
 inline void startAtDraw(int n)
 {
     resetRandom();
-    for (int i = 0; i < n; ++i) nextRandom();
+    for (int i = 0; i < n; ++i)
+        nextRandom();
 }
 
 // How far the sequence has gone, found from the next value (the values are
@@ -51,7 +52,7 @@ inline int keyCode(const std::string& name)
         const char* name;
         int code;
     };
-    static const Name names[] = {{"Esc", 1},    {"Enter", 28},  {"F10", 68},  {"Up", 200},
+    static const Name names[] = {{"Esc", 1},    {"Enter", 28}, {"F10", 68},   {"Up", 200},
                                  {"Down", 208}, {"Left", 203}, {"Right", 205}};
     for (const auto& n : names)
         if (name == n.name) return n.code;
@@ -92,9 +93,9 @@ inline HeroRecord& hero(int h)
 }
 
 class BattleWorld : public FakeHostTest {
-protected:
+  protected:
     std::unique_ptr<ScratchDir> dir;
-    std::vector<EnemyRecord> table;  // records 0..22 of "enemy.dta"
+    std::vector<EnemyRecord> table; // records 0..22 of "enemy.dta"
 
     void SetUp() override
     {
@@ -102,7 +103,8 @@ protected:
         dir = std::make_unique<ScratchDir>();
         table.assign(ENEMY_TYPES + 1, EnemyRecord{});
         table[0].figure = GRID_EMPTY;
-        for (int t = 1; t <= ENEMY_TYPES; ++t) table[t] = enemyOf(t);
+        for (int t = 1; t <= ENEMY_TYPES; ++t)
+            table[t] = enemyOf(t);
         std::memset(&gameState, 0, sizeof gameState);
         setParty(1);
         // A poll that finds no key left ends the run as a window close
@@ -121,7 +123,8 @@ protected:
     void setParty(int n)
     {
         gameState.partySize = static_cast<int8_t>(n);
-        for (int h = 0; h < 4; ++h) gameState.heroes[h] = heroOf(h);
+        for (int h = 0; h < 4; ++h)
+            gameState.heroes[h] = heroOf(h);
     }
 
     void writeEnemyFile(size_t bytes = SIZE_MAX)

@@ -20,7 +20,7 @@ std::vector<uint8_t> tiles(const std::vector<std::pair<int, uint8_t>>& frames)
 }
 
 class BattleView : public BattleWorld {
-protected:
+  protected:
     void SetUp() override
     {
         BattleWorld::SetUp();
@@ -31,32 +31,33 @@ protected:
         auto grounds = tiles({{2, 20}, {2, 21}, {1, 255}});
         decodeTileFile(frameSprites, grounds.data(), grounds.size(), 3);
         for (auto& row : battleGrid)
-            for (auto& cell : row) cell = GRID_EMPTY;
+            for (auto& cell : row)
+                cell = GRID_EMPTY;
     }
     static uint8_t at(int x, int y) { return FakeHost::visiblePixel(x, y); }
 };
 
 TEST_F(BattleView, GroundFiguresAndOnePanelPairPerHero)
 {
-    gameState.mapNumber = 3;  // a field region
+    gameState.mapNumber = 3; // a field region
     battleGrid[0][1] = 2;
     battleGrid[1][3] = 5;
-    battleGrid[1][0] = 6;  // raised past the last sprite: nothing drawn
+    battleGrid[1][0] = 6; // raised past the last sprite: nothing drawn
     int presents = FakeHost::presents;
     drawBattleView();
     EXPECT_EQ(FakeHost::presents, presents + 1);
     EXPECT_EQ(at(241, 171), 21);
     EXPECT_EQ(at(401, 171), 21);
-    EXPECT_EQ(at(301, 121), 102);  // row 0, column 1: bottom centre (301, 122)
-    EXPECT_EQ(at(461, 161), 105);  // row 1, column 3
+    EXPECT_EQ(at(301, 121), 102); // row 0, column 1: bottom centre (301, 122)
+    EXPECT_EQ(at(461, 161), 105); // row 1, column 3
     EXPECT_EQ(at(221, 161), 0);
-    EXPECT_EQ(at(88, 197), 1);     // hero 0's name panel, margin included
-    EXPECT_EQ(at(88, 288), 1);     // and its number panel
-    EXPECT_EQ(at(208, 197), 0);    // no second hero
+    EXPECT_EQ(at(88, 197), 1);  // hero 0's name panel, margin included
+    EXPECT_EQ(at(88, 288), 1);  // and its number panel
+    EXPECT_EQ(at(208, 197), 0); // no second hero
 
-    gameState.mapNumber = 9;  // a village
+    gameState.mapNumber = 9; // a village
     setParty(4);
-    hero(3).hp = 0;  // a fainted hero keeps its panels
+    hero(3).hp = 0; // a fainted hero keeps its panels
     drawBattleView();
     EXPECT_EQ(at(241, 171), 20);
     EXPECT_EQ(at(448, 197), 1);
