@@ -287,3 +287,44 @@ TEST_F(TownFlow, TrainingHall)
     EXPECT_EQ(gameState.heroes[1].attack, 150);
     EXPECT_EQ(gameState.heroes[1].experience, 7);
 }
+
+TEST_F(TownFlow, QuitInsideAnyMenuLeavesAtOnce)
+{
+    struct Case {
+        const char* what;
+        void (*run)();
+        std::vector<int> keys;  // the last one is F10
+    };
+    const Case cases[] = {
+        {"inn", runInn, {KEY_F10}},
+        {"equipment", runEquipmentShop, {KEY_F10}},
+        {"equipment: buy", runEquipmentShop, {KEY_ENTER, KEY_F10}},
+        {"equipment: sell piece", runEquipmentShop, {KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_F10}},
+        {"items: buy", runItemShop, {KEY_ENTER, KEY_F10}},
+        {"magic: buy", runMagicShop, {KEY_ENTER, KEY_F10}},
+        {"hall: attribute", runTrainingHall, {KEY_ENTER, KEY_F10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&gameState, 0, sizeof gameState);
+        gameState.mapNumber = 9;
+        gameState.money = 500;
+        gameState.partySize = 1;
+        gameState.heroes[0].experience = 50;
+        const GameState before = gameState;
+        for (int key : c.keys) keys.press(key);
+        c.run();
+        EXPECT_TRUE(gameQuitting());
+        EXPECT_FALSE(keys.ranOut);  // no wait after the quit
+        EXPECT_EQ(std::memcmp(&before, &gameState, sizeof gameState), 0);
+        // The quit released the devices: a new machine for the next case.
+        FakeHost::script.clear();
+        clearQuitForTests();
+        FakeHost::quit = false;
+        display = new DisplayDevice();
+        display->initFullScreen(640, 480, 8);
+        input = new InputDevice();
+        input->createDevices(true, false, false);
+        std::memset(previousKeys, 0, sizeof previousKeys);
+    }
+}
