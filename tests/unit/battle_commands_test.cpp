@@ -65,6 +65,108 @@ DefenceSpellRecord supportSpell(int kind, int power, int cost)
     return s;
 }
 
+// Hero 0 at (2,0) with weapon reach 0 against enemies of type 5 at (1,0)
+// and (1,1): W = 15, defence 2, d0 = 41 -> r10 1.
+TEST_F(BattleCommands, AttackAndMove)
+{
+    auto attack = [] { return attackCommand(0); };
+    auto move = [] { return moveCommand(0); };
+    auto toColumn0 = [] {
+        battleGrid[0][1] = GRID_EMPTY;
+        enemies[0].battleCol = 0;
+        battleGrid[0][0] = enemies[0].figure;
+    };
+    std::vector<CommandCase> cases = {
+        {"the enemy in front",
+         {"Left", "Enter"},
+         nullptr,
+         0,
+         attack,
+         DONE,
+         [] {
+             EXPECT_EQ(enemies[0].hp, 20 - 14);
+             EXPECT_EQ(hero(0).experience, 1);
+             EXPECT_EQ(battleGrid[0][2], heroFigure(0));
+             EXPECT_EQ(battleGrid[0][1], enemies[0].figure);
+         }},
+        {"reach 0 stops the cursor one column away",
+         {"Left", "Left", "Enter"},
+         toColumn0,
+         0,
+         attack,
+         AGAIN,
+         [] {
+             EXPECT_EQ(enemies[0].hp, 20);
+             EXPECT_EQ(hero(0).experience, 0);
+         }},
+        {"rows stay 0..1",
+         {"Up", "Down", "Down", "Left", "Enter"},
+         nullptr,
+         0,
+         attack,
+         DONE,
+         [] { EXPECT_EQ(enemies[1].hp, 20 - 14); }},
+        {"at least 1, experience capped",
+         {"Left", "Enter"},
+         [] {
+             enemies[0].defence = 90;
+             hero(0).experience = 30000;
+         },
+         0,
+         attack,
+         DONE,
+         [] {
+             EXPECT_EQ(enemies[0].hp, 19);
+             EXPECT_EQ(hero(0).experience, 30000);
+         }},
+        {"a blow that fells",
+         {"Left", "Enter"},
+         [] { enemies[0].hp = 14; },
+         0,
+         attack,
+         DONE,
+         [] {
+             EXPECT_EQ(enemies[0].hp, 0);
+             EXPECT_EQ(enemies[0].figure, GRID_EMPTY);
+             EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
+         }},
+        {"blocked steps wait, a free one is taken",
+         {"Left", "Up", "Enter", "Down"},
+         nullptr,
+         0,
+         move,
+         DONE,
+         [] {
+             EXPECT_EQ(hero(0).battleRow, 1);
+             EXPECT_EQ(battleGrid[0][2], GRID_EMPTY);
+             EXPECT_EQ(battleGrid[1][2], heroFigure(0));
+         }},
+        {"into a free cell of the enemies' side, resting with the current weapon",
+         {"Left"},
+         [] {
+             battleGrid[0][1] = GRID_EMPTY;
+             enemies[0].hp = 0;
+             hero(0).weapon.kind = 4;
+         },
+         0,
+         move,
+         DONE,
+         [] {
+             EXPECT_EQ(hero(0).battleCol, 1);
+             EXPECT_EQ(battleGrid[0][1], 1 + 9);
+         }},
+        {"Esc gives the menu back",
+         {"Esc"},
+         nullptr,
+         0,
+         move,
+         AGAIN,
+         [] { EXPECT_EQ(hero(0).battleCol, 2); }},
+    };
+    runTable(cases, 1, 2);
+    EXPECT_EQ(drawsTaken(), 0);
+}
+
 // Draws used by the rows: d0 = 41 (mod 5: 1, mod 10: 1, mod 30: 11),
 // d1 = 18467 (mod 3: 2, mod 10: 7), d2 = 6334 (mod 10: 4), d3 = 26500
 // (mod 4: 0, mod 5: 0, mod 10: 0).

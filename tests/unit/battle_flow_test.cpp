@@ -193,6 +193,22 @@ TEST_F(BattleFlow, SweepStrikesOnlyEnemiesCloserThanTheReach)
     EXPECT_EQ(drawsTaken(), 6);
 }
 
+TEST_F(BattleFlow, AScriptedBattleLeavesSleepersAsleep)
+{
+    writeEnemyFile();
+    setParty(2);
+    hero(1).status = 2;
+    press({"Enter", "Left", "Enter", "Enter", "Left", "Enter"});
+    runBattle(1, 1);
+    // d0 1: 14, hp 6; the enemy draws d1 (odd): the sleeper takes the blow,
+    // 91; d2 4: 17, the enemy falls. Hero 1 had no menu at all.
+    EXPECT_EQ(enemies[0].hp, 0);
+    EXPECT_EQ(hero(1).hp, 91);
+    EXPECT_EQ(hero(1).status, 2);
+    EXPECT_EQ(gameState.money, 4);
+    EXPECT_EQ(drawsTaken(), 3);
+}
+
 TEST_F(BattleFlow, DefeatEndsInGameOver)
 {
     writeEnemyFile();
