@@ -52,26 +52,26 @@ TEST_F(Equip, TheWholeEquipmentMayNotOutweighStrength)
     gameState.weaponBag[1] = weaponRecord(2, 1, 3);
     take(0, 0);
     EXPECT_EQ(std::string(refusal()), "085");
-    EXPECT_EQ(hero().weapon.kind, 0);
+    EXPECT_EQ(int(hero().weapon.kind), 0);
     take(0, 1);
-    EXPECT_EQ(hero().weapon.power, 2);
+    EXPECT_EQ(int(hero().weapon.power), 2);
     // A lighter hat in place of the old one counts the new weight only.
     gameState.hatBag[0] = armourRecord(3, 1);
     take(3, 0);
-    EXPECT_EQ(hero().hat.power, 3);
+    EXPECT_EQ(int(hero().hat.power), 3);
 }
 
 TEST_F(Equip, PiecesTradePlacesWithTheStockEntry)
 {
     gameState.weaponBag[4] = weaponRecord(6);
     take(0, 4);
-    EXPECT_EQ(hero().weapon.power, 6);
-    EXPECT_EQ(gameState.weaponBag[4].kind, 0);  // the empty hand went into the stock
+    EXPECT_EQ(int(hero().weapon.power), 6);
+    EXPECT_EQ(int(gameState.weaponBag[4].kind), 0);  // the empty hand went into the stock
     hero().hat = armourRecord(1);
     gameState.hatBag[2] = armourRecord(2);
     take(3, 2);
-    EXPECT_EQ(hero().hat.power, 2);
-    EXPECT_EQ(gameState.hatBag[2].power, 1);
+    EXPECT_EQ(int(hero().hat.power), 2);
+    EXPECT_EQ(int(gameState.hatBag[2].power), 1);
     EXPECT_EQ(dialogueTap.menus.back()[2], T("arm2:1근"));
 }
 
@@ -85,7 +85,7 @@ TEST_F(Equip, NoShieldWithATwoHandedWeapon)
     EXPECT_EQ(std::string(refusal()), "086");
     take(2, 1);
     EXPECT_EQ(std::string(refusal()), "085");
-    EXPECT_EQ(hero().shield.kind, 0);
+    EXPECT_EQ(int(hero().shield.kind), 0);
 }
 
 TEST_F(Equip, EndsQuietlyForAFaintedHeroAnEmptyEntryOrEsc)
@@ -120,7 +120,7 @@ TEST_F(Equip, JobChangeKeepsTwoThirds)
     h.experience = 900;
     answer({0, 3});
     changeJob();
-    EXPECT_EQ(h.job, 4);
+    EXPECT_EQ(int(h.job), 4);
     EXPECT_EQ((std::vector<int>{h.mpMax, h.mp, h.apMax, h.ap, h.attack, h.defence}),
               (std::vector<int>{66, 66, 33, 33, 20, 6}));
     EXPECT_EQ((std::vector<int>{h.hp, h.hpMax, h.strength, h.experience}), (std::vector<int>{30, 80, 44, 900}));

@@ -22,10 +22,10 @@ TEST_F(Tables, AddItemStacksEqualKindAndValueAndFillsTheFirstEmptySlot)
     for (int i = 0; i < 5; ++i) gameState.inventory[i] = itemRecord(i + 1);
     std::strcpy(gameState.inventory[3].name, "other name");  // names are not compared
     addItem(4);
-    EXPECT_EQ(gameState.inventory[3].count, 2);
+    EXPECT_EQ(int(gameState.inventory[3].count), 2);
     EXPECT_STREQ(gameState.inventory[3].name, "other name");
     addItem(9);
-    EXPECT_EQ(gameState.inventory[5].value, 9);
+    EXPECT_EQ(int(gameState.inventory[5].value), 9);
     EXPECT_STREQ(gameState.inventory[5].name, "item9");
 
     // The walk stops at the first empty slot, before an equal one further on.
@@ -33,8 +33,8 @@ TEST_F(Tables, AddItemStacksEqualKindAndValueAndFillsTheFirstEmptySlot)
     gameState.inventory[0] = itemRecord(1);
     gameState.inventory[4] = itemRecord(6);
     addItem(6);
-    EXPECT_EQ(gameState.inventory[1].value, 6);
-    EXPECT_EQ(gameState.inventory[4].count, 1);
+    EXPECT_EQ(int(gameState.inventory[1].value), 6);
+    EXPECT_EQ(int(gameState.inventory[4].count), 1);
     EXPECT_TRUE(log().empty());
 }
 
@@ -44,9 +44,9 @@ TEST_F(Tables, AStackNeverPassesItsByte)
     gameState.inventory[0].count = 126;
     addItem(6);
     addItem(6);
-    EXPECT_EQ(gameState.inventory[0].count, 127);
-    EXPECT_EQ(gameState.inventory[1].value, 6);
-    EXPECT_EQ(gameState.inventory[1].count, 1);
+    EXPECT_EQ(int(gameState.inventory[0].count), 127);
+    EXPECT_EQ(int(gameState.inventory[1].value), 6);
+    EXPECT_EQ(int(gameState.inventory[1].count), 1);
 }
 
 TEST_F(Tables, AFullListMustGiveUpAnEntry)
@@ -56,7 +56,7 @@ TEST_F(Tables, AFullListMustGiveUpAnEntry)
     addItem(3);
     EXPECT_EQ(log(), (Lines{"note 111", "menu 280,20,20", "menu 280,20,20", "menu 280,20,20"}));
     EXPECT_EQ(dialogueTap.menus[0][19], "item119");
-    EXPECT_EQ(gameState.inventory[7].value, 3);
+    EXPECT_EQ(int(gameState.inventory[7].value), 3);
 
     const struct {
         void (*add)(int);
@@ -74,7 +74,7 @@ TEST_F(Tables, AFullListMustGiveUpAnEntry)
         answer({-1, 2});
         s.add(1);
         EXPECT_EQ(log(), (Lines{s.note, "menu 280,20,10", "menu 280,20,10"}));
-        if (!s.skills) EXPECT_EQ(gameState.weaponBag[2].power, 1);
+        if (!s.skills) EXPECT_EQ(int(gameState.weaponBag[2].power), 1);
     }
 }
 
@@ -85,11 +85,11 @@ TEST_F(Tables, StocksFillTheFirstEmptyEntryAndNeverStack)
     gameState.hatBag[0] = armourRecord(9);
     addShield(3);
     addHat(4);
-    EXPECT_EQ(gameState.weaponBag[0].power, 5);
-    EXPECT_EQ(gameState.weaponBag[1].power, 5);
-    EXPECT_EQ(gameState.shieldBag[0].power, 3);  // bytes 45..59 of the armour table
-    EXPECT_EQ(gameState.hatBag[1].power, 4);
-    EXPECT_EQ(gameState.armourBag[0].kind, 0);
+    EXPECT_EQ(int(gameState.weaponBag[0].power), 5);
+    EXPECT_EQ(int(gameState.weaponBag[1].power), 5);
+    EXPECT_EQ(int(gameState.shieldBag[0].power), 3);  // bytes 45..59 of the armour table
+    EXPECT_EQ(int(gameState.hatBag[1].power), 4);
+    EXPECT_EQ(int(gameState.armourBag[0].kind), 0);
 }
 
 TEST_F(Tables, AMissingOrShortTableAddsNothingAndSaysSo)
@@ -115,7 +115,7 @@ TEST_F(Tables, RemoveItemUsesUpOnePieceAndClosesTheGap)
     gameState.inventory[19].value = 55;
     gameState.inventory[3].count = 3;
     removeItem(3);
-    EXPECT_EQ(gameState.inventory[3].count, 2);
+    EXPECT_EQ(int(gameState.inventory[3].count), 2);
     removeItem(0);
     std::vector<int> expected;
     for (int i = 1; i < 19; ++i) expected.push_back(i);
@@ -123,7 +123,7 @@ TEST_F(Tables, RemoveItemUsesUpOnePieceAndClosesTheGap)
     expected.push_back(-1);
     EXPECT_EQ(values(), expected);
     EXPECT_STREQ(gameState.inventory[19].name, T("없음"));
-    EXPECT_EQ(gameState.inventory[19].value, 55);  // the rest of the emptied slot is left as it was
+    EXPECT_EQ(int(gameState.inventory[19].value), 55);  // the rest of the emptied slot is left as it was
 
     InventorySlot kept[INVENTORY_SLOTS];
     std::memcpy(kept, gameState.inventory, sizeof kept);
@@ -137,7 +137,7 @@ TEST_F(Tables, JoinHeroCopiesTheRecordAtTheEndOfTheParty)
     gameState.partySize = 2;
     joinHero(3);
     EXPECT_EQ(fieldText(gameState.heroes[2].name, 10), "hero3");
-    EXPECT_EQ(gameState.heroes[2].hp, 63);
+    EXPECT_EQ(int(gameState.heroes[2].hp), 63);
     EXPECT_EQ(gameState.partySize, 2);  // the caller raises it
 }
 

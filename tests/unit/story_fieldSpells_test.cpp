@@ -76,46 +76,46 @@ TEST_F(Cast, ReviveWakesTheFaintedAtHalfAndHealsTheConscious)
     other().hp = 0;
     other().status = 3;
     castBy(defenceSpell("up", 5, 0, 4), 10, {1});
-    EXPECT_EQ(other().hp, 25);
-    EXPECT_EQ(other().status, 0);
-    EXPECT_EQ(caster().mp, 6);
-    EXPECT_EQ(caster().experience, 2);
+    EXPECT_EQ(int(other().hp), 25);
+    EXPECT_EQ(int(other().status), 0);
+    EXPECT_EQ(int(caster().mp), 6);
+    EXPECT_EQ(int(caster().experience), 2);
     EXPECT_EQ(log(), (Lines{"note 096", "menu 280,100,2", "menu 280,100,10", "note 176", "menu 280,100,2",
                             "flash", "redraw"}));
 
     SetUp();
     other().hp = 40;
     castBy(defenceSpell("up", 5, 0, 4), 10, {1});
-    EXPECT_EQ(other().hp, 51);
+    EXPECT_EQ(int(other().hp), 51);
 }
 
 TEST_F(Cast, HealingSkipsTheFaintedButStillCosts)
 {
     other().hp = 0;
     castBy(defenceSpell("mend", 1, 20, 3), 3, {-1, 1});  // Esc on the target list is refused
-    EXPECT_EQ(other().hp, 0);
-    EXPECT_EQ(caster().mp, 0);
-    EXPECT_EQ(caster().experience, 2);
+    EXPECT_EQ(int(other().hp), 0);
+    EXPECT_EQ(int(caster().mp), 0);
+    EXPECT_EQ(int(caster().experience), 2);
 
     SetUp();
     gameState.heroes[0].hp = 10;
     gameState.heroes[0].experience = 29999;
     castBy(defenceSpell("all", 2, 100, 1), 5, {});
-    EXPECT_EQ(caster().hp, 50);
-    EXPECT_EQ(other().hp, 51);
-    EXPECT_EQ(caster().experience, 30000);
+    EXPECT_EQ(int(caster().hp), 50);
+    EXPECT_EQ(int(other().hp), 51);
+    EXPECT_EQ(int(caster().experience), 30000);
 }
 
 TEST_F(Cast, CureOnlyTouchesPoison)
 {
     other().status = 1;
     castBy(defenceSpell("cure", 4, 0, 2), 2, {1});
-    EXPECT_EQ(other().status, 0);
+    EXPECT_EQ(int(other().status), 0);
     SetUp();
     other().status = 2;
     castBy(defenceSpell("cure", 4, 0, 2), 2, {1});
-    EXPECT_EQ(other().status, 2);
-    EXPECT_EQ(caster().mp, 0);
+    EXPECT_EQ(int(other().status), 2);
+    EXPECT_EQ(int(caster().mp), 0);
 }
 
 TEST_F(Cast, TravelGoesToTheChosenTownOrCostsNothing)
@@ -126,15 +126,15 @@ TEST_F(Cast, TravelGoesToTheChosenTownOrCostsNothing)
     EXPECT_EQ(gameState.posX, 5);
     EXPECT_EQ(gameState.posY, 9);
     EXPECT_EQ(gameState.returnMap, 12);
-    EXPECT_EQ(caster().mp, 4);
+    EXPECT_EQ(int(caster().mp), 4);
     ASSERT_EQ(dialogueTap.menus.size(), 3u);
     EXPECT_EQ(dialogueTap.menus[2].size(), 10u);
     EXPECT_EQ(dialogueTap.menus[2][9], T("무당골"));
 
     SetUp();
     castBy(defenceSpell("go", 3, 0, 5), 9, {-1});
-    EXPECT_EQ(caster().mp, 9);
-    EXPECT_EQ(caster().experience, 0);
+    EXPECT_EQ(int(caster().mp), 9);
+    EXPECT_EQ(int(caster().experience), 0);
     EXPECT_EQ(gameState.mapNumber, 0);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Cast, RefusalsAndTheSpellList)
 {
     castBy(defenceSpell("dear", 1, 10, 8), 7, {});
     EXPECT_EQ(log().back(), "note 094");
-    EXPECT_EQ(caster().mp, 7);
+    EXPECT_EQ(int(caster().mp), 7);
     EXPECT_EQ(dialogueTap.menus[1][0], "dear:8");
 
     SetUp();  // an empty spell slot ends the command
@@ -159,8 +159,8 @@ TEST_F(Learn, EachJobLearnsFromItsOwnStockAndPaysItsCost)
     answer({0, 0});
     learnFromBag();
     EXPECT_EQ(fieldText(monk.defenceSpells[0].name, 14), "ward");
-    EXPECT_EQ(monk.mp, 0);
-    EXPECT_EQ(gameState.defenceSpellBag[0].kind, 0);
+    EXPECT_EQ(int(monk.mp), 0);
+    EXPECT_EQ(int(gameState.defenceSpellBag[0].kind), 0);
     EXPECT_EQ(dialogueTap.menus[1][0], "ward:12");
 
     // 도사: attack spells for 도력.
@@ -169,8 +169,8 @@ TEST_F(Learn, EachJobLearnsFromItsOwnStockAndPaysItsCost)
     gameState.attackSpellBag[0] = attackSpell("bolt", 10);
     answer({0, 0});
     learnFromBag();
-    EXPECT_EQ(sage.attackSpells[0].kind, 1);
-    EXPECT_EQ(sage.mp, 20);
+    EXPECT_EQ(int(sage.attackSpells[0].kind), 1);
+    EXPECT_EQ(int(sage.mp), 20);
 
     // 도둑 may not take kind 16, the 사냥꾼 may (and sees names alone).
     SetUp();
@@ -179,15 +179,15 @@ TEST_F(Learn, EachJobLearnsFromItsOwnStockAndPaysItsCost)
     answer({0, 0});
     learnFromBag();
     EXPECT_EQ(log().back(), "note 077");
-    EXPECT_EQ(thief.skills[0].kind, 0);
-    EXPECT_EQ(thief.ap, 40);
+    EXPECT_EQ(int(thief.skills[0].kind), 0);
+    EXPECT_EQ(int(thief.ap), 40);
     SetUp();
     HeroRecord& hunter = learner(5, 0, 40);
     gameState.skillBag[0] = skill("shot", 16, 5);
     answer({0, 0});
     learnFromBag();
-    EXPECT_EQ(hunter.skills[0].kind, 16);
-    EXPECT_EQ(hunter.ap, 35);
+    EXPECT_EQ(int(hunter.skills[0].kind), 16);
+    EXPECT_EQ(int(hunter.ap), 35);
     EXPECT_EQ(dialogueTap.menus[1][0], "shot");
     // ... and the 사냥꾼 may not take the thief's kinds.
     SetUp();
@@ -238,8 +238,8 @@ TEST_F(Learn, TakingTheThirdOfFiveClosesTheGap)
     Lines left;
     for (const SkillRecord& s : gameState.skillBag) left.push_back(fieldText(s.name, 10));
     EXPECT_EQ(left, (Lines{"a", "b", "d", "e", "", "", "", "", "", T("없음")}));
-    EXPECT_EQ(gameState.skillBag[9].kind, 0);
-    EXPECT_EQ(gameState.skillBag[9].learnCost, 77);
+    EXPECT_EQ(int(gameState.skillBag[9].kind), 0);
+    EXPECT_EQ(int(gameState.skillBag[9].learnCost), 77);
     EXPECT_EQ(fieldText(gameState.heroes[0].skills[0].name, 10), "c");
 }
 
@@ -251,8 +251,8 @@ TEST_F(Learn, AFullListReplacesTheChosenEntry)
     answer({0, 0, 3});
     learnFromBag();
     EXPECT_EQ(fieldText(sage.attackSpells[3].name, 14), "new");
-    EXPECT_EQ(sage.mp, 41);
-    EXPECT_EQ(gameState.attackSpellBag[0].kind, 0);
+    EXPECT_EQ(int(sage.mp), 41);
+    EXPECT_EQ(int(gameState.attackSpellBag[0].kind), 0);
     EXPECT_EQ(log(), (Lines{"note 076", "menu 280,100,1", "menu 280,100,10", "note 079a", "menu 280,100,10",
                             "note 179"}));
 
@@ -273,7 +273,7 @@ TEST_F(Cast, AQuitWhileChoosingTheTargetCostsNothing)
     other().hp = 10;
     castBy(defenceSpell("mend", 1, 20, 3), 9, {-1});
     EXPECT_TRUE(dialogueTap.quitting);
-    EXPECT_EQ(caster().mp, 9);
-    EXPECT_EQ(other().hp, 10);
+    EXPECT_EQ(int(caster().mp), 9);
+    EXPECT_EQ(int(other().hp), 10);
     EXPECT_EQ(log().back(), "menu 280,100,2");
 }

@@ -140,9 +140,9 @@ TEST_F(Use, RemediesActOnTheChosenHeroOnlyWhenTheyCan)
         HeroRecord first = gameState.heroes[0];
         use(c.kind, c.value, {1});
         EXPECT_EQ(log(), with({"menu 280,30,20"}, c.events));
-        EXPECT_EQ(hero.hp, c.hpAfter);
-        EXPECT_EQ(hero.ap, c.apAfter);
-        EXPECT_EQ(hero.status, c.statusAfter);
+        EXPECT_EQ(int(hero.hp), c.hpAfter);
+        EXPECT_EQ(int(hero.ap), c.apAfter);
+        EXPECT_EQ(int(hero.status), c.statusAfter);
         EXPECT_EQ(usedUp(), c.used);
         EXPECT_EQ(std::memcmp(&first, &gameState.heroes[0], sizeof first), 0);
     }
@@ -151,12 +151,12 @@ TEST_F(Use, RemediesActOnTheChosenHeroOnlyWhenTheyCan)
 TEST_F(Use, StrengthHasNoCapButNeverWrapsRound)
 {
     use(20, 7, {0});
-    EXPECT_EQ(gameState.heroes[0].strength, 107);
+    EXPECT_EQ(int(gameState.heroes[0].strength), 107);
     EXPECT_TRUE(usedUp());
     SetUp();
     gameState.heroes[0].strength = 32760;
     use(20, 100, {0});
-    EXPECT_EQ(gameState.heroes[0].strength, 32767);
+    EXPECT_EQ(int(gameState.heroes[0].strength), 32767);
 }
 
 TEST_F(Use, TheCharmWorksForItsOneHeroAndIsKept)
@@ -166,15 +166,15 @@ TEST_F(Use, TheCharmWorksForItsOneHeroAndIsKept)
     std::strcpy(gameState.heroes[1].name, T("바우"));
     gameState.heroes[1].hp = 10;
     use(24, 0, {1});
-    EXPECT_GE(gameState.heroes[1].hp, 40);
-    EXPECT_LE(gameState.heroes[1].hp, 44);
+    EXPECT_GE(int(gameState.heroes[1].hp), 40);
+    EXPECT_LE(int(gameState.heroes[1].hp), 44);
     EXPECT_FALSE(usedUp());
     EXPECT_EQ(log().back(), "note 170");
 
     SetUp();
     gameState.heroes[0].hp = 10;
     use(24, 0, {0});
-    EXPECT_EQ(gameState.heroes[0].hp, 10);
+    EXPECT_EQ(int(gameState.heroes[0].hp), 10);
     EXPECT_EQ(log(), (Lines{"menu 280,30,20", "note 117", "menu 280,100,1"}));
 }
 
@@ -186,8 +186,8 @@ TEST_F(Use, TheOreStrengthensTheChosenHerosWeapon)
     gameState.heroes[2].weapon = weaponRecord(10);
     dialogueTap.front = 107;
     use(28, 0, {2});
-    EXPECT_GE(gameState.heroes[2].weapon.power, 15);
-    EXPECT_LE(gameState.heroes[2].weapon.power, 17);
+    EXPECT_GE(int(gameState.heroes[2].weapon.power), 15);
+    EXPECT_LE(int(gameState.heroes[2].weapon.power), 17);
     EXPECT_TRUE(usedUp());
 
     SetUp();  // no weapon: nothing happens, the ore is kept
@@ -200,7 +200,7 @@ TEST_F(Use, TheOreStrengthensTheChosenHerosWeapon)
     gameState.heroes[0].weapon = weaponRecord(125);
     dialogueTap.front = 107;
     use(28, 0, {0});
-    EXPECT_EQ(gameState.heroes[0].weapon.power, 127);
+    EXPECT_EQ(int(gameState.heroes[0].weapon.power), 127);
 }
 
 TEST_F(Use, ItemsThatOnlyWorkInFrontOfTheirOne)
@@ -259,7 +259,7 @@ TEST_F(Use, ItemsThatOnlyWorkInFrontOfTheirOne)
     gameState.money = 29500;
     dialogueTap.front = 84;
     use(32, 0);
-    EXPECT_EQ(gameState.money, 30000);
+    EXPECT_EQ(int(gameState.money), 30000);
 }
 
 TEST_F(Use, ThePassagesInAndOutOfTheHiddenPlace)

@@ -127,8 +127,8 @@ TEST_F(Talk, HandOverOfAStackLeavesTheRestOfIt)
     setFlags({5, 10, 12, 14});
     dialogueTap.front = 70;
     talkToFront();
-    EXPECT_EQ(gameState.inventory[0].count, 2);
-    EXPECT_EQ(gameState.inventory[1].kind, 0);
+    EXPECT_EQ(int(gameState.inventory[0].count), 2);
+    EXPECT_EQ(int(gameState.inventory[1].kind), 0);
 }
 
 TEST_F(Talk, AJoiningHeroIsCopiedInBeforeThePartyGrows)
@@ -212,8 +212,8 @@ TEST_F(Talk, AFullInventoryAsksWhichSlotTheGiftReplaces)
     dialogueTap.front = 77;
     talkToFront();
     EXPECT_EQ(log(), (Lines{"line 052", "note 111", "menu 280,20,20", "menu 280,20,20"}));
-    EXPECT_EQ(gameState.inventory[4].value, 19);
-    EXPECT_EQ(gameState.inventory[5].value, 205);
+    EXPECT_EQ(int(gameState.inventory[4].value), 19);
+    EXPECT_EQ(int(gameState.inventory[5].value), 205);
 }
 
 TEST_F(Talk, TheFinalBattleLostEndsWithoutTheEndingFlag)
