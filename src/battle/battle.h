@@ -84,6 +84,8 @@ int32_t& heroCell(int hero);
 int32_t& enemyCell(int slot);
 // hp to 0 and cell and figure emptied.
 void defeatEnemy(int slot);
+// One animation frame: the view, then STEP_DELAY_MS.
+void stepPause();
 // The white flash of spells.
 void spellFlash();
 // Lets a hero stand on the grid again after it was revived.

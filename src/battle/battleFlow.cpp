@@ -3,6 +3,7 @@
 
 #include "battle/battle.h"
 #include "display/display.h"
+#include "input/input.h"
 #include "sequences/sequences.h"
 #include "shell/files.h"
 #include "shell/gameState.h"
@@ -154,6 +155,12 @@ void defeatEnemy(int slot)
     enemies[slot].hp = 0;
     enemyCell(slot) = GRID_EMPTY;
     enemies[slot].figure = GRID_EMPTY;
+}
+
+void stepPause()
+{
+    drawBattleView();
+    delay(STEP_DELAY_MS);
 }
 
 void spellFlash()

@@ -10,12 +10,6 @@
 
 namespace {
 
-void pause()
-{
-    drawBattleView();
-    delay(STEP_DELAY_MS);
-}
-
 // The spell menu: "name:cost" for every slot, empty ones included.
 template <typename Spell> int chooseSpell(const Spell (&spells)[10])
 {
@@ -39,7 +33,7 @@ int spellTarget(int hero)
 void hurtFrame(int t)
 {
     enemyCell(t) += 2;
-    pause();
+    stepPause();
     enemyCell(t) -= 2;
 }
 
@@ -59,7 +53,7 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         spellFlash();
         for (int k = 0; k < ENEMY_SLOTS; ++k)
             if (enemies[k].hp > 0) enemyCell(k) += 2;
-        pause();
+        stepPause();
         for (int k = 0; k < ENEMY_SLOTS; ++k) {
             if (enemies[k].hp <= 0) continue;
             enemyCell(k) -= 2;

@@ -31,26 +31,15 @@ void advance(int slot)
     delay(200);
 }
 
-void view()
-{
-    drawBattleView();
-}
-
-void pause()
-{
-    drawBattleView();
-    delay(STEP_DELAY_MS);
-}
-
 // The blow itself, shared by the ordinary and the heavy strike.
 void strike(int slot, int hero, int times)
 {
     HeroRecord& h = gameState.heroes[hero];
     playSound(2);
     enemyCell(slot) += 1;
-    pause();
+    stepPause();
     heroCell(hero) = h.battleFigure + HURT_OFFSET;
-    pause();
+    stepPause();
     enemyCell(slot) -= 1;
     heroCell(hero) = heroFigure(hero);
     int armour = h.defence + h.armour.power + h.shield.power + h.hat.power + h.shoes.power;
@@ -64,7 +53,7 @@ void strike(int slot, int hero, int times)
     } else {
         h.hp = static_cast<int16_t>(hp);
     }
-    view();
+    drawBattleView();
 }
 
 // Writes a status attack's text on the slot's line of the message area.
@@ -130,13 +119,13 @@ void enemyPoison(int slot, int hero)
 {
     HeroRecord& h = gameState.heroes[hero];
     enemyCell(slot) += 1;
-    pause();
+    stepPause();
     heroCell(hero) = h.battleFigure + HURT_OFFSET;
-    pause();
+    stepPause();
     enemyCell(slot) -= 1;
     heroCell(hero) = heroFigure(hero);
     h.status = 1;
-    view();
+    drawBattleView();
     statusText(slot, hero, "적이 독을 사용해서 %s가 중독되었습니다.");
 }
 
@@ -145,9 +134,9 @@ void enemySleepSpell(int slot, int hero)
     HeroRecord& h = gameState.heroes[hero];
     spellFlash();
     heroCell(hero) = h.battleFigure + HURT_OFFSET;
-    pause();
+    stepPause();
     heroCell(hero) = heroFigure(hero);
     h.status = 2;
-    view();
+    drawBattleView();
     statusText(slot, hero, "적이 도술을 사용해서 %s가 수면상태가 되었습니다.");
 }

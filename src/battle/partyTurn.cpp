@@ -43,12 +43,6 @@ int runCommand(int hero)
     }
 }
 
-void pause()
-{
-    drawBattleView();
-    delay(STEP_DELAY_MS);
-}
-
 } // namespace
 
 void runPartyTurn()
@@ -84,12 +78,12 @@ int attackCommand(int hero)
     h.experience = cappedAdd(h.experience, 1);
 
     heroCell(hero) += 1;
-    pause();
+    stepPause();
     heroCell(hero) += 1;
     playSound(2);
-    pause();
+    stepPause();
     enemyCell(t) += 2;
-    pause();
+    stepPause();
     heroCell(hero) -= 2;
     enemyCell(t) -= 2;
     if (foe.hp <= 0) defeatEnemy(t);

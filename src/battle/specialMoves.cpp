@@ -10,12 +10,6 @@
 
 namespace {
 
-void pause()
-{
-    drawBattleView();
-    delay(STEP_DELAY_MS);
-}
-
 // Lowers a field by an amount, never below 0.
 void lower(int16_t& field, int amount)
 {
@@ -82,11 +76,11 @@ int singleTargetMove(int hero, int kind)
         break;
     }
     heroCell(hero) += 1;
-    pause();
+    stepPause();
     heroCell(hero) += 1;
-    pause();
+    stepPause();
     enemyCell(t) += 2;
-    pause();
+    stepPause();
     heroCell(hero) -= 2;
     enemyCell(t) -= 2;
     if (damages && foe.hp <= 0) defeatEnemy(t);
@@ -99,9 +93,9 @@ int sweepMove(int hero, int kind)
 {
     HeroRecord& h = gameState.heroes[hero];
     heroCell(hero) += 1;
-    pause();
+    stepPause();
     heroCell(hero) += 1;
-    pause();
+    stepPause();
     int t = chooseTarget(hero, h.weapon.reach);
     if (gameQuitting()) return DONE;
     if (t < 0) {
@@ -119,7 +113,7 @@ int sweepMove(int hero, int kind)
         int base = w - d + randomBelow(10);
         hit(k, atLeastOne(kind == 18 ? 2 * base : base));
     }
-    pause();
+    stepPause();
     heroCell(hero) -= 2;
     for (int k = 0; k < ENEMY_SLOTS; ++k) {
         if (!struck[k]) continue;
