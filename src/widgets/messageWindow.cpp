@@ -21,7 +21,10 @@ constexpr int PAGE_LINES = 5;
 constexpr int TEXT_COLOUR = 15;
 constexpr unsigned PAGE_PAUSE_MS = 1000;
 
-void clearWindow() { drawBox(VISIBLE, WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 0); }
+void clearWindow()
+{
+    drawBox(VISIBLE, WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 0);
+}
 
 // A missing "say.txt" reads as an empty file: every message is then empty.
 std::vector<std::string> dialogueEntry(MessageId id)
@@ -39,7 +42,7 @@ void pageWait()
     waitAnyKey();
 }
 
-}  // namespace
+} // namespace
 
 void showMessage(MessageId id)
 {

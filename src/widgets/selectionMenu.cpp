@@ -22,7 +22,10 @@ constexpr int SOUND_MOVE = 1;
 constexpr int SOUND_CHOOSE = 4;
 
 // A row that a caller left without its NUL still ends at the row's last byte.
-int rowLength(int row) { return static_cast<int>(strnlen(MenuTextBuffer[row], MENU_ROW_BYTES - 1)); }
+int rowLength(int row)
+{
+    return static_cast<int>(strnlen(MenuTextBuffer[row], MENU_ROW_BYTES - 1));
+}
 
 void drawRow(int x, int y, int row, int colour)
 {
@@ -33,7 +36,7 @@ void drawRow(int x, int y, int row, int colour)
     drawText(VISIBLE, x, y + ROW_HEIGHT * row, text, colour);
 }
 
-}  // namespace
+} // namespace
 
 void setMenuRow(int row, const char* text)
 {
@@ -63,10 +66,12 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
     playSound(SOUND_OPEN);
 
     int widest = 0;
-    for (int row = 0; row < count; ++row) widest = std::max(widest, rowLength(row));
+    for (int row = 0; row < count; ++row)
+        widest = std::max(widest, rowLength(row));
     drawBox(VISIBLE, x - MARGIN, y - MARGIN, x + BYTE_WIDTH * widest + MARGIN,
             y + ROW_HEIGHT * count + MARGIN, BOX_COLOUR);
-    for (int row = 0; row < count; ++row) drawRow(x, y, row, normalColour);
+    for (int row = 0; row < count; ++row)
+        drawRow(x, y, row, normalColour);
     drawRow(x, y, 0, highlightColour);
 
     int cursor = 0;

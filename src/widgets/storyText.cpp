@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/platform.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "shell/files.h"
 #include "shell/shell.h"
 #include "widgets/widgets.h"
@@ -19,7 +19,7 @@ constexpr int SHADOW_COLOUR = 0;
 constexpr int TEXT_COLOUR = 10;
 constexpr unsigned LINE_PAUSE_MS = 200;
 
-}  // namespace
+} // namespace
 
 void showDemoText(const char* key)
 {

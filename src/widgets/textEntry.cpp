@@ -35,7 +35,7 @@ bool readLine(const std::string& image, size_t& pos, std::string& line)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> findTextEntry(const std::string& fileImage, const char* key)
 {
@@ -48,7 +48,7 @@ std::vector<std::string> findTextEntry(const std::string& fileImage, const char*
         // The first text line is always taken; the full-stop test starts after it.
         if (!readLine(fileImage, pos, line)) break;
         do {
-            if (!line.empty()) line.pop_back();  // the newline (or the last byte)
+            if (!line.empty()) line.pop_back(); // the newline (or the last byte)
             lines.push_back(line);
         } while (readLine(fileImage, pos, line) && (line.empty() || line[0] != '.'));
         break;

@@ -13,17 +13,18 @@ struct FieldCommand {
 
 // Row order is the order of the direct keys F1..F8.
 const FieldCommand COMMANDS[] = {
-    {"말하기", talkToFront},        {"조사하기", searchFront},    {"사용하다", useItem},
-    {"법술사용", castFieldSpell},   {"배우다", learnFromBag},     {"장비", changeEquipment},
-    {"전업", changeJob},            {"기타", openPartyMenu},
+    {"말하기", talkToFront},      {"조사하기", searchFront}, {"사용하다", useItem},
+    {"법술사용", castFieldSpell}, {"배우다", learnFromBag},  {"장비", changeEquipment},
+    {"전업", changeJob},          {"기타", openPartyMenu},
 };
 constexpr int COMMAND_COUNT = sizeof COMMANDS / sizeof COMMANDS[0];
 
-}  // namespace
+} // namespace
 
 void fieldCommandMenu()
 {
-    for (int row = 0; row < COMMAND_COUNT; ++row) setMenuRow(row, T(COMMANDS[row].label));
+    for (int row = 0; row < COMMAND_COUNT; ++row)
+        setMenuRow(row, T(COMMANDS[row].label));
     int chosen = selectFromMenu(280, 100, COMMAND_COUNT, 15, 4);
     if (chosen >= 0) COMMANDS[chosen].run();
 }

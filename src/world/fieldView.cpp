@@ -8,7 +8,7 @@ namespace {
 
 constexpr int ORIGIN_X = 320;
 constexpr int GROUND_Y = 60;
-constexpr int FIGURE_Y = 58;  // figures stand 2 pixels above their tile's anchor
+constexpr int FIGURE_Y = 58; // figures stand 2 pixels above their tile's anchor
 constexpr int HALF_CELL_X = 16;
 constexpr int HALF_CELL_Y = 8;
 constexpr int HERO_CELL = 8;
@@ -40,14 +40,15 @@ void drawCell(int i, int j)
     if (i == HERO_CELL && j == HERO_CELL) drawFigure(0, gameState.facing, x, y);
 }
 
-}  // namespace
+} // namespace
 
 void drawFieldView()
 {
     if (display == nullptr) return;
     display->clearSurface(BACK, 0);
     for (int i = 0; i < VIEW_SIDE; ++i)
-        for (int j = 0; j < VIEW_SIDE; ++j) drawCell(i, j);
+        for (int j = 0; j < VIEW_SIDE; ++j)
+            drawCell(i, j);
     drawSprite(frameSprites, OVERLAY_FRAME, ORIGIN_X, 480);
     display->present();
 }

@@ -62,7 +62,7 @@ void placeCharacters()
     }
 }
 
-}  // namespace
+} // namespace
 
 void loadMap()
 {

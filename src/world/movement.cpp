@@ -17,7 +17,7 @@ constexpr int ENCOUNTER_ODDS = 50;
 struct Step {
     int testX, testY;
     int dx, dy;
-    int pose;  // the first of the pair; the second is pose + 1
+    int pose; // the first of the pair; the second is pose + 1
 };
 
 constexpr Step NORTH = {8, 7, 0, -1, 2};
@@ -28,32 +28,54 @@ constexpr Step EAST = {9, 8, 1, 0, 4};
 const Step* stepForKey(int key)
 {
     switch (key) {
-    case KEY_UP: case KEY_PGUP: return &NORTH;
-    case KEY_DOWN: case KEY_END: return &SOUTH;
-    case KEY_LEFT: case KEY_HOME: return &WEST;
-    case KEY_RIGHT: case KEY_PGDN: return &EAST;
-    default: return nullptr;
+    case KEY_UP:
+    case KEY_PGUP:
+        return &NORTH;
+    case KEY_DOWN:
+    case KEY_END:
+        return &SOUTH;
+    case KEY_LEFT:
+    case KEY_HOME:
+        return &WEST;
+    case KEY_RIGHT:
+    case KEY_PGDN:
+        return &EAST;
+    default:
+        return nullptr;
     }
 }
 
 // Walking alternates the two frames of a direction; turning starts with the first.
-int8_t nextPose(int8_t pose, int first) { return static_cast<int8_t>(pose == first ? first + 1 : first); }
+int8_t nextPose(int8_t pose, int first)
+{
+    return static_cast<int8_t>(pose == first ? first + 1 : first);
+}
 
-// Carries the hero over an edge of the map. Returns true when he crossed (or
-// was stopped at an edge that leads nowhere).
+// Carries the hero over an edge of the map into its neighbour and returns
+// true. An edge with no map beyond it holds him like a wall (false).
 bool crossEdge(int fromX, int fromY)
 {
     int8_t& x = gameState.posX;
     int8_t& y = gameState.posY;
-    int change = 0, newX = x, newY = y;
-    if (x > VIEW_MAX) change = 1, newX = 1;
-    else if (x < 0) change = -1, newX = VIEW_MAX - 1;
-    else if (y > VIEW_MAX) change = 2, newY = 1;
-    else if (y < 0) change = -2, newY = VIEW_MAX - 1;
-    else return false;
+    int change = 0;
+    int newX = x, newY = y;
+    if (x > VIEW_MAX) {
+        change = 1;
+        newX = 1;
+    } else if (x < 0) {
+        change = -1;
+        newX = VIEW_MAX - 1;
+    } else if (y > VIEW_MAX) {
+        change = 2;
+        newY = 1;
+    } else if (y < 0) {
+        change = -2;
+        newY = VIEW_MAX - 1;
+    } else {
+        return false;
+    }
     int map = gameState.mapNumber + change;
     if (map < 0 || map >= MAP_COUNT) {
-        // Nothing lies beyond: the edge holds him like a wall.
         x = static_cast<int8_t>(fromX);
         y = static_cast<int8_t>(fromY);
         return false;
@@ -101,7 +123,7 @@ void wanderStep(NpcRecord& npc)
     }
 }
 
-}  // namespace
+} // namespace
 
 void moveHero(int key)
 {

@@ -39,8 +39,20 @@ key Enter
 wait 100
 SCRIPT
 
+# The fourth row of the Space menu and F4 open the same spell dialogue.
+opening='key Space
+key Enter
+key Space
+wait 500'
+printf '%s\nkey Space\nkey Down 3\nkey Enter\nwait 1500\nshot spell-menu.png\nstate spell-menu.state\n' \
+    "$opening" > "$scratch/spell-menu.txt"
+printf '%s\nkey F4\nwait 1500\nshot spell-key.png\nstate spell-key.state\n' \
+    "$opening" > "$scratch/spell-key.txt"
+
 cd "$scratch"
 "$bin" --script walk.txt --data data --trace walk.trace
+"$bin" --script spell-menu.txt --data data
+"$bin" --script spell-key.txt --data data
 
 python3 - "$here" <<'CHECK'
 import struct
@@ -96,6 +108,15 @@ opaque = [(c, r) for r in range(h) for c in range(w) if pixels[r * w + c] != 255
 wrong = [(c, r) for c, r in opaque
          if not near(east[top + r][left + w - 1 - c], entry(pixels[r * w + c]))]
 if not opaque or wrong: fail.append("hero figure: %d of %d pixels wrong" % (len(wrong), len(opaque)))
+
+# The spell dialogue's window and menu (over the Space menu's box) look alike both ways.
+by_menu, by_key = read_png("spell-menu.png"), read_png("spell-key.png")
+for name, (x0, y0, x1, y1) in (("message window", (30, 342, 607, 434)),
+                               ("menu", (270, 90, 322, 126))):
+    if any(by_menu[y][x0:x1] != by_key[y][x0:x1] for y in range(y0, y1)):
+        fail.append("the Space menu's fourth row and F4 differ in the %s" % name)
+if open("spell-menu.state", "rb").read() != open("spell-key.state", "rb").read():
+    fail.append("the Space menu's fourth row and F4 leave different states")
 
 for f in fail: print("FAIL:", f)
 sys.exit(1 if fail else 0)

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string key(reinterpret_cast<const char*>(data), keyLength);
     std::string image(reinterpret_cast<const char*>(data) + keyLength, size - keyLength);
     for (const std::string& line : findTextEntry(image, key.c_str()))
-        if (line.size() > 78) __builtin_trap();  // one read never exceeds the buffer
+        if (line.size() > 78) __builtin_trap(); // one read never exceeds the buffer
     return 0;
 }

@@ -15,7 +15,8 @@ int textPixelsOnLine(int i)
 {
     int n = 0;
     for (int y = 352 + 16 * i; y < 368 + 16 * i; ++y)
-        for (int x = 31; x < 607; ++x) n += FakeHost::visiblePixel(x, y) == 15;
+        for (int x = 31; x < 607; ++x)
+            n += FakeHost::visiblePixel(x, y) == 15;
     return n;
 }
 
@@ -27,10 +28,13 @@ std::vector<int> litLines()
     return lit;
 }
 
-std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 class MessageWindow : public FakeHostTest {
-protected:
+  protected:
     ScratchDir dir;
     // What the window showed at each key wait, and when the wait began.
     std::vector<std::vector<int>> pages;
@@ -51,7 +55,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MessageWindow, SixLinesPageAfterTheFifthThenWaitAgain)
 {
@@ -63,10 +67,10 @@ TEST_F(MessageWindow, SixLinesPageAfterTheFifthThenWaitAgain)
     // A second passes before each key is taken.
     EXPECT_GE(pageTimes[0], 1000u);
     EXPECT_GE(pageTimes[1] - pageTimes[0], 1000u);
-    EXPECT_TRUE(litLines().empty());  // cleared at the end
-    EXPECT_EQ(FakeHost::visiblePixel(30, 342), 0);   // the window's black edge
+    EXPECT_TRUE(litLines().empty());               // cleared at the end
+    EXPECT_EQ(FakeHost::visiblePixel(30, 342), 0); // the window's black edge
     EXPECT_EQ(FakeHost::visiblePixel(606, 433), 0);
-    EXPECT_EQ(FakeHost::visiblePixel(607, 434), 0xEE);  // nothing drawn beyond it
+    EXPECT_EQ(FakeHost::visiblePixel(607, 434), 0xEE); // nothing drawn beyond it
     EXPECT_EQ(FakeHost::visiblePixel(29, 341), 0xEE);
 }
 
@@ -86,7 +90,7 @@ TEST_F(MessageWindow, UnknownIdOrMissingFileLeavesAnEmptyWindow)
         showMessage(id);
         EXPECT_TRUE(pages.empty()) << id;
         EXPECT_TRUE(litLines().empty()) << id;
-        EXPECT_EQ(FakeHost::visiblePixel(300, 400), 0) << id;  // cleared
+        EXPECT_EQ(FakeHost::visiblePixel(300, 400), 0) << id; // cleared
     }
 }
 

@@ -11,10 +11,13 @@
 
 namespace {
 
-std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 class StoryText : public FakeHostTest {
-protected:
+  protected:
     ScratchDir dir;
     void SetUp() override
     {
@@ -23,14 +26,14 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StoryText, CentresEachLineWithItsShadow)
 {
     dir.write("demo.txt", bytes("happy1\nabcdefghij\n\nxy\n.\nnot\n"));
     uint32_t start = FakeHost::clock;
     showDemoText("open");
-    EXPECT_LT(FakeHost::clock - start, 50u);  // an unknown key draws nothing and takes no time
+    EXPECT_LT(FakeHost::clock - start, 50u); // an unknown key draws nothing and takes no time
     EXPECT_EQ(std::count(FakeHost::visible.begin(), FakeHost::visible.end(), 0xEE), 640 * 480);
 
     start = FakeHost::clock;

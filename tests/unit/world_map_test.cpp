@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "shell/gameState.h"
 #include "scratchDir.h"
+#include "shell/gameState.h"
 #include "world/world.h"
 
 namespace {
 
-std::string layer(char fill) { return std::string(MAP_CELLS, fill); }
+std::string layer(char fill)
+{
+    return std::string(MAP_CELLS, fill);
+}
 
 // 27 blocks of 20 records; `records` are written into the block of `map`.
 std::string npcFile(int map, const std::string& records)
@@ -23,9 +26,9 @@ std::string npcFile(int map, const std::string& records)
 
 std::string npc(int x, int y, int id, int pose = 0, int base = 16)
 {
-    const char bytes[10] = {static_cast<char>(x), static_cast<char>(y), 60, 60, 1, 1,
-                            static_cast<char>(pose), static_cast<char>(base),
-                            static_cast<char>(id), 0};
+    const char bytes[10] = {
+        static_cast<char>(x),    static_cast<char>(y),  60, 60, 1, 1, static_cast<char>(pose),
+        static_cast<char>(base), static_cast<char>(id), 0};
     return std::string(bytes, 10);
 }
 
@@ -34,7 +37,10 @@ void put(const ScratchDir& dir, const std::string& name, const std::string& byte
     dir.write(name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-int8_t cell(int column, int row) { return fieldMap.objectLayer[row * MAP_SIDE + column]; }
+int8_t cell(int column, int row)
+{
+    return fieldMap.objectLayer[row * MAP_SIDE + column];
+}
 
 void selectMap(int map)
 {
@@ -42,7 +48,7 @@ void selectMap(int map)
     gameState.mapNumber = static_cast<int8_t>(map);
 }
 
-}  // namespace
+} // namespace
 
 TEST(LoadMap, PicksTheFileAndOffsetOfEachMap)
 {
@@ -76,19 +82,20 @@ TEST(LoadMap, MissingOrShortFilesLeaveAFreeEmptyMap)
 {
     ScratchDir dir;
     put(dir, "0.dta", layer(3));
-    put(dir, "0.ojt", layer(4).substr(0, MAP_CELLS - 1));  // one byte short
-    put(dir, "field.dta", layer(3));                       // region 0 only
+    put(dir, "0.ojt", layer(4).substr(0, MAP_CELLS - 1)); // one byte short
+    put(dir, "field.dta", layer(3));                      // region 0 only
     put(dir, "field.ojt", layer(4));
-    put(dir, "npc.dta", std::string(100, '\x5'));  // short: not even one block
+    put(dir, "npc.dta", std::string(100, '\x5')); // short: not even one block
     for (int map : {8, 1, 2, 20, -1, 27, 100}) {
-        std::memset(&fieldMap, 0x7F, sizeof fieldMap);  // garbage from an earlier map
+        std::memset(&fieldMap, 0x7F, sizeof fieldMap); // garbage from an earlier map
         selectMap(map);
         loadMap();
         for (int i = 0; i < MAP_CELLS; ++i) {
             ASSERT_EQ(fieldMap.groundLayer[i], 0) << map;
             ASSERT_EQ(fieldMap.objectLayer[i], 0) << map;
         }
-        for (const NpcRecord& n : fieldMap.npcs) ASSERT_EQ(n.id, 0) << map;
+        for (const NpcRecord& n : fieldMap.npcs)
+            ASSERT_EQ(n.id, 0) << map;
     }
 }
 
@@ -96,7 +103,7 @@ TEST(LoadMap, PlacesCharactersAndTakesJoinedOnesOff)
 {
     ScratchDir dir;
     std::string objects = layer(0);
-    objects[12 * MAP_SIDE + 10] = 9;  // the joined hero stands on an entrance
+    objects[12 * MAP_SIDE + 10] = 9; // the joined hero stands on an entrance
     put(dir, "3.dta", layer(1));
     put(dir, "3.ojt", objects);
     const std::string records = npc(10, 12, 80) + npc(5, 5, 50) + npc(20, 21, 68) +
@@ -104,13 +111,13 @@ TEST(LoadMap, PlacesCharactersAndTakesJoinedOnesOff)
                                 npc(3, -2, 91) + npc(6, 6, 63);
     put(dir, "npc.dta", npcFile(11, records));
     selectMap(11);
-    gameState.eventFlags[24] = 1;  // 80 has joined
-    gameState.eventFlags[26] = 1;  // 121 has joined
+    gameState.eventFlags[24] = 1; // 80 has joined
+    gameState.eventFlags[26] = 1; // 121 has joined
     loadMap();
     EXPECT_EQ(fieldMap.npcs[0].id, 0);
     EXPECT_EQ(cell(10, 12), 9);  // the cell keeps what the map holds
-    EXPECT_EQ(cell(5, 5), 0);     // a record with code 50 is no character
-    EXPECT_EQ(cell(20, 21), 68);  // flag 25 not set
+    EXPECT_EQ(cell(5, 5), 0);    // a record with code 50 is no character
+    EXPECT_EQ(cell(20, 21), 68); // flag 25 not set
     EXPECT_EQ(cell(30, 31), 0);
     EXPECT_EQ(cell(40, 41), 62);
     EXPECT_EQ(fieldMap.npcs[4].under, 0);
@@ -142,12 +149,12 @@ TEST(CellQueries, FrontCellAndFreeCells)
             static_cast<int8_t>(100 + facing);
         EXPECT_EQ(objectInFront(), 100 + facing) << facing;
     }
-    EXPECT_FALSE(isCellFree(18, 28));  // the hero's own cell, though it holds 0
+    EXPECT_FALSE(isCellFree(18, 28)); // the hero's own cell, though it holds 0
     EXPECT_TRUE(isCellFree(18, 30));
     EXPECT_FALSE(isCellFree(18, 29));
     for (auto [c, r] : {std::pair{-1, 5}, {5, -1}, {67, 5}, {5, 67}}) {
         EXPECT_FALSE(isCellFree(c, r));
-        objectAt(c, r) = 0;  // a write beyond the layers goes nowhere
+        objectAt(c, r) = 0; // a write beyond the layers goes nowhere
         EXPECT_NE(objectAt(c, r), 0);
     }
 }

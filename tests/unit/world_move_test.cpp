@@ -17,27 +17,30 @@ void openWorld(int map = 3)
     gameState.mapNumber = static_cast<int8_t>(map);
     gameState.posX = 20;
     gameState.posY = 20;
-    resetRandom();  // the first draws of the fixed sequence meet no enemy
+    resetRandom(); // the first draws of the fixed sequence meet no enemy
 }
 
-void wall(int column, int row) { fieldMap.objectLayer[row * MAP_SIDE + column] = 5; }
+void wall(int column, int row)
+{
+    fieldMap.objectLayer[row * MAP_SIDE + column] = 5;
+}
 
-}  // namespace
+} // namespace
 
 TEST(MoveHero, StepsAndTurnsPerKey)
 {
     struct Case {
         int key;
         int startFacing;
-        int wallX, wallY;  // the cell the key tests
+        int wallX, wallY; // the cell the key tests
         int dx, dy;
         int facing;
     };
     const Case cases[] = {
-        {KEY_UP, 0, 28, 27, 0, -1, 2},    {KEY_PGUP, 2, 28, 27, 0, -1, 3},
-        {KEY_DOWN, 3, 28, 29, 0, 1, 0},   {KEY_END, 0, 28, 29, 0, 1, 1},
-        {KEY_LEFT, 7, 27, 28, -1, 0, 6},  {KEY_HOME, 6, 27, 28, -1, 0, 7},
-        {KEY_RIGHT, 5, 29, 28, 1, 0, 4},  {KEY_PGDN, 4, 29, 28, 1, 0, 5},
+        {KEY_UP, 0, 28, 27, 0, -1, 2},   {KEY_PGUP, 2, 28, 27, 0, -1, 3},
+        {KEY_DOWN, 3, 28, 29, 0, 1, 0},  {KEY_END, 0, 28, 29, 0, 1, 1},
+        {KEY_LEFT, 7, 27, 28, -1, 0, 6}, {KEY_HOME, 6, 27, 28, -1, 0, 7},
+        {KEY_RIGHT, 5, 29, 28, 1, 0, 4}, {KEY_PGDN, 4, 29, 28, 1, 0, 5},
     };
     for (const Case& c : cases) {
         openWorld();
@@ -112,10 +115,10 @@ TEST(MoveHero, PoisonFaintsOnlyThePartysPoisonedHeroes)
     openWorld();
     gameState.partySize = 3;
     HeroRecord* h = gameState.heroes;
-    h[0].hp = 1, h[0].status = 1;  // poisoned, about to faint
-    h[1].hp = 0, h[1].status = 3;  // already fainted
-    h[2].hp = 7, h[2].status = 0;  // healthy
-    h[3].hp = 1, h[3].status = 1;  // not in the party
+    h[0].hp = 1, h[0].status = 1; // poisoned, about to faint
+    h[1].hp = 0, h[1].status = 3; // already fainted
+    h[2].hp = 7, h[2].status = 0; // healthy
+    h[3].hp = 1, h[3].status = 1; // not in the party
     moveHero(KEY_UP);
     EXPECT_EQ(h[0].hp, 0);
     EXPECT_EQ(h[0].status, 3);
@@ -144,11 +147,12 @@ NpcRecord& placeNpc(int k, int id, int x, int y, int xFloor, int yFloor, int xLi
 int objectCount(int id)
 {
     int n = 0;
-    for (int8_t cell : fieldMap.objectLayer) n += cell == id;
+    for (int8_t cell : fieldMap.objectLayer)
+        n += cell == id;
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(WanderNpcs, StaysInsideItsOpenBoxAndOffOccupiedCells)
 {
@@ -156,7 +160,7 @@ TEST(WanderNpcs, StaysInsideItsOpenBoxAndOffOccupiedCells)
     // Box: x in 25..29, y in 25..29 (open limits 24 and 30). The hero stands on
     // (28, 28); another character at (26, 26) and a wall at (27, 25).
     NpcRecord& walker = placeNpc(0, 90, 27, 27, 24, 24, 30, 30);
-    placeNpc(1, 61, 26, 26, 0, 0, 66, 66);  // not a character: never moves
+    placeNpc(1, 61, 26, 26, 0, 0, 66, 66); // not a character: never moves
     wall(27, 25);
     bool moved = false;
     for (int n = 0; n < 400; ++n) {
