@@ -78,6 +78,13 @@ void enemyPoison(int slot, int hero);
 void enemySleepSpell(int slot, int hero);
 
 // Shared helpers of the battle files
+
+// A 16-bit field after arithmetic: held at the ends of its range rather than
+// wrapped, so a huge blow never leaves a foe with more hp than before.
+inline int16_t saturate16(int v)
+{
+    return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
 int battlePartySize(); // partySize kept to 0..4
 int heroFigure(int hero);
 int32_t& heroCell(int hero);

@@ -15,7 +15,7 @@ namespace {
 void capAt(int16_t& field, int value, int16_t max)
 {
     int v = field + value;
-    field = static_cast<int16_t>(v > max ? max : v);
+    field = saturate16(v > max ? max : v);
 }
 
 bool isBau(const HeroRecord& h)
@@ -71,7 +71,7 @@ int itemCommand()
         done = "170";
         break;
     case 20:
-        h.strength = static_cast<int16_t>(h.strength + item.value);
+        h.strength = saturate16(h.strength + item.value);
         done = "174";
         break;
     case 21:

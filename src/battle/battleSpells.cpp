@@ -46,7 +46,7 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         if ((t = spellTarget(hero)) < 0) return -1;
         spellFlash();
         hurtFrame(t);
-        enemies[t].hp = static_cast<int16_t>(enemies[t].hp - (spell.power + randomBelow(5)));
+        enemies[t].hp = saturate16(enemies[t].hp - (spell.power + randomBelow(5)));
         if (enemies[t].hp < 1) defeatEnemy(t);
         return 1;
     case 7:
@@ -57,7 +57,7 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         for (int k = 0; k < ENEMY_SLOTS; ++k) {
             if (enemies[k].hp <= 0) continue;
             enemyCell(k) -= 2;
-            enemies[k].hp = static_cast<int16_t>(enemies[k].hp - (spell.power + randomBelow(10)));
+            enemies[k].hp = saturate16(enemies[k].hp - (spell.power + randomBelow(10)));
             if (enemies[k].hp < 1) defeatEnemy(k);
         }
         return 1;
@@ -72,15 +72,15 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         if ((t = spellTarget(hero)) < 0) return -1;
         spellFlash();
         if (randomBelow(4) != 0) return 0;
-        enemies[t].attack = static_cast<int16_t>(enemies[t].attack - spell.power / 2);
-        enemies[t].defence = static_cast<int16_t>(enemies[t].defence - spell.power / 2);
+        enemies[t].attack = saturate16(enemies[t].attack - spell.power / 2);
+        enemies[t].defence = saturate16(enemies[t].defence - spell.power / 2);
         hurtFrame(t);
         return 1;
     case 10: {
         if ((t = spellTarget(hero)) < 0) return -1;
         EnemyRecord& foe = enemies[t];
         // Its own strength turned on it: a sturdy enemy may even gain hp.
-        foe.hp = static_cast<int16_t>(foe.hp - (foe.attack - foe.defence - randomBelow(30)));
+        foe.hp = saturate16(foe.hp - (foe.attack - foe.defence - randomBelow(30)));
         spellFlash();
         hurtFrame(t);
         bool worked = randomBelow(3) == 0;
@@ -116,7 +116,7 @@ void castSupportSpell(const DefenceSpellRecord& spell)
         if ((t = supportTarget()) < 0) return;
         if (gameState.heroes[t].hp > 0) {
             HeroRecord& h = gameState.heroes[t];
-            h.hp = static_cast<int16_t>(h.hp + spell.power);
+            h.hp = saturate16(h.hp + spell.power);
             capHp(h);
         }
         spellFlash();
@@ -124,7 +124,7 @@ void castSupportSpell(const DefenceSpellRecord& spell)
     case 2:
         for (int i = 0; i < battlePartySize(); ++i)
             if (gameState.heroes[i].hp > 0)
-                gameState.heroes[i].hp = static_cast<int16_t>(gameState.heroes[i].hp + spell.power);
+                gameState.heroes[i].hp = saturate16(gameState.heroes[i].hp + spell.power);
         for (int i = 0; i < battlePartySize(); ++i)
             capHp(gameState.heroes[i]);
         spellFlash();
@@ -143,11 +143,11 @@ void castSupportSpell(const DefenceSpellRecord& spell)
         if (h.status == 3 || h.status == 2) {
             bool wasDown = h.hp < 1;
             h.status = 0;
-            h.hp = static_cast<int16_t>(h.hpMax / 2);
+            h.hp = saturate16(h.hpMax / 2);
             // A fainted hero lost its cell; it must be seen, struck and moved again.
             if (wasDown && h.hp > 0) placeRevivedHero(t);
         } else {
-            h.hp = static_cast<int16_t>(h.hp + h.hpMax / 2);
+            h.hp = saturate16(h.hp + h.hpMax / 2);
             capHp(h);
         }
         spellFlash();
@@ -174,7 +174,7 @@ int attackSpellCommand(int hero)
     int outcome = castAttackSpell(hero, spell);
     if (gameQuitting()) return DONE;
     if (outcome < 0) return AGAIN;
-    h.mp = static_cast<int16_t>(h.mp - spell.mpCost);
+    h.mp = saturate16(h.mp - spell.mpCost);
     if (outcome == 0) {
         showMessage("175");
         drawBattleView();
@@ -198,7 +198,7 @@ int supportSpellCommand(int hero)
     }
     castSupportSpell(spell);
     if (gameQuitting()) return DONE;
-    h.mp = static_cast<int16_t>(h.mp - spell.mpCost);
+    h.mp = saturate16(h.mp - spell.mpCost);
     h.experience = cappedAdd(h.experience, 2);
     drawBattleView();
     return DONE;

@@ -51,7 +51,7 @@ void strike(int slot, int hero, int times)
         h.status = 3;
         heroCell(hero) = GRID_EMPTY;
     } else {
-        h.hp = static_cast<int16_t>(hp);
+        h.hp = saturate16(hp);
     }
     drawBattleView();
 }

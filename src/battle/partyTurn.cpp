@@ -74,7 +74,7 @@ int attackCommand(int hero)
     EnemyRecord& foe = enemies[t];
     int damage = h.weapon.power + h.attack - foe.defence + randomBelow(10);
     if (damage < 1) damage = 1;
-    foe.hp = static_cast<int16_t>(foe.hp - damage);
+    foe.hp = saturate16(foe.hp - damage);
     h.experience = cappedAdd(h.experience, 1);
 
     heroCell(hero) += 1;

@@ -14,7 +14,7 @@ namespace {
 void lower(int16_t& field, int amount)
 {
     int v = field - amount;
-    field = static_cast<int16_t>(v < 0 ? 0 : v);
+    field = saturate16(v < 0 ? 0 : v);
 }
 
 int atLeastOne(int damage)
@@ -24,7 +24,7 @@ int atLeastOne(int damage)
 
 void hit(int slot, int damage)
 {
-    enemies[slot].hp = static_cast<int16_t>(enemies[slot].hp - damage);
+    enemies[slot].hp = saturate16(enemies[slot].hp - damage);
 }
 
 int cursorReach(int kind, const HeroRecord& h)

@@ -130,6 +130,16 @@ TEST_F(BattleCommands, AttackAndMove)
              EXPECT_EQ(enemies[0].figure, GRID_EMPTY);
              EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
          }},
+        {"a blow past the 16-bit range still fells",
+         {"Left", "Enter"},
+         [] {
+             hero(0).attack = 30000;
+             enemies[0].defence = -10000; // after many weakenings
+         },
+         0,
+         attack,
+         DONE,
+         [] { EXPECT_EQ(enemies[0].figure, GRID_EMPTY); }},
         {"blocked steps wait, a free one is taken",
          {"Left", "Up", "Enter", "Down"},
          nullptr,
