@@ -77,10 +77,14 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             return true;
         };
         std::string text;
-        if (arg == "--help" || arg == "-h") line.help = true;
-        else if (arg == "--version") line.version = true;
-        else if (arg == "--headless") o.headless = true;
-        else if (arg == "--windowed") o.windowed = true;
+        if (arg == "--help" || arg == "-h")
+            line.help = true;
+        else if (arg == "--version")
+            line.version = true;
+        else if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--windowed")
+            o.windowed = true;
         else if (arg == "--data") {
             if (!value(line.dataDir)) return "--data needs a directory";
         } else if (arg == "--script") {
@@ -97,12 +101,14 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
         } else if (arg == "--soundfont") {
             if (!value(o.soundFont)) return "--soundfont needs a file";
             std::error_code ec;
-            if (!fs::is_regular_file(o.soundFont, ec)) return "cannot read the SoundFont '" + o.soundFont + "'";
+            if (!fs::is_regular_file(o.soundFont, ec))
+                return "cannot read the SoundFont '" + o.soundFont + "'";
         } else if (arg == "--scale") {
             if (!value(text)) return "--scale needs a number";
             char* end = nullptr;
             long n = std::strtol(text.c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > 16) return "--scale takes a whole number 1..16, not '" + text + "'";
+            if (*end != '\0' || n < 1 || n > 16)
+                return "--scale takes a whole number 1..16, not '" + text + "'";
             o.scale = static_cast<int>(n);
             o.windowed = true;
         } else {
@@ -114,7 +120,7 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
     return "";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,6 +12,7 @@ struct KeyName {
 };
 
 // Extended keys sit at 128 + their set-1 code, as the game reads them.
+// clang-format off
 constexpr KeyName KEY_NAMES[] = {
     {"Esc", 1},        {"1", 2},          {"2", 3},           {"3", 4},
     {"4", 5},          {"5", 6},          {"6", 7},           {"7", 8},
@@ -39,6 +40,7 @@ constexpr KeyName KEY_NAMES[] = {
     {"Left", 203},     {"Right", 205},    {"End", 207},       {"Down", 208},
     {"PgDn", 209},     {"Insert", 210},   {"Delete", 211},
 };
+// clang-format on
 
 bool sameName(const std::string& a, const char* b)
 {
@@ -62,7 +64,7 @@ int rawCode(const std::string& name)
     return code <= 255 ? code : -1;
 }
 
-}  // namespace
+} // namespace
 
 int keyCodeForName(const std::string& name)
 {

@@ -23,8 +23,14 @@ void put32(std::vector<uint8_t>& out, uint32_t v)
     put16(out, v >> 16);
 }
 
-uint32_t get16(const uint8_t* p) { return p[0] | p[1] << 8; }
-uint32_t get32(const uint8_t* p) { return get16(p) | get16(p + 2) << 16; }
+uint32_t get16(const uint8_t* p)
+{
+    return p[0] | p[1] << 8;
+}
+uint32_t get32(const uint8_t* p)
+{
+    return get16(p) | get16(p + 2) << 16;
+}
 
 void encodeRun(std::vector<uint8_t>& out, const KeyRun& run)
 {
@@ -51,12 +57,13 @@ std::vector<uint8_t> downKeys(const uint8_t keys[256])
     return down;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> encodeKeyRecording(const KeyRecording& recording)
 {
     std::vector<uint8_t> out = header(recording.extra);
-    for (const KeyRun& run : recording.runs) encodeRun(out, run);
+    for (const KeyRun& run : recording.runs)
+        encodeRun(out, run);
     return out;
 }
 
@@ -138,7 +145,7 @@ void flushRun(KeyRecorder& recorder)
     recorder.run.polls = 0;
 }
 
-}  // namespace
+} // namespace
 
 void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256])
 {
@@ -167,7 +174,8 @@ bool replayKeyPoll(KeyReplay& replay, uint8_t keys[256])
         replay.used = 0;
     }
     if (replay.run >= runs.size()) return false;
-    for (uint8_t code : runs[replay.run].down) keys[code] = 0x80;
+    for (uint8_t code : runs[replay.run].down)
+        keys[code] = 0x80;
     ++replay.used;
     return true;
 }

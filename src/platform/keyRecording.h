@@ -23,7 +23,7 @@ constexpr uint16_t KEY_RECORDING_VERSION = 1;
 
 struct KeyRun {
     uint32_t polls = 0;
-    std::vector<uint8_t> down;  // scan codes of the keys down
+    std::vector<uint8_t> down; // scan codes of the keys down
 };
 
 struct KeyRecording {
@@ -41,7 +41,7 @@ bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::str
 // Writes a recording as the polls come.
 struct KeyRecorder {
     std::FILE* file = nullptr;
-    KeyRun run;  // the state of the latest polls, not yet written
+    KeyRun run; // the state of the latest polls, not yet written
 };
 bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error);
 void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256]);
@@ -51,7 +51,7 @@ void closeKeyRecorder(KeyRecorder& recorder);
 struct KeyReplay {
     KeyRecording recording;
     size_t run = 0;
-    uint32_t used = 0;  // polls already taken from the current run
+    uint32_t used = 0; // polls already taken from the current run
 };
 // Fills `keys` with the next poll's state; false once the recording is used up.
 bool replayKeyPoll(KeyReplay& replay, uint8_t keys[256]);

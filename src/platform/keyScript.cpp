@@ -11,7 +11,8 @@ namespace {
 
 std::string lower(std::string word)
 {
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : word)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return word;
 }
 
@@ -23,8 +24,8 @@ std::vector<std::string> words(const std::string& line)
     std::istringstream in(line);
     std::string word;
     while (in >> word) {
-        bool rawKey = out.size() == 1 && word.size() > 1 &&
-                      std::isdigit(static_cast<unsigned char>(word[1]));
+        bool rawKey =
+            out.size() == 1 && word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[1]));
         if (word[0] == '#' && !rawKey) break;
         out.push_back(word);
     }
@@ -47,8 +48,10 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& cmd, std::strin
 {
     const std::string op = lower(w[0]);
     auto wantArgs = [&](size_t least, size_t most) {
-        if (w.size() - 1 < least) why = "'" + op + "' needs " + (least == 1 ? "an argument" : "arguments");
-        else if (w.size() - 1 > most) why = "unexpected '" + w[most + 1] + "' after '" + op + "'";
+        if (w.size() - 1 < least)
+            why = "'" + op + "' needs " + (least == 1 ? "an argument" : "arguments");
+        else if (w.size() - 1 > most)
+            why = "unexpected '" + w[most + 1] + "' after '" + op + "'";
         return why.empty();
     };
     auto keyArg = [&]() {
@@ -86,7 +89,7 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& cmd, std::strin
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool parseKeyScript(const std::string& text, std::vector<ScriptCommand>& commands,
                     std::string& error)
@@ -115,11 +118,12 @@ namespace {
 
 void report(const ScriptPlayer& player, uint8_t keys[256])
 {
-    for (int i = 0; i < 256; ++i) keys[i] = player.held[i] ? 0x80 : 0;
+    for (int i = 0; i < 256; ++i)
+        keys[i] = player.held[i] ? 0x80 : 0;
     if (player.pressCode >= 0 && player.pressDown) keys[player.pressCode] = 0x80;
 }
 
-}  // namespace
+} // namespace
 
 const ScriptCommand* playScriptPoll(ScriptPlayer& player, uint64_t now, uint8_t keys[256])
 {
@@ -149,15 +153,23 @@ const ScriptCommand* playScriptPoll(ScriptPlayer& player, uint64_t now, uint8_t 
         player.pressesLeft = cmd.count;
         player.pressDown = true;
         break;
-    case ScriptOp::HOLD: player.held[cmd.code] = 1; break;
-    case ScriptOp::RELEASE: player.held[cmd.code] = 0; break;
+    case ScriptOp::HOLD:
+        player.held[cmd.code] = 1;
+        break;
+    case ScriptOp::RELEASE:
+        player.held[cmd.code] = 0;
+        break;
     case ScriptOp::WAIT:
         player.waiting = true;
         player.waitUntil = now + cmd.ms;
         break;
     case ScriptOp::SHOT:
-    case ScriptOp::STATE: report(player, keys); return &cmd;
-    case ScriptOp::QUIT: std::memset(keys, 0, 256); return &cmd;
+    case ScriptOp::STATE:
+        report(player, keys);
+        return &cmd;
+    case ScriptOp::QUIT:
+        std::memset(keys, 0, 256);
+        return &cmd;
     }
     report(player, keys);
     return nullptr;

@@ -10,11 +10,11 @@ enum class ScriptOp { KEY, HOLD, RELEASE, WAIT, SHOT, STATE, QUIT };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::QUIT;
-    int line = 0;       // where it stands in the script, for messages
-    int code = 0;       // KEY, HOLD, RELEASE
-    int count = 1;      // KEY: presses
-    uint32_t ms = 0;    // WAIT
-    std::string file;   // SHOT, STATE
+    int line = 0;     // where it stands in the script, for messages
+    int code = 0;     // KEY, HOLD, RELEASE
+    int count = 1;    // KEY: presses
+    uint32_t ms = 0;  // WAIT
+    std::string file; // SHOT, STATE
 };
 
 // Parses a whole script. On the first bad line returns false with
@@ -25,13 +25,13 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptCommand>& command
 // Where a script stands between polls.
 struct ScriptPlayer {
     std::vector<ScriptCommand> commands;
-    size_t next = 0;               // the next command to take
-    int pressCode = -1;            // the KEY command in progress, or -1
+    size_t next = 0;    // the next command to take
+    int pressCode = -1; // the KEY command in progress, or -1
     int pressesLeft = 0;
-    bool pressDown = false;        // its key was down at the last poll
-    bool waiting = false;          // a WAIT in progress
+    bool pressDown = false; // its key was down at the last poll
+    bool waiting = false;   // a WAIT in progress
     uint64_t waitUntil = 0;
-    bool ended = false;            // every command has been taken
+    bool ended = false; // every command has been taken
     uint8_t held[256] = {};
 };
 

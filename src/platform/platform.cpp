@@ -57,7 +57,7 @@ void traceKeyChanges(const uint8_t keys[256])
     }
 }
 
-}  // namespace
+} // namespace
 
 // ----------------------------------------------------------------- start-up
 
@@ -115,22 +115,30 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
     return sdlInit(opts, error, displayFailure);
 }
 
-int platformDisplayFailure() { return displayFailure; }
+int platformDisplayFailure()
+{
+    return displayFailure;
+}
 
 void platformShutdown()
 {
     if (!initialised) return;
     if (!options.finalStateFile.empty() && !platformDumpState(options.finalStateFile))
         std::fprintf(stderr, "ravmel: cannot write the state %s\n", options.finalStateFile.c_str());
-    if (headless) headlessShutdown();
-    else sdlShutdown();
+    if (headless)
+        headlessShutdown();
+    else
+        sdlShutdown();
     closeKeyRecorder(recorder);
     if (traceFile) std::fclose(traceFile);
     traceFile = nullptr;
     initialised = false;
 }
 
-bool platformQuitRequested() { return quitRequested; }
+bool platformQuitRequested()
+{
+    return quitRequested;
+}
 
 void platformRequestQuit()
 {
@@ -145,12 +153,21 @@ bool platformPumpEvents()
     return sdlPumpEvents();
 }
 
-bool platformIsHeadless() { return headless; }
-const PlatformOptions& platformOptions() { return options; }
+bool platformIsHeadless()
+{
+    return headless;
+}
+const PlatformOptions& platformOptions()
+{
+    return options;
+}
 
 // ------------------------------------------------------------------ display
 
-uint8_t* platformSurface(PlatformSurface which) { return which == SURFACE_VISIBLE ? visible : back; }
+uint8_t* platformSurface(PlatformSurface which)
+{
+    return which == SURFACE_VISIBLE ? visible : back;
+}
 
 void platformVisibleChanged()
 {
@@ -162,25 +179,34 @@ void platformPresent()
     std::swap(visible, back);
     platformWriteTrace("present");
     if (!initialised) return;
-    if (headless) headlessWaitRefresh();
-    else sdlRefresh();
+    if (headless)
+        headlessWaitRefresh();
+    else
+        sdlRefresh();
 }
 
 void platformSetPalette(const uint8_t rgb[768])
 {
     std::memcpy(livePalette, rgb, sizeof livePalette);
     if (!initialised) return;
-    if (headless) headlessWaitRefresh();
-    else sdlRefresh();
+    if (headless)
+        headlessWaitRefresh();
+    else
+        sdlRefresh();
 }
 
-void platformGetPalette(uint8_t rgb[768]) { std::memcpy(rgb, livePalette, sizeof livePalette); }
+void platformGetPalette(uint8_t rgb[768])
+{
+    std::memcpy(rgb, livePalette, sizeof livePalette);
+}
 
 void platformWaitRefresh()
 {
     if (!initialised) return;
-    if (headless) headlessWaitRefresh();
-    else sdlRefresh();
+    if (headless)
+        headlessWaitRefresh();
+    else
+        sdlRefresh();
 }
 
 // ----------------------------------------------------------- clock and keys
@@ -201,8 +227,10 @@ void platformPollKeyboard(uint8_t keys[256])
     uint8_t seen[256] = {};
     if (initialised) {
         ScriptEnd end = ScriptEnd::NO;
-        if (headless) end = headlessPollKeys(seen);
-        else sdlPollKeys(seen);
+        if (headless)
+            end = headlessPollKeys(seen);
+        else
+            sdlPollKeys(seen);
         // A replay ends the run when it runs out, not the script beside it.
         if (end == ScriptEnd::QUIT_COMMAND || (end == ScriptEnd::RAN_OUT && !replaying))
             platformRequestQuit();
@@ -215,7 +243,8 @@ void platformPollKeyboard(uint8_t keys[256])
         if (quitRequested) std::memset(seen, 0, sizeof seen);
         // The poll at which the layer ended the run is not recorded, so a
         // replay ends at the very same poll.
-        else recordKeyPoll(recorder, seen);
+        else
+            recordKeyPoll(recorder, seen);
     }
     traceKeyChanges(seen);
     std::memcpy(keys, seen, sizeof seen);
@@ -228,11 +257,16 @@ void platformMessageBox(const char* caption, const char* text)
     std::string captionUtf8 = toUtf8(caption ? caption : "");
     std::string textUtf8 = toUtf8(text ? text : "");
     platformWriteTrace("messagebox " + captionUtf8 + " | " + textUtf8);
-    if (initialised && !headless) sdlMessageBox(captionUtf8, textUtf8);
-    else std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+    if (initialised && !headless)
+        sdlMessageBox(captionUtf8, textUtf8);
+    else
+        std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
 }
 
-void platformTrace(const std::string& line) { platformWriteTrace(line); }
+void platformTrace(const std::string& line)
+{
+    platformWriteTrace(line);
+}
 
 uint32_t platformTraceClock()
 {
@@ -249,6 +283,12 @@ void platformWriteTrace(const std::string& event)
 
 // ----------------------------------------------------------------- headless
 
-void platformSetStateDumpHook(StateDumpHook hook) { stateDumpHook = hook; }
+void platformSetStateDumpHook(StateDumpHook hook)
+{
+    stateDumpHook = hook;
+}
 
-bool platformDumpState(const std::string& path) { return stateDumpHook && stateDumpHook(path); }
+bool platformDumpState(const std::string& path)
+{
+    return stateDumpHook && stateDumpHook(path);
+}

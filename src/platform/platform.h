@@ -26,7 +26,7 @@ struct PlatformOptions {
     std::string traceFile;   // both: event trace ("" = none)
     std::string recordFile;  // both: record the key state seen at every poll
     std::string replayFile;  // both: feed a recording back instead of keys
-    std::string finalStateFile;  // both: state dump when the run ends ("" = none)
+    std::string finalStateFile;  // both: state dump at the end of the run
     std::string soundFont;   // SDL: SoundFont path ("" = search the defaults)
     int musicVolume = 100;   // 0..100
     int effectVolume = 100;  // 0..100

@@ -62,7 +62,7 @@ std::string pollUntilQuit(int limit = 1000)
     return seen;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HeadlessClock, ReadsPollsAndRefreshesMoveIt)
 {
@@ -71,14 +71,14 @@ TEST(HeadlessClock, ReadsPollsAndRefreshesMoveIt)
     EXPECT_EQ(platformTicks(), 2u);
     uint8_t keys[256];
     platformPollKeyboard(keys);
-    EXPECT_EQ(platformTraceClock(), 3u);  // the trace's own reads leave it alone
+    EXPECT_EQ(platformTraceClock(), 3u); // the trace's own reads leave it alone
     platformPresent();
-    EXPECT_EQ(platformTraceClock(), 17u);  // 1/60 s, rounded up to the millisecond
+    EXPECT_EQ(platformTraceClock(), 17u); // 1/60 s, rounded up to the millisecond
     platformWaitRefresh();
     EXPECT_EQ(platformTraceClock(), 34u);
     uint8_t rgb[768] = {};
     platformSetPalette(rgb);
-    EXPECT_EQ(platformTraceClock(), 50u);  // exactly on the third boundary
+    EXPECT_EQ(platformTraceClock(), 50u); // exactly on the third boundary
     platformWaitRefresh();
     EXPECT_EQ(platformTraceClock(), 67u);
     EXPECT_EQ(platformTicks(), 68u);
@@ -96,7 +96,8 @@ TEST(HeadlessDisplay, PresentExchangesTheSurfacesClearingNeither)
     platformPresent();
     EXPECT_EQ(platformSurface(SURFACE_VISIBLE)[0], 7);
     uint8_t rgb[768], back[768];
-    for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < 768; ++i)
+        rgb[i] = static_cast<uint8_t>(i * 7);
     platformSetPalette(rgb);
     platformGetPalette(back);
     EXPECT_EQ(std::memcmp(rgb, back, 768), 0);
@@ -111,7 +112,7 @@ bool dumpForTest(const std::string& path)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HeadlessScript, ShotsAreTheVisibleImageInTheLivePalette)
 {
@@ -143,7 +144,7 @@ TEST(HeadlessScript, ShotsAreTheVisibleImageInTheLivePalette)
     EXPECT_EQ(pixels[0], 10);
     EXPECT_EQ(pixels[1], 20);
     EXPECT_EQ(pixels[2], 30);
-    EXPECT_EQ(pixels[pixels.size() - 3], 0);  // index 0 is black here
+    EXPECT_EQ(pixels[pixels.size() - 3], 0); // index 0 is black here
 }
 
 TEST(HeadlessScript, QuitCommandAndScriptEndBothEndTheRun)

@@ -21,10 +21,11 @@ std::vector<std::vector<uint8_t>> somePolls()
 void fill(const std::vector<uint8_t>& down, uint8_t keys[256])
 {
     std::memset(keys, 0, 256);
-    for (uint8_t code : down) keys[code] = 0x80;
+    for (uint8_t code : down)
+        keys[code] = 0x80;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KeyRecording, RecordsAndReplaysEveryPoll)
 {
@@ -41,14 +42,14 @@ TEST(KeyRecording, RecordsAndReplaysEveryPoll)
 
     KeyReplay replay;
     ASSERT_TRUE(loadKeyRecording(path, replay.recording, error)) << error;
-    EXPECT_EQ(replay.recording.runs.size(), 5u);  // run-length coded
+    EXPECT_EQ(replay.recording.runs.size(), 5u); // run-length coded
     for (const auto& down : somePolls()) {
         uint8_t expected[256];
         fill(down, expected);
         ASSERT_TRUE(replayKeyPoll(replay, keys));
         EXPECT_EQ(std::memcmp(keys, expected, 256), 0);
     }
-    EXPECT_FALSE(replayKeyPoll(replay, keys));  // used up: the run ends
+    EXPECT_FALSE(replayKeyPoll(replay, keys)); // used up: the run ends
     std::remove(path.c_str());
 }
 

@@ -18,7 +18,7 @@ std::vector<ScriptCommand> parse(const std::string& text)
     return commands;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KeyScript, ParsesEveryCommand)
 {
@@ -88,15 +88,16 @@ TEST(KeyNames, NamesAndRawCodes)
         const char* name;
         int code;
     } cases[] = {
-        {"Esc", 1},      {"1", 2},       {"0", 11},       {"Enter", 28},   {"LShift", 42},
-        {"RShift", 54},  {"Space", 57},  {"F1", 59},      {"F10", 68},     {"F11", 87},
-        {"F12", 88},     {"NumLock", 69}, {"Kp7", 71},    {"Kp0", 82},     {"KpMul", 55},
-        {"KpMinus", 74}, {"KpPlus", 78}, {"KpEnter", 156}, {"KpDiv", 181}, {"Home", 199},
-        {"Up", 200},     {"PgUp", 201},  {"Left", 203},   {"Right", 205},  {"End", 207},
-        {"Down", 208},   {"PgDn", 209},  {"Z", 44},       {"x", 45},       {"#0", 0},
-        {"#255", 255},   {"Kp", -1},     {"#", -1},       {"#1234", -1},   {"", -1},
+        {"Esc", 1},      {"1", 2},        {"0", 11},        {"Enter", 28},  {"LShift", 42},
+        {"RShift", 54},  {"Space", 57},   {"F1", 59},       {"F10", 68},    {"F11", 87},
+        {"F12", 88},     {"NumLock", 69}, {"Kp7", 71},      {"Kp0", 82},    {"KpMul", 55},
+        {"KpMinus", 74}, {"KpPlus", 78},  {"KpEnter", 156}, {"KpDiv", 181}, {"Home", 199},
+        {"Up", 200},     {"PgUp", 201},   {"Left", 203},    {"Right", 205}, {"End", 207},
+        {"Down", 208},   {"PgDn", 209},   {"Z", 44},        {"x", 45},      {"#0", 0},
+        {"#255", 255},   {"Kp", -1},      {"#", -1},        {"#1234", -1},  {"", -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(keyCodeForName(c.name), c.code) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(keyCodeForName(c.name), c.code) << c.name;
     EXPECT_EQ(keyNameForCode(200), "Up");
     EXPECT_EQ(keyNameForCode(250), "#250");
 }
@@ -112,7 +113,10 @@ std::string play(const std::string& text, int polls, uint64_t start = 1)
     for (int i = 0; i < polls; ++i) {
         uint8_t keys[256];
         const ScriptCommand* taken = playScriptPoll(player, start + i, keys);
-        if (taken) out += taken->op == ScriptOp::SHOT ? "shot" : taken->op == ScriptOp::QUIT ? "quit" : "state";
+        if (taken)
+            out += taken->op == ScriptOp::SHOT   ? "shot"
+                   : taken->op == ScriptOp::QUIT ? "quit"
+                                                 : "state";
         bool first = true;
         for (int code = 0; code < 256; ++code)
             if (keys[code]) {
@@ -125,7 +129,7 @@ std::string play(const std::string& text, int polls, uint64_t start = 1)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(KeyScript, KeyIsDownForOnePollThenUpForOne)
 {
@@ -134,8 +138,7 @@ TEST(KeyScript, KeyIsDownForOnePollThenUpForOne)
 
 TEST(KeyScript, HeldKeysStayDownUnderOtherCommands)
 {
-    EXPECT_EQ(play("hold LShift\nkey Up\nrelease LShift\nkey #200\n", 6),
-              "42|42,200|42||200||");
+    EXPECT_EQ(play("hold LShift\nkey Up\nrelease LShift\nkey #200\n", 6), "42|42,200|42||200||");
 }
 
 TEST(KeyScript, WaitLastsItsVirtualTime)

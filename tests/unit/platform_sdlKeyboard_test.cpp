@@ -23,15 +23,15 @@ std::string poll()
 }
 
 class SdlKeyboard : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         sdlReleaseAllKeys();
-        poll();  // forgets presses left over from an earlier test
+        poll(); // forgets presses left over from an earlier test
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SdlKeyboard, APressBetweenTwoPollsIsSeenByTheNext)
 {
@@ -49,7 +49,7 @@ TEST_F(SdlKeyboard, AHeldKeyStaysDownThroughRepeatsUntilLetGo)
     EXPECT_EQ(poll(), "200");
     sdlKeyEvent(SC_UP, false, false, false);
     EXPECT_EQ(poll(), "");
-    sdlKeyEvent(999, true, false, false);  // a key the game has no code for
+    sdlKeyEvent(999, true, false, false); // a key the game has no code for
     EXPECT_EQ(poll(), "");
 }
 
@@ -59,7 +59,7 @@ TEST_F(SdlKeyboard, AltEnterIsTakenByTheWindow)
         sdlKeyEvent(SC_LALT, true, false, false);
         sdlKeyEvent(enter, true, false, true);
         EXPECT_EQ(poll(), "56");
-        sdlKeyEvent(enter, true, true, true);  // auto-repeat of the same press
+        sdlKeyEvent(enter, true, true, true); // auto-repeat of the same press
         sdlKeyEvent(SC_LALT, false, false, false);
         EXPECT_EQ(poll(), "");
         sdlKeyEvent(enter, false, false, false);
@@ -84,12 +84,12 @@ TEST_F(SdlKeyboard, ControllerButtonsAndStickActAsKeys)
     // SDL's button and axis numbers: A 0, B 1, d-pad up 11; left stick x 0, y 1.
     sdlPadButton(0, true);
     sdlPadButton(0, false);
-    EXPECT_EQ(poll(), "28");  // a tap between polls is not lost
+    EXPECT_EQ(poll(), "28"); // a tap between polls is not lost
     sdlPadButton(11, true);
     sdlKeyEvent(SC_UP, true, false, false);
     sdlKeyEvent(SC_UP, false, false, false);
     poll();
-    EXPECT_EQ(poll(), "200");  // the d-pad still holds Up after the key let go
+    EXPECT_EQ(poll(), "200"); // the d-pad still holds Up after the key let go
     sdlPadButton(11, false);
     EXPECT_EQ(poll(), "");
 
@@ -97,9 +97,8 @@ TEST_F(SdlKeyboard, ControllerButtonsAndStickActAsKeys)
         int axis, value;
         const char* keys;
     } steps[] = {
-        {0, 10000, ""},     {0, 20000, "205"}, {0, 9000, "205"}, {0, 7000, ""},
-        {0, -30000, "203"}, {0, 0, ""},        {1, -17000, "200"}, {1, 32767, "208"},
-        {1, 100, ""},
+        {0, 10000, ""}, {0, 20000, "205"},  {0, 9000, "205"},  {0, 7000, ""}, {0, -30000, "203"},
+        {0, 0, ""},     {1, -17000, "200"}, {1, 32767, "208"}, {1, 100, ""},
     };
     for (const Step& s : steps) {
         sdlPadAxis(s.axis, s.value);

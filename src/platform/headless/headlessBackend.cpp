@@ -27,10 +27,11 @@ void takeShot(const std::string& path)
 
 void takeState(const std::string& path)
 {
-    if (!platformDumpState(path)) std::fprintf(stderr, "ravmel: cannot write the state %s\n", path.c_str());
+    if (!platformDumpState(path))
+        std::fprintf(stderr, "ravmel: cannot write the state %s\n", path.c_str());
 }
 
-}  // namespace
+} // namespace
 
 uint64_t nextRefreshBoundary(uint64_t now)
 {
@@ -57,13 +58,25 @@ bool headlessInit(const PlatformOptions& options, std::string& error)
     return true;
 }
 
-void headlessShutdown() { player = ScriptPlayer(); }
+void headlessShutdown()
+{
+    player = ScriptPlayer();
+}
 
-uint32_t headlessTicks() { return static_cast<uint32_t>(++clockMs); }
+uint32_t headlessTicks()
+{
+    return static_cast<uint32_t>(++clockMs);
+}
 
-uint32_t headlessNow() { return static_cast<uint32_t>(clockMs); }
+uint32_t headlessNow()
+{
+    return static_cast<uint32_t>(clockMs);
+}
 
-void headlessWaitRefresh() { clockMs = nextRefreshBoundary(clockMs); }
+void headlessWaitRefresh()
+{
+    clockMs = nextRefreshBoundary(clockMs);
+}
 
 ScriptEnd headlessPollKeys(uint8_t keys[256])
 {

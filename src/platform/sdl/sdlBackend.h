@@ -31,7 +31,7 @@ void sdlToggleFullScreen();
 // B Esc, X and Start Space, Y F1, Back Esc).
 void sdlOpenControllers();
 void sdlCloseControllers();
-int sdlButtonKeyCode(int button);  // -1 for a button with no key
+int sdlButtonKeyCode(int button); // -1 for a button with no key
 void sdlPadButton(int button, bool down);
 void sdlPadAxis(int axis, int value);
 // Adds the controller's keys to a poll's snapshot.

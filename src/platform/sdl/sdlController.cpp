@@ -10,8 +10,8 @@
 namespace {
 
 constexpr int MAX_PADS = 4;
-constexpr int STICK_ON = 16000;  // of 32767: past this the stick walks
-constexpr int STICK_OFF = 8000;  // and below this it stops again
+constexpr int STICK_ON = 16000; // of 32767: past this the stick walks
+constexpr int STICK_OFF = 8000; // and below this it stops again
 
 SDL_GameController* pads[MAX_PADS];
 uint8_t padDown[256];
@@ -44,38 +44,59 @@ void closePad(SDL_JoystickID id)
     std::memset(padDown, 0, sizeof padDown);
 }
 
-}  // namespace
+} // namespace
 
 int sdlButtonKeyCode(int button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 200;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 208;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 203;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 205;
-    case SDL_CONTROLLER_BUTTON_A: return 28;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 57;
-    case SDL_CONTROLLER_BUTTON_Y: return 59;
-    case SDL_CONTROLLER_BUTTON_START: return 57;
-    case SDL_CONTROLLER_BUTTON_BACK: return 1;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return 200;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return 208;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return 203;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return 205;
+    case SDL_CONTROLLER_BUTTON_A:
+        return 28;
+    case SDL_CONTROLLER_BUTTON_B:
+        return 1;
+    case SDL_CONTROLLER_BUTTON_X:
+        return 57;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return 59;
+    case SDL_CONTROLLER_BUTTON_START:
+        return 57;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return 1;
+    default:
+        return -1;
     }
 }
 
-void sdlPadButton(int button, bool down) { setKey(sdlButtonKeyCode(button), down); }
+void sdlPadButton(int button, bool down)
+{
+    setKey(sdlButtonKeyCode(button), down);
+}
 
 void sdlPadAxis(int axis, int value)
 {
     int less, more;
-    if (axis == SDL_CONTROLLER_AXIS_LEFTX) less = 203, more = 205;
-    else if (axis == SDL_CONTROLLER_AXIS_LEFTY) less = 200, more = 208;
-    else return;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+        less = 203, more = 205;
+    else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+        less = 200, more = 208;
+    else
+        return;
     // Some slack between on and off, so a stick resting near the edge does not flicker.
-    if (value <= -STICK_ON || (padDown[less] && value < -STICK_OFF)) setKey(less, true);
-    else setKey(less, false);
-    if (value >= STICK_ON || (padDown[more] && value > STICK_OFF)) setKey(more, true);
-    else setKey(more, false);
+    if (value <= -STICK_ON || (padDown[less] && value < -STICK_OFF))
+        setKey(less, true);
+    else
+        setKey(less, false);
+    if (value >= STICK_ON || (padDown[more] && value > STICK_OFF))
+        setKey(more, true);
+    else
+        setKey(more, false);
 }
 
 void sdlPadKeys(uint8_t keys[256])
@@ -88,14 +109,21 @@ void sdlPadKeys(uint8_t keys[256])
 void sdlControllerEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: openPad(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: closePad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+        openPad(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closePad(event.cdevice.which);
+        break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         sdlPadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    case SDL_CONTROLLERAXISMOTION: sdlPadAxis(event.caxis.axis, event.caxis.value); break;
-    default: break;
+    case SDL_CONTROLLERAXISMOTION:
+        sdlPadAxis(event.caxis.axis, event.caxis.value);
+        break;
+    default:
+        break;
     }
 }
 

@@ -27,12 +27,19 @@ void keyEvent(const SDL_KeyboardEvent& key)
 void windowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: platformRequestQuit(); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: sdlReleaseAllKeys(); break;
+    case SDL_WINDOWEVENT_CLOSE:
+        platformRequestQuit();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        sdlReleaseAllKeys();
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED: sdlVisibleChanged(); break;
-    default: break;
+    case SDL_WINDOWEVENT_RESTORED:
+        sdlVisibleChanged();
+        break;
+    default:
+        break;
     }
 }
 
@@ -45,7 +52,7 @@ void pumpNowAndThen()
     sdlPumpEvents();
 }
 
-}  // namespace
+} // namespace
 
 void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
 {
@@ -68,7 +75,10 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
 }
 
 // Key-up events of keys let go in another window never arrive.
-void sdlReleaseAllKeys() { std::memset(keyDown, 0, sizeof keyDown); }
+void sdlReleaseAllKeys()
+{
+    std::memset(keyDown, 0, sizeof keyDown);
+}
 
 bool sdlPumpEvents()
 {
@@ -77,11 +87,19 @@ bool sdlPumpEvents()
     while (SDL_PollEvent(&event)) {
         any = true;
         switch (event.type) {
-        case SDL_QUIT: platformRequestQuit(); break;
-        case SDL_WINDOWEVENT: windowEvent(event.window); break;
+        case SDL_QUIT:
+            platformRequestQuit();
+            break;
+        case SDL_WINDOWEVENT:
+            windowEvent(event.window);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: keyEvent(event.key); break;
-        default: sdlControllerEvent(event); break;
+        case SDL_KEYUP:
+            keyEvent(event.key);
+            break;
+        default:
+            sdlControllerEvent(event);
+            break;
         }
     }
     return any;
@@ -92,17 +110,21 @@ void sdlPollKeys(uint8_t keys[256])
     // A busy key-wait loop polls back to back: resting a moment between such
     // polls spares the processor and costs no key (presses are latched).
     uint64_t now = SDL_GetPerformanceCounter();
-    uint64_t soon = SDL_GetPerformanceFrequency() / 1000;  // a millisecond
+    uint64_t soon = SDL_GetPerformanceFrequency() / 1000; // a millisecond
     if (now - lastPoll < soon) std::this_thread::sleep_for(std::chrono::microseconds(500));
     lastPoll = SDL_GetPerformanceCounter();
     pumpNowAndThen();
     sdlRefreshIfDue();
-    for (int code = 0; code < 256; ++code) keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
+    for (int code = 0; code < 256; ++code)
+        keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
     std::memset(keyLatched, 0, sizeof keyLatched);
     sdlPadKeys(keys);
 }
 
-uint32_t sdlNow() { return static_cast<uint32_t>(SDL_GetTicks64()); }
+uint32_t sdlNow()
+{
+    return static_cast<uint32_t>(SDL_GetTicks64());
+}
 
 uint32_t sdlTicks()
 {

@@ -11,6 +11,7 @@ struct KeyMapping {
 };
 
 // Extended keys (the second block of the PC keyboard) sit at 128 + code.
+// clang-format off
 constexpr KeyMapping KEY_MAP[] = {
     {SDL_SCANCODE_ESCAPE, 1},        {SDL_SCANCODE_1, 2},
     {SDL_SCANCODE_2, 3},             {SDL_SCANCODE_3, 4},
@@ -66,17 +67,20 @@ constexpr KeyMapping KEY_MAP[] = {
     {SDL_SCANCODE_DELETE, 211},      {SDL_SCANCODE_LGUI, 219},
     {SDL_SCANCODE_RGUI, 220},        {SDL_SCANCODE_APPLICATION, 221},
 };
+// clang-format on
 
 struct CodeTable {
     int codes[SDL_NUM_SCANCODES];
     CodeTable()
     {
-        for (int& code : codes) code = -1;
-        for (const KeyMapping& key : KEY_MAP) codes[key.scancode] = key.code;
+        for (int& code : codes)
+            code = -1;
+        for (const KeyMapping& key : KEY_MAP)
+            codes[key.scancode] = key.code;
     }
 };
 
-}  // namespace
+} // namespace
 
 int sdlKeyCode(int scancode)
 {

@@ -15,13 +15,16 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 bool videoUp = false;
-bool vsyncPacing = false;      // the renderer's present waits for the refresh
+bool vsyncPacing = false; // the renderer's present waits for the refresh
 bool visibleDirty = true;
 double countsPerMs = 1.0;
-uint64_t paceStart = 0;        // performance counter at the first refresh boundary
+uint64_t paceStart = 0; // performance counter at the first refresh boundary
 uint64_t lastShown = 0;
 
-uint64_t counter() { return SDL_GetPerformanceCounter(); }
+uint64_t counter()
+{
+    return SDL_GetPerformanceCounter();
+}
 
 // Sleeps until the performance counter reaches `target`: in short naps up to
 // about a fraction of a millisecond before it, then a brief spin.
@@ -33,8 +36,8 @@ void restUntil(uint64_t target)
         double ms = (target - now) / countsPerMs;
         if (platformQuitRequested()) return;
         if (ms > 0.3)
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                static_cast<long>(std::min(ms - 0.25, 4.0) * 1000)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(static_cast<long>(std::min(ms - 0.25, 4.0) * 1000)));
         else
             std::this_thread::yield();
         if (ms > 2.0) sdlPumpEvents();
@@ -80,7 +83,8 @@ void convertVisible()
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
         const uint8_t* in = src + y * SCREEN_WIDTH;
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colour[in[x]];
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            row[x] = colour[in[x]];
     }
     SDL_UnlockTexture(texture);
 }
@@ -101,7 +105,8 @@ double msPerShow()
 {
     show();
     uint64_t start = counter();
-    for (int i = 0; i < 4; ++i) show();
+    for (int i = 0; i < 4; ++i)
+        show();
     return (counter() - start) / countsPerMs / 4.0;
 }
 
@@ -144,7 +149,7 @@ bool realDisplay()
     return wanted && name == wanted;
 }
 
-}  // namespace
+} // namespace
 
 bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
 {
@@ -221,7 +226,10 @@ void sdlRefresh()
     show();
 }
 
-void sdlVisibleChanged() { visibleDirty = true; }
+void sdlVisibleChanged()
+{
+    visibleDirty = true;
+}
 
 void sdlRefreshIfDue()
 {
