@@ -94,24 +94,30 @@ struct PcmFormat {
 };
 
 // Opens the sound device. False (with `error` set) when there is none; the
-// game then goes on silent. Headless: a silent device that always opens.
+// game then goes on silent. Without a sound card SDL's silent dummy driver
+// stands in (said once on stderr). Headless: a silent device that always opens.
 bool platformAudioOpen(std::string& error);
 // Number of effect slots; playing a slot restarts it, slots mix together.
 void platformAllocatePcmSlots(int count);
 // Converts the samples to the device format and keeps them in `slot`.
+// Refuses any layout but PCM of 1..8 channels, 8/16/32 bits, one frame a block.
 bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data,
                      size_t size, std::string& error);
+// Plays a loaded slot from its start (trace "sound <slot>"); others: nothing.
 void platformPlayPcm(int slot);
 void platformStopAllPcm();
+// Ends every effect slot for good; the music keeps playing.
 void platformReleaseAudio();
 
 // True when MIDI can be played (a SoundFont and a MIDI decoder were found);
 // otherwise `error` tells why.
 bool platformMusicOpen(std::string& error);
 // Starts a standard MIDI file (already checked by the caller) from its
-// beginning, `plays` times in a row; `name` is for the trace only.
+// beginning, `plays` times in a row; `name` is for the trace only
+// ("music start <name>"). A piece still playing is stopped first.
 bool platformPlayMidi(const uint8_t* data, size_t size, int plays,
                       const std::string& name, std::string& error);
+// Stops the piece at once (trace "music stop"); nothing when none plays.
 void platformStopMidi();
 
 // --------------------------------------------------------------- messages
