@@ -1,7 +1,10 @@
 // platform.cpp -- what both backends share: the two surfaces, the live
 // palette, the quit request, the trace, and the recording and replay of keys.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "shell/text.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr size_t SURFACE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 
@@ -57,6 +62,16 @@ void traceKeyChanges(const uint8_t keys[256])
     }
 }
 
+// Whether a file could be written, without creating or changing it yet.
+bool canWrite(const std::string& path)
+{
+    std::error_code ec;
+    fs::path file(path);
+    if (fs::exists(file, ec)) return !fs::is_directory(file, ec) && access(path.c_str(), W_OK) == 0;
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK) == 0;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------- start-up
@@ -82,13 +97,10 @@ bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
         if (!loadKeyRecording(opts.replayFile, recording, error)) return false;
     }
     for (const std::string* out : {&opts.recordFile, &opts.traceFile, &opts.finalStateFile}) {
-        if (out->empty()) continue;
-        std::FILE* file = std::fopen(out->c_str(), "ab");
-        if (!file) {
+        if (!out->empty() && !canWrite(*out)) {
             error = "cannot write " + *out;
             return false;
         }
-        std::fclose(file);
     }
     return true;
 }
