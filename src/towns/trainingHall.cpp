@@ -1,5 +1,7 @@
 // trainingHall.cpp -- turning every ten points of experience into one point of an attribute.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "input/input.h"
 #include "shell/gameState.h"
@@ -9,19 +11,20 @@
 
 namespace {
 
+// Fields are found by offset: the record is packed, so they may lie on odd bytes.
 struct Attribute {
     const char* menuText;
-    int16_t HeroRecord::*field;
+    size_t offset;
     int ceiling;
 };
 
 const Attribute ATTRIBUTES[TRAINING_ATTRIBUTES] = {
-    {"체  력", &HeroRecord::hpMax, 300},
-    {"도  력", &HeroRecord::mpMax, 300},
-    {"활동력", &HeroRecord::apMax, 300},
-    {"  힘  ", &HeroRecord::strength, 200},
-    {"공격력", &HeroRecord::attack, 150},
-    {"방어력", &HeroRecord::defence, 150},
+    {"체  력", offsetof(HeroRecord, hpMax), 300},
+    {"도  력", offsetof(HeroRecord, mpMax), 300},
+    {"활동력", offsetof(HeroRecord, apMax), 300},
+    {"  힘  ", offsetof(HeroRecord, strength), 200},
+    {"공격력", offsetof(HeroRecord, attack), 150},
+    {"방어력", offsetof(HeroRecord, defence), 150},
 };
 
 constexpr int EXPERIENCE_PER_POINT = 10;
@@ -47,10 +50,13 @@ bool trainHero(HeroRecord& hero, int attribute)
     int points = hero.experience / EXPERIENCE_PER_POINT;
     hero.experience = static_cast<int16_t>(hero.experience - points * EXPERIENCE_PER_POINT);
     const Attribute& a = ATTRIBUTES[attribute];
-    int value = hero.*a.field;
+    auto* field = reinterpret_cast<unsigned char*>(&hero) + a.offset;
+    int16_t value;
+    std::memcpy(&value, field, sizeof value);
     // Points past the ceiling are lost, but training never takes away what
     // a hero already had above it.
-    hero.*a.field = static_cast<int16_t>(std::max(value, std::min(value + points, a.ceiling)));
+    int16_t raised = static_cast<int16_t>(std::max<int>(value, std::min(value + points, a.ceiling)));
+    std::memcpy(field, &raised, sizeof raised);
     return true;
 }
 

@@ -85,18 +85,18 @@ protected:
 
 void expectNewGame()
 {
-    for (int i = 0; i < EVENT_FLAG_COUNT; ++i) EXPECT_EQ(gameState.eventFlags[i], 0) << i;
-    EXPECT_EQ(gameState.facing, 0);
-    EXPECT_EQ(gameState.mapNumber, 9);
-    EXPECT_EQ(gameState.posX, 30);
-    EXPECT_EQ(gameState.posY, 50);
-    EXPECT_EQ(gameState.returnMap, 5);
-    EXPECT_EQ(gameState.returnX, 39);
-    EXPECT_EQ(gameState.returnY, 30);
-    EXPECT_EQ(gameState.money, 100);
-    EXPECT_EQ(gameState.partySize, 1);
+    for (int i = 0; i < EVENT_FLAG_COUNT; ++i) EXPECT_EQ(+gameState.eventFlags[i], 0) << i;
+    EXPECT_EQ(+gameState.facing, 0);
+    EXPECT_EQ(+gameState.mapNumber, 9);
+    EXPECT_EQ(+gameState.posX, 30);
+    EXPECT_EQ(+gameState.posY, 50);
+    EXPECT_EQ(+gameState.returnMap, 5);
+    EXPECT_EQ(+gameState.returnX, 39);
+    EXPECT_EQ(+gameState.returnY, 30);
+    EXPECT_EQ(+gameState.money, 100);
+    EXPECT_EQ(+gameState.partySize, 1);
     EXPECT_STREQ(gameState.heroes[0].name, "Hong");
-    EXPECT_EQ(gameState.heroes[0].hpMax, 55);
+    EXPECT_EQ(+gameState.heroes[0].hpMax, 55);
 }
 
 }  // namespace
@@ -137,9 +137,9 @@ TEST_F(Sequences, ContinueWithASave)
     keys.press(KEY_SPACE).press(KEY_DOWN).press(KEY_ENTER).press(KEY_DOWN).press(KEY_ENTER);
     runTitleSequence();
     EXPECT_FALSE(keys.ranOut);
-    EXPECT_EQ(gameState.money, 777);
-    EXPECT_EQ(gameState.mapNumber, 10);
-    EXPECT_EQ(gameState.partySize, 2);
+    EXPECT_EQ(+gameState.money, 777);
+    EXPECT_EQ(+gameState.mapNumber, 10);
+    EXPECT_EQ(+gameState.partySize, 2);
     for (const std::string& e : Events::log) EXPECT_NE(e, "present 23");  // no opening
     EXPECT_EQ(Events::log.back(), "fade in");
 }

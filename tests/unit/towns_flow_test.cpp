@@ -113,9 +113,9 @@ TEST_F(TownFlow, InnNight)
     EXPECT_EQ(watch.seen, (Seen{"165", "price10", "130"}));
     EXPECT_TRUE(watch.windowEmpty());
     EXPECT_FALSE(keys.ranOut);
-    EXPECT_EQ(gameState.money, 0);
-    EXPECT_EQ(gameState.heroes[0].hp, 40);
-    EXPECT_EQ(gameState.heroes[0].status, 0);
+    EXPECT_EQ(+gameState.money, 0);
+    EXPECT_EQ(+gameState.heroes[0].hp, 40);
+    EXPECT_EQ(+gameState.heroes[0].status, 0);
 }
 
 TEST_F(TownFlow, InnRefusals)
@@ -144,7 +144,7 @@ TEST_F(TownFlow, InnRefusals)
     gameState.money = 1000;
     runInn();
     EXPECT_TRUE(watch.seen.empty());
-    EXPECT_EQ(gameState.money, 1000);
+    EXPECT_EQ(+gameState.money, 1000);
 }
 
 TEST_F(TownFlow, EveryPurchaseLandsInItsBag)
@@ -168,7 +168,7 @@ TEST_F(TownFlow, EveryPurchaseLandsInItsBag)
                 watch.seen.clear();
                 keys.press(KEY_ENTER).press(KEY_DOWN, row++).press(KEY_ENTER).press(KEY_SPACE);
                 shop.run();
-                EXPECT_EQ(gameState.money, 0);
+                EXPECT_EQ(+gameState.money, 0);
                 EXPECT_EQ(firstInBag(item.bag), fileLetter(item.bag) + std::to_string(item.record));
                 EXPECT_EQ(watch.seen, (Seen{std::to_string(shop.greeting), "141", "131"}));
                 EXPECT_FALSE(keys.ranOut);
@@ -184,8 +184,8 @@ TEST_F(TownFlow, ShortOfMoneyBuysNothing)
     keys.press(KEY_ENTER).press(KEY_ENTER).press(KEY_SPACE).press(KEY_SPACE);
     runItemShop();
     EXPECT_EQ(watch.seen, (Seen{"166", "132", "131"}));
-    EXPECT_EQ(gameState.money, 69);
-    EXPECT_EQ(gameState.inventory[0].kind, 0);
+    EXPECT_EQ(+gameState.money, 69);
+    EXPECT_EQ(+gameState.inventory[0].kind, 0);
 }
 
 TEST_F(TownFlow, BuyingAgainStacksAnItem)
@@ -196,9 +196,9 @@ TEST_F(TownFlow, BuyingAgainStacksAnItem)
     runItemShop();
     keys.press(KEY_ENTER).press(KEY_ENTER).press(KEY_SPACE);
     runItemShop();
-    EXPECT_EQ(gameState.money, 0);
-    EXPECT_EQ(gameState.inventory[0].count, 2);
-    EXPECT_EQ(gameState.inventory[1].kind, 0);
+    EXPECT_EQ(+gameState.money, 0);
+    EXPECT_EQ(+gameState.inventory[0].count, 2);
+    EXPECT_EQ(+gameState.inventory[1].kind, 0);
 }
 
 TEST_F(TownFlow, WhenTheShopsSayFarewell)
@@ -233,7 +233,7 @@ TEST_F(TownFlow, WhenTheShopsSayFarewell)
         c.run();
         EXPECT_EQ(watch.seen, c.seen);
         EXPECT_FALSE(keys.ranOut);
-        EXPECT_EQ(gameState.money, 500);
+        EXPECT_EQ(+gameState.money, 500);
         FakeHost::script.clear();
     }
 }
@@ -253,9 +253,9 @@ TEST_F(TownFlow, SaleFromTheShop)
     keys.press(KEY_DOWN).press(KEY_ENTER).press(KEY_SPACE);
     runEquipmentShop();
     EXPECT_EQ(watch.seen, (Seen{"167", "137", "138", "142", "131"}));
-    EXPECT_EQ(gameState.money, 137);
-    EXPECT_EQ(gameState.hatBag[1].kind, 0);
-    EXPECT_EQ(gameState.hatBag[0].price, 0);
+    EXPECT_EQ(+gameState.money, 137);
+    EXPECT_EQ(+gameState.hatBag[1].kind, 0);
+    EXPECT_EQ(+gameState.hatBag[0].price, 0);
 }
 
 TEST_F(TownFlow, TrainingHall)
@@ -269,14 +269,14 @@ TEST_F(TownFlow, TrainingHall)
     keys.press(KEY_ENTER).press(KEY_SPACE);  // the first hero has too little
     runTrainingHall();
     EXPECT_EQ(watch.seen, (Seen{"133", "136"}));
-    EXPECT_EQ(gameState.heroes[0].experience, 9);
+    EXPECT_EQ(+gameState.heroes[0].experience, 9);
 
     watch.seen.clear();
     watch.seen.clear();
     keys.press(KEY_DOWN).press(KEY_ENTER).press(KEY_ESC);  // attribute menu left
     runTrainingHall();
     EXPECT_EQ(watch.seen, (Seen{"133", "134"}));
-    EXPECT_EQ(gameState.heroes[1].experience, 257);
+    EXPECT_EQ(+gameState.heroes[1].experience, 257);
 
     watch.seen.clear();
 
@@ -284,8 +284,8 @@ TEST_F(TownFlow, TrainingHall)
     runTrainingHall();
     EXPECT_EQ(watch.seen, (Seen{"133", "134", "135"}));
     EXPECT_FALSE(keys.ranOut);
-    EXPECT_EQ(gameState.heroes[1].attack, 150);
-    EXPECT_EQ(gameState.heroes[1].experience, 7);
+    EXPECT_EQ(+gameState.heroes[1].attack, 150);
+    EXPECT_EQ(+gameState.heroes[1].experience, 7);
 }
 
 TEST_F(TownFlow, QuitInsideAnyMenuLeavesAtOnce)

@@ -55,9 +55,9 @@ TEST_F(TownRules, NightSettlesEachHerosState)
     }
     restForNight();
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(gameState.heroes[i].status, cases[i].wantStatus) << i;
-        EXPECT_EQ(gameState.heroes[i].hp, cases[i].wantHp) << i;
-        EXPECT_EQ(gameState.heroes[i].mp, 3) << i;
+        EXPECT_EQ(+gameState.heroes[i].status, cases[i].wantStatus) << i;
+        EXPECT_EQ(+gameState.heroes[i].hp, cases[i].wantHp) << i;
+        EXPECT_EQ(+gameState.heroes[i].mp, 3) << i;
     }
 }
 
@@ -67,7 +67,7 @@ TEST_F(TownRules, NightLeavesHeroesOutsideTheParty)
     gameState.heroes[1].hp = 1;
     gameState.heroes[1].hpMax = 50;
     restForNight();
-    EXPECT_EQ(gameState.heroes[1].hp, 1);
+    EXPECT_EQ(+gameState.heroes[1].hp, 1);
 }
 
 TEST_F(TownRules, SaleGivesHalfThePriceCapped)
@@ -80,7 +80,7 @@ TEST_F(TownRules, SaleGivesHalfThePriceCapped)
         gameState.money = static_cast<int16_t>(c.money);
         putWeapon(0, "a", c.price);
         EXPECT_TRUE(sellFromBag(0, 0));
-        EXPECT_EQ(gameState.money, c.wantMoney) << c.money << " + " << c.price;
+        EXPECT_EQ(+gameState.money, c.wantMoney) << c.money << " + " << c.price;
     }
 }
 
@@ -113,12 +113,12 @@ TEST_F(TownRules, SaleClosesTheGap)
 
     EXPECT_TRUE(sellFromBag(0, 4));  // the last of five
     EXPECT_EQ(std::memcmp(gameState.weaponBag, before.weaponBag, 4 * sizeof(WeaponRecord)), 0);
-    for (int i = 4; i < 10; ++i) EXPECT_EQ(gameState.weaponBag[i].kind, 0) << i;
+    for (int i = 4; i < 10; ++i) EXPECT_EQ(+gameState.weaponBag[i].kind, 0) << i;
 
     EXPECT_TRUE(sellFromBag(0, 1));  // from the middle
     EXPECT_STREQ(gameState.weaponBag[1].name, "w2");
     EXPECT_STREQ(gameState.weaponBag[2].name, "w3");
-    EXPECT_EQ(gameState.weaponBag[3].kind, 0);
+    EXPECT_EQ(+gameState.weaponBag[3].kind, 0);
     EXPECT_STREQ(gameState.weaponBag[9].name, T("없음"));
 
     // An armour bag works the same way and leaves the others alone.
@@ -128,11 +128,11 @@ TEST_F(TownRules, SaleClosesTheGap)
         gameState.shoesBag[i].name[0] = static_cast<char>('a' + i);
     }
     EXPECT_TRUE(sellFromBag(4, 0));
-    EXPECT_EQ(gameState.shoesBag[0].name[0], 'b');
-    EXPECT_EQ(gameState.shoesBag[8].name[0], 'j');
-    EXPECT_EQ(gameState.shoesBag[9].kind, 0);
+    EXPECT_EQ(+gameState.shoesBag[0].name[0], 'b');
+    EXPECT_EQ(+gameState.shoesBag[8].name[0], 'j');
+    EXPECT_EQ(+gameState.shoesBag[9].kind, 0);
     EXPECT_STREQ(gameState.shoesBag[9].name, T("없음"));
-    EXPECT_EQ(gameState.shoesBag[9].price, 0);
+    EXPECT_EQ(+gameState.shoesBag[9].price, 0);
 }
 
 TEST_F(TownRules, TrainingTurnsTensIntoPoints)
@@ -152,17 +152,27 @@ TEST_F(TownRules, TrainingTurnsTensIntoPoints)
         {5, 150, 20, true, 150, 0},
         {0, 320, 10, true, 320, 0},    // already above the ceiling: not lowered
     };
-    int16_t HeroRecord::*fields[] = {&HeroRecord::hpMax, &HeroRecord::mpMax, &HeroRecord::apMax,
-                                     &HeroRecord::strength, &HeroRecord::attack, &HeroRecord::defence};
+    auto field = [](HeroRecord& h, int attribute) -> int {
+        const int16_t values[] = {h.hpMax, h.mpMax, h.apMax, h.strength, h.attack, h.defence};
+        return values[attribute];
+    };
     for (const Case& c : cases) {
         HeroRecord hero{};
-        hero.*fields[c.attribute] = static_cast<int16_t>(c.value);
+        int16_t value = static_cast<int16_t>(c.value);
+        switch (c.attribute) {
+        case 0: hero.hpMax = value; break;
+        case 1: hero.mpMax = value; break;
+        case 2: hero.apMax = value; break;
+        case 3: hero.strength = value; break;
+        case 4: hero.attack = value; break;
+        default: hero.defence = value; break;
+        }
         hero.experience = static_cast<int16_t>(c.experience);
         hero.hp = 7;
         EXPECT_EQ(trainHero(hero, c.attribute), c.trained) << c.experience;
-        EXPECT_EQ(hero.*fields[c.attribute], c.wantValue) << c.experience;
-        EXPECT_EQ(hero.experience, c.wantExperience) << c.experience;
-        EXPECT_EQ(hero.hp, 7);
+        EXPECT_EQ(field(hero, c.attribute), c.wantValue) << c.experience;
+        EXPECT_EQ(+hero.experience, c.wantExperience) << c.experience;
+        EXPECT_EQ(+hero.hp, 7);
     }
     const int ceilings[] = {300, 300, 300, 200, 150, 150};
     for (int a = 0; a < TRAINING_ATTRIBUTES; ++a) EXPECT_EQ(trainingCeiling(a), ceilings[a]);
