@@ -78,7 +78,7 @@ void runTitleSequence()
     fadeIn();
     delay(1000);
 
-    if (chooseNewGame()) startNewGame();
+    if (chooseNewGame() && !gameQuitting()) startNewGame();
     if (gameQuitting()) return;
 
     fadeOut();
