@@ -21,8 +21,12 @@ struct WaveData {
 bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& failure);
 // Checks that a file is a playable standard MIDI file (MThd, a track with events).
 bool isPlayableMidi(const uint8_t* bytes, size_t size);
-// The fields of a parsed format record the mixer needs (tag 0 if none).
+// The fields of a parsed format record the mixer needs (tag 0 if none); an
+// extensible record of integer PCM counts as plain PCM (tag 1).
 PcmFormat wavePcmFormat(const WaveData& wave);
+// Turns packed 24-bit PCM into 32-bit samples, which every mixer takes.
+// False (and nothing changed) for any other format.
+bool widenPackedSamples(PcmFormat& format, std::vector<uint8_t>& samples);
 
 // The sound object: effect slots and the music player.
 class SoundBank {

@@ -47,6 +47,7 @@ void SoundBank::loadWave(const std::string& fileName, int slot)
         return;
     }
     PcmFormat format = wavePcmFormat(wave);
+    widenPackedSamples(format, wave.samples);
     std::string error;
     if (!platformLoadPcm(slot, format, wave.samples.data(), wave.samples.size(), error)) {
         if (!error.empty()) std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());

@@ -134,6 +134,15 @@ bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& fa
     return true;
 }
 
+// The extensible format record names its sample kind by a GUID after 22
+// extra bytes' worth of header; plain integer PCM is all the mixer needs.
+bool extensiblePcm(const std::vector<uint8_t>& format)
+{
+    static const uint8_t PCM_GUID[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    return format.size() >= 18 + 22 && le16(format.data()) == 0xFFFE &&
+           std::memcmp(format.data() + 24, PCM_GUID, 16) == 0;
+}
+
 PcmFormat wavePcmFormat(const WaveData& wave)
 {
     PcmFormat f;
@@ -142,10 +151,28 @@ PcmFormat wavePcmFormat(const WaveData& wave)
         return f;
     }
     const uint8_t* p = wave.format.data();
-    f.formatTag = le16(p);
+    f.formatTag = extensiblePcm(wave.format) ? 1 : le16(p);
     f.channels = le16(p + 2);
     f.samplesPerSecond = le32(p + 4);
     f.blockAlign = le16(p + 12);
     f.bitsPerSample = le16(p + 14);
     return f;
+}
+
+bool widenPackedSamples(PcmFormat& format, std::vector<uint8_t>& samples)
+{
+    if (format.formatTag != 1 || format.bitsPerSample != 24 || format.channels == 0 ||
+        format.blockAlign != format.channels * 3)
+        return false;
+    size_t count = samples.size() / 3;
+    std::vector<uint8_t> wide(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        wide[4 * i + 1] = samples[3 * i];
+        wide[4 * i + 2] = samples[3 * i + 1];
+        wide[4 * i + 3] = samples[3 * i + 2];
+    }
+    samples.swap(wide);
+    format.bitsPerSample = 32;
+    format.blockAlign = uint16_t(format.channels * 4);
+    return true;
 }

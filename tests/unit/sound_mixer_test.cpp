@@ -24,7 +24,7 @@ TEST(Mixer, ConvertsEveryLayoutAndPlaysThePacksMusic)
     fs::create_directories(dir);
     const struct {
         unsigned channels, rate, bits;
-    } layouts[] = {{1, 11025, 8}, {2, 22050, 16}, {1, 44100, 16}, {6, 48000, 32}, {2, 8000, 8}};
+    } layouts[] = {{1, 11025, 8}, {2, 22050, 16}, {1, 44100, 16}, {6, 48000, 32}, {2, 8000, 8}, {2, 44100, 24}};
     int count = 0;
     for (const auto& l : layouts) {
         Bytes wave = pcmWave(l.channels, l.rate, l.bits, 333);

@@ -118,3 +118,28 @@ TEST(WaveReader, BadFilesFailWithTheirStepsText)
         EXPECT_TRUE(wave.samples.empty()) << c.name;
     }
 }
+
+TEST(WaveFormat, ExtensiblePcmAndPacked24BitReachTheMixerAsPlainPcm)
+{
+    auto extensible = [](uint8_t subtype) {
+        Bytes fmt = fmtBody(0xFFFE, 2, 48000, 24);
+        put16(fmt, 22);
+        put16(fmt, 24);    // valid bits
+        put32(fmt, 0x3);   // speaker mask
+        Bytes guid = {subtype, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+        fmt.insert(fmt.end(), guid.begin(), guid.end());
+        return riff({chunk("fmt ", fmt), chunk("data", {1, 2, 3, 0xFF, 0xFF, 0x7F})});
+    };
+    WaveData pcm, floats;
+    std::string failure;
+    ASSERT_TRUE(parse(extensible(1), pcm, failure));
+    ASSERT_TRUE(parse(extensible(3), floats, failure));
+    EXPECT_EQ(wavePcmFormat(floats).formatTag, 0xFFFE);  // not ours to convert
+
+    PcmFormat f = wavePcmFormat(pcm);
+    EXPECT_EQ(f.formatTag, 1);
+    ASSERT_TRUE(widenPackedSamples(f, pcm.samples));
+    EXPECT_EQ(f.bitsPerSample, 32);
+    EXPECT_EQ(f.blockAlign, 8);
+    EXPECT_EQ(pcm.samples, (Bytes{0, 1, 2, 3, 0, 0xFF, 0xFF, 0x7F}));
+}
