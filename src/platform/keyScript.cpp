@@ -95,7 +95,9 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptCommand>& command
                     std::string& error)
 {
     commands.clear();
-    std::istringstream in(text);
+    // A byte-order mark, as some editors write one, is no command.
+    bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path scratchDir()
+{
+    // One directory per process: other checkouts may run these tests at the same time.
+    return fs::temp_directory_path() / ("ravmel_platform_" + std::to_string(getpid()));
+}
+
 fs::path scratch(const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path() / "ravmel_headless_test";
-    fs::create_directories(dir);
-    return dir / name;
+    fs::create_directories(scratchDir());
+    return scratchDir() / name;
 }
+
+struct ScratchCleanup {
+    ~ScratchCleanup()
+    {
+        std::error_code ignored;
+        fs::remove_all(scratchDir(), ignored);
+    }
+} scratchCleanup;
 
 void writeText(const fs::path& path, const std::string& text)
 {

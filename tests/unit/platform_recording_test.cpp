@@ -2,6 +2,8 @@
 // newer files are refused with a reason.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,7 +31,9 @@ void fill(const std::vector<uint8_t>& down, uint8_t keys[256])
 
 TEST(KeyRecording, RecordsAndReplaysEveryPoll)
 {
-    std::string path = (std::filesystem::temp_directory_path() / "ravmel_rec_test.keys").string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("ravmel_rec_" + std::to_string(getpid()) + ".keys"))
+                           .string();
     KeyRecorder recorder;
     std::string error;
     ASSERT_TRUE(openKeyRecorder(recorder, path, error)) << error;

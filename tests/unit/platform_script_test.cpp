@@ -22,7 +22,7 @@ std::vector<ScriptCommand> parse(const std::string& text)
 
 TEST(KeyScript, ParsesEveryCommand)
 {
-    auto c = parse("# title screen\n"
+    auto c = parse("\xEF\xBB\xBF# title screen\n"
                    "key Enter\n"
                    "  KEY down 3   # walk\n"
                    "hold lshift\n"
