@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""Plans the recorded playthrough of the free content pack: a key script that takes a new
+game to the ending.
+
+  plan_playthrough.py HEADLESS DATA_DIR OUT_SCRIPT
+
+The game is deterministic for a given key script, so the script is built step by step:
+run the headless game on the script so far (with a state dump after every step), see
+where the party is, choose the next keys (walk by a path search over the built maps, talk,
+use items, fight battles by pressing through the command menus), and go on. Every state
+dump stays in the final script (as "state st"), because each takes a keyboard poll and the
+script must replay exactly as it was planned.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+from collections import deque
+
+SIDE = 67
+HERO = 616
+DIRS = {"Up": (0, -1), "Down": (0, 1), "Left": (-1, 0), "Right": (1, 0)}
+
+
+class Game:
+    """The parts of the state dump the planner reads."""
+
+    def __init__(self, blob):
+        self.blob = blob
+        self.flags = blob[:33]
+        self.facing, self.map, self.posX, self.posY = blob[33], blob[34], blob[35], blob[36]
+        self.money = struct.unpack_from("<h", blob, 40)[0]
+        self.party = blob[42]
+
+    def hero(self, i):
+        b = self.blob[43 + i * HERO:43 + (i + 1) * HERO]
+        h = struct.unpack_from("<8h", b, 12)
+        return {"name": b[2:12].split(b"\0")[0].decode("cp949"), "hp": h[0], "hpMax": h[1], "mp": h[2],
+                "mpMax": h[3], "ap": h[4], "apMax": h[5], "exp": h[6], "attack": h[7], "status": b[33],
+                "weapon": b[35:45].split(b"\0")[0].decode("cp949", "replace")}
+
+    def inventory(self):
+        out = []
+        for i in range(20):
+            s = self.blob[3847 + 18 * i:3847 + 18 * (i + 1)]
+            out.append((s[14], s[:14].split(b"\0")[0].decode("cp949", "replace"), s[17]))
+        return out
+
+    def bag(self, offset, size, count=10):
+        return [self.blob[offset + size * i:offset + size * (i + 1)] for i in range(count)]
+
+    def cell(self):
+        """The hero's cell: (map, x, y), in world cells on the field."""
+        x, y = self.posX + 8, self.posY + 8
+        if self.map < 8:
+            return (-1, 50 * (self.map % 2) + x, 50 * (self.map // 2) + y)
+        return (self.map, x, y)
+
+
+class World:
+    def __init__(self, data):
+        self.objects = {}
+        fo = open(os.path.join(data, "field.ojt"), "rb").read()
+        self.world = [[1] * 117 for _ in range(217)]
+        for r in range(8):
+            for y in range(SIDE):
+                for x in range(SIDE):
+                    self.world[50 * (r // 2) + y][50 * (r % 2) + x] = fo[r * SIDE * SIDE + y * SIDE + x]
+        for m in range(8, 27):
+            o = open(os.path.join(data, f"{m - 8}.ojt"), "rb").read()
+            self.objects[m] = [[o[y * SIDE + x] for x in range(SIDE)] for y in range(SIDE)]
+        npc = open(os.path.join(data, "npc.dta"), "rb").read()
+        self.npcs = {}
+        for m in range(27):
+            for i in range(20):
+                r = npc[m * 200 + i * 10:m * 200 + i * 10 + 10]
+                if 61 < r[8] < 128:
+                    x, y = r[0], r[1]
+                    still = r[2] - r[4] <= 2 and r[3] - r[5] <= 2
+                    if m < 8:
+                        key, x, y = -1, 50 * (m % 2) + x, 50 * (m // 2) + y
+                    else:
+                        key = m
+                    self.npcs.setdefault(key, []).append((r[8], x, y, still))
+
+    def obj(self, m, x, y):
+        if m == -1:
+            if 0 <= x < 117 and 0 <= y < 217:
+                return self.world[y][x]
+            return 1
+        if 0 <= x < SIDE and 0 <= y < SIDE:
+            return self.objects[m][y][x]
+        return 1
+
+    def npc(self, m, code):
+        for c, x, y, still in self.npcs.get(m, []):
+            if c == code:
+                return (x, y)
+        raise KeyError(f"character {code} not on map {m}")
+
+    def find(self, m, code):
+        if m == -1:
+            for y in range(217):
+                for x in range(117):
+                    if self.world[y][x] == code:
+                        return (x, y)
+        else:
+            for y in range(SIDE):
+                for x in range(SIDE):
+                    if self.objects[m][y][x] == code:
+                        return (x, y)
+        raise KeyError(f"object {code} not on map {m}")
+
+    def standable(self, m, x, y):
+        lo, hi = (8, 58) if m != -1 else (8, 108)
+        hy = 58 if m != -1 else 208
+        return lo <= x <= hi and 8 <= y <= hy
+
+    def path(self, m, start, goals, avoid=()):
+        """Shortest list of directions from start to any goal cell, over free cells."""
+        blocked = {(x, y) for c, x, y, still in self.npcs.get(m, []) if still} | set(avoid)
+        goals = set(goals)
+        prev = {start: None}
+        todo = deque([start])
+        while todo:
+            cur = todo.popleft()
+            if cur in goals:
+                out = []
+                while prev[cur] is not None:
+                    cur, d = prev[cur]
+                    out.append(d)
+                return out[::-1]
+            for d, (dx, dy) in DIRS.items():
+                nxt = (cur[0] + dx, cur[1] + dy)
+                if nxt in prev or nxt in blocked or not self.standable(m, *nxt):
+                    continue
+                if self.obj(m, *nxt) != 0:
+                    continue
+                prev[nxt] = (cur, d)
+                todo.append(nxt)
+        return None
+
+
+class Planner:
+    def __init__(self, headless, data, out):
+        self.headless, self.data, self.out = headless, data, out
+        self.world = World(data)
+        self.lines = []           # the script so far
+        self.tmp = tempfile.mkdtemp(prefix="plan_")
+        self.runs = 0
+        self.cache = None
+        self.idle = True
+        self.say = self.read_say()
+        self.title()
+
+    def read_say(self):
+        lines = open(os.path.join(self.data, "say.txt"), "rb").read().split(b"\n")
+        entries = {}
+        for i, l in enumerate(lines):
+            key = l.strip().decode("cp949", "replace")
+            if key and key not in entries and len(key) <= 4 and key[:3].isdigit():
+                n = 0
+                for j in range(i + 1, len(lines)):
+                    if j > i + 1 and lines[j].startswith(b"."):
+                        break
+                    n += 1
+                entries[key] = n
+        return entries
+
+    def waits(self, ident):
+        """Key presses a showMessageThenWait of this entry takes."""
+        return self.say[ident] // 5 + 1
+
+    # ---------------------------------------------------------------- running
+    def run(self, lines):
+        """Runs the script and 3 s more; returns the state dumps (one per 'state st') and
+        whether the game was then idle in the field loop (frames going on) rather than
+        waiting in a menu of a battle."""
+        self.runs += 1
+        d = os.path.join(self.tmp, "run")
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
+        script, n = [], 0
+        for l in lines:
+            if l == "state st":
+                script.append(f"state {d}/{n:05d}")
+                n += 1
+            else:
+                script.append(l)
+        path = os.path.join(d, "script.txt")
+        with open(path, "w") as f:
+            f.write("\n".join(script + ["wait 3000"]) + "\n")
+        trace = os.path.join(d, "trace")
+        subprocess.run([self.headless, "--script", path, "--data", self.data, "--trace", trace],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
+        states = []
+        for i in range(n):
+            p = os.path.join(d, f"{i:05d}")
+            states.append(Game(open(p, "rb").read()) if os.path.exists(p) else None)
+        events = [l.split(" ", 1) for l in open(trace).read().splitlines()]
+        end = int(events[-1][0]) if events else 0
+        idle = sum(1 for t, e in events if e == "present" and int(t) > end - 1500) >= 10
+        if lines and lines[-1] == "state st" and states:
+            self.cache = (list(lines), states[-1], idle)
+        return states, idle
+
+    def now(self):
+        """The state at the end of the script so far (and whether the field is idle)."""
+        if not self.lines or self.lines[-1] != "state st":
+            self.lines.append("state st")
+        if self.cache and self.cache[0] == self.lines:
+            self.idle = self.cache[2]
+            return self.cache[1]
+        states, self.idle = self.run(self.lines)
+        if states[-1] is None:
+            raise SystemExit("the game ended early")
+        return states[-1]
+
+    def keys(self, *names):
+        self.lines.extend(f"key {k}" for k in names)
+
+    def log(self, text):
+        print(f"[{len(self.lines):5d} lines, {self.runs:4d} runs] {text}", flush=True)
+
+    # ---------------------------------------------------------------- title
+    def title(self):
+        # logo: any key; title menu: Enter on "새로운 게임 시작"; opening text: any key
+        self.lines += ["key Enter", "key Enter", "key Enter"]
+
+    # ---------------------------------------------------------------- battles
+    ATTEMPTS = [["Enter", "Left", "Up", "Enter"], ["Enter", "Left", "Down", "Enter"],
+                ["Enter", "Left", "Left", "Up", "Enter"], ["Enter", "Left", "Left", "Down", "Enter"], ["Esc"]]
+
+    def fight(self, before):
+        """A battle is on: press attack attempts until the money shows the victory."""
+        for rounds in range(20):
+            trial = list(self.lines)
+            marks = []
+            for i in range(60):
+                trial += [f"key {k}" for k in self.ATTEMPTS[i % len(self.ATTEMPTS)]]
+                trial.append("state st")
+                marks.append(len(trial))
+            states, _ = self.run(trial)
+            base = len([l for l in self.lines if l == "state st"])
+            for i, mark in enumerate(marks):
+                s = states[base + i]
+                if s is None:
+                    raise SystemExit("the party fell (or the run ended) in a battle")
+                if s.money != before.money:
+                    self.lines = trial[:mark]
+                    self.cache = (list(self.lines), s, True)
+                    self.log(f"battle won: money {before.money} -> {s.money}, "
+                             + ", ".join(f"{s.hero(h)['name']} {s.hero(h)['hp']}/{s.hero(h)['hpMax']}" for h in range(s.party)))
+                    return s
+            self.lines = trial
+        raise SystemExit("a battle would not end")
+
+    # ---------------------------------------------------------------- walking
+    def walk_to(self, goals, avoid=()):
+        """Walks until the hero stands on one of the goal cells (of the current map)."""
+        avoid = set(avoid)
+        for attempt in range(300):
+            g = self.now()
+            if not self.idle:
+                self.fight(g)
+                continue
+            m, x, y = g.cell()
+            if (x, y) in goals:
+                return g
+            route = self.world.path(m, (x, y), goals, avoid)
+            if route is None:
+                raise SystemExit(f"no way from {m} {(x, y)} to {sorted(goals)[:3]}")
+            route = route[:80]
+            trial = list(self.lines)
+            marks = []
+            for d in route:
+                trial += [f"key {d}", "state st"]
+                marks.append(len(trial))
+            states, idle = self.run(trial)
+            base = len([l for l in self.lines if l == "state st"])
+            pos, bad = (m, x, y), None
+            for i, d in enumerate(route):
+                s = states[base + i]
+                dx, dy = DIRS[d]
+                want = (pos[0], pos[1] + dx, pos[2] + dy)
+                if s is None or s.cell() != want:
+                    bad = i
+                    break
+                pos = want
+            if bad is None:
+                self.lines = trial
+                continue
+            # a battle began on the step before, or someone stood in the way
+            if bad > 0:
+                self.lines = trial[:marks[bad - 1]]
+            self.now()
+            if self.idle:
+                s = states[base + bad]
+                if s is not None and s.cell() == pos:
+                    dx, dy = DIRS[route[bad]]
+                    avoid = {(pos[1] + dx, pos[2] + dy)}
+                self.lines.append("wait 400")
+        raise SystemExit("walking got nowhere")
+
+    def next_to(self, m, x, y):
+        return [(x + dx, y + dy) for dx, dy in DIRS.values()
+                if self.world.standable(m, x + dx, y + dy) and self.world.obj(m, x + dx, y + dy) == 0]
+
+    def face(self, target):
+        """Turns towards the adjacent target cell (pressing towards a taken cell turns only)."""
+        g = self.now()
+        m, x, y = g.cell()
+        for d, (dx, dy) in DIRS.items():
+            if (x + dx, y + dy) == target:
+                self.keys(d)
+                s = self.now()
+                if s.cell() != g.cell():
+                    raise SystemExit(f"turning towards {target} moved the hero")
+                if not self.idle:
+                    self.fight(s)
+                    self.keys(d)
+                    self.now()
+                return
+        raise SystemExit(f"{target} is not next to {(x, y)}")
+
+    def approach(self, target, avoid=()):
+        g = self.now()
+        m = g.cell()[0]
+        self.walk_to(set(self.next_to(m, *target)), avoid)
+        self.face(target)
+
+    # ---------------------------------------------------------------- actions
+    def talk(self, code, ident, pages=None):
+        m = self.now().cell()[0]
+        self.approach(self.world.npc(m, code))
+        self.keys("F1")
+        self.keys(*["Enter"] * (pages if pages is not None else self.waits(ident)))
+        g = self.now()
+        self.log(f"talked to {code}")
+        return g
+
+    def search(self, target):
+        self.approach(target)
+        self.keys("F2")
+        self.lines.append("wait 2500")
+        return self.now()
+
+    def enter(self, code):
+        m = self.now().cell()[0]
+        self.search(self.world.find(m, code))
+        g = self.now()
+        self.log(f"entered map {g.map}")
+        return g
+
+    def leave(self):
+        self.search((33, 59))
+        g = self.now()
+        self.log(f"left for map {g.map}")
+        return g
+
+    def slot_of(self, kind):
+        for i, (k, name, count) in enumerate(self.now().inventory()):
+            if k == kind:
+                return i
+        raise SystemExit(f"no item of kind {kind}")
+
+    def use(self, kind, target, ident, extra=()):
+        m = self.now().cell()[0]
+        if isinstance(target, int):
+            target = self.world.npc(m, target) if target >= 62 else self.world.find(m, target)
+        self.approach(target)
+        slot = self.slot_of(kind)
+        self.keys("F3", *["Down"] * slot, "Enter")
+        self.keys(*["Enter"] * self.waits(ident))
+        self.keys(*extra)
+        self.lines.append("wait 2500")
+        g = self.now()
+        self.log(f"used kind {kind}: map {g.map} {g.cell()}")
+        return g
+
+    def treasure(self, code):
+        m = self.now().cell()[0]
+        self.approach(self.world.find(m, code))
+        self.keys("F2", "Enter")
+        self.log(f"searched treasure {code}")
+        return self.now()
+
+    def inn(self):
+        m = self.now().cell()[0]
+        self.approach(self.world.npc(m, 116))
+        self.keys("F1", "Enter", "Enter")
+        self.lines.append("wait 1500")
+        g = self.now()
+        if any(g.hero(h)["status"] != 0 for h in range(g.party)):
+            # the night turns poison into a faint; a second night wakes the fainted
+            self.keys("F1", "Enter", "Enter")
+            self.lines.append("wait 1500")
+            g = self.now()
+        self.log("rested: " + ", ".join(f"{g.hero(h)['name']} {g.hero(h)['hp']}/{g.hero(h)['hpMax']}" for h in range(g.party)))
+        return g
+
+    def train(self, attribute_for):
+        """At the training hall: every hero with ten or more experience turns it into the
+        attribute attribute_for(hero index) (a row 0..5 of the hall's menu)."""
+        m = self.now().cell()[0]
+        self.approach(self.world.npc(m, 118))
+        for h in range(self.now().party):
+            if self.now().hero(h)["exp"] < 10:
+                continue
+            self.keys("F1", *["Down"] * h, "Enter", *["Down"] * attribute_for(h), "Enter", "Enter")
+            self.lines.append("wait 500")
+        g = self.now()
+        self.log("trained: " + ", ".join(f"{g.hero(h)['name']} exp {g.hero(h)['exp']}" for h in range(g.party)))
+
+    def equip(self, hero, kind_row, bag_offset, size, name):
+        """Puts on the piece of that name from its stock."""
+        g = self.now()
+        for q, rec in enumerate(g.bag(bag_offset, size)):
+            if rec[10] != 0 and rec[:10].split(bytes(1))[0].decode("cp949") == name:
+                self.keys("F6", *["Down"] * hero, "Enter", *["Down"] * kind_row, "Enter", *["Down"] * q, "Enter")
+                self.lines.append("wait 300")
+                self.now()
+                self.log(f"equipped {name} on hero {hero}")
+                return
+        raise SystemExit(f"no {name} to put on")
+
+    def buy_equipment(self, row, bag_full_extra=()):
+        m = self.now().cell()[0]
+        self.approach(self.world.npc(m, 117))
+        self.keys("F1", "Enter", *["Down"] * row, "Enter", "Enter")
+        self.lines.append("wait 1000")
+        return self.now()
+
+    def ferry(self, code):
+        self.talk(code, {92: "037", 93: "038", 94: "039"}[code], pages=2 if code == 92 else 1)
+
+    def save(self):
+        with open(self.out, "w") as f:
+            f.write("# The recorded playthrough of the free content pack: a new game to the ending.\n")
+            f.write("# Written by tools/plan_playthrough.py; regenerate it when the content changes.\n")
+            f.write("\n".join(self.lines) + "\n")
+
+
+def route(p):
+    """The way through the story."""
+    def town(code, train=True):
+        p.enter(code)
+        p.inn()
+        if train:
+            p.train(lambda h: 4 if h == 0 else 5)
+
+    # 바깥성: the grandfather's letter
+    p.talk(63, "006")
+    p.leave()
+    # 감자골: the pouch, 다솜, and the letter for the bell, the iron sword and money
+    p.enter(9)
+    p.talk(74, "048")
+    p.talk(68, "010")
+    p.use(25, 111, "057")
+    p.equip(0, 0, 3087, 16, "무쇠검")
+    p.inn()
+    p.leave()
+    # the standing stone and the old shrine: the star iron and 모루
+    p.use(26, 7, "119")
+    p.talk(77, "052")
+    p.treasure(31)
+    p.use(31, 30, "120")
+    p.talk(80, "023")
+    p.use(27, (33, 59), "119")
+    # 한양: the old master sends the party for the mountain spirit's token
+    town(13)
+    p.talk(70, "015")
+    p.leave()
+    # over the great river: the smith at 장사곶, then 무당골 and the spirit peak
+    p.talk(94, "039")
+    town(10)
+    p.use(28, 107, "070", extra=("Enter",))
+    p.leave()
+    town(17, train=False)
+    p.talk(89, "033")
+    p.talk(112, "074")
+    p.equip(0, 1, 3247, 15, "신선옷")
+    p.leave()
+    p.talk(93, "038")
+    # 똑똑해마을: 별이 joins
+    town(12)
+    p.talk(121, "065")
+    p.leave()
+    # back to 한양 with the token
+    town(13)
+    p.use(30, 70, "016")
+    p.leave()
+    # the red cave, west of 펄퍼덕마을
+    town(14)
+    p.leave()
+    p.enter(21)
+    p.treasure(35)
+    p.use(35, 34, "123")
+    p.leave()
+    # the blue cave, south-east of 냠냠마을, and the winged shoes
+    p.enter(22)
+    p.treasure(37)
+    p.use(37, 36, "124")
+    p.leave()
+    town(15)
+    p.talk(95, "041")
+    p.leave()
+    # the yellow tower: over the wall past the stone guardians and back
+    p.enter(23)
+    p.treasure(39)
+    p.use(29, 114, "043")
+    p.use(39, 38, "125")
+    p.use(29, 115, "043")
+    p.leave()
+    # the hand-over in 한양
+    town(13)
+    p.talk(70, "017")
+    p.equip(0, 0, 3087, 16, "해돋이검")
+    p.leave()
+    # 쩌업마을's boatman takes the party to the dark cloud castle
+    town(16)
+    p.talk(96, "058")
+    p.talk(113, "128", pages=1)
+    g = p.now()
+    if not p.idle:
+        p.fight(g)
+    # the ending: four pages, a key each
+    p.keys("Enter")
+    p.now()
+    p.keys("Enter", "Enter", "Enter")
+    p.lines.append("wait 2000")
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    p = Planner(*sys.argv[1:4])
+    try:
+        route(p)
+    finally:
+        p.save()
+        print(f"{len(p.lines)} lines, {p.runs} runs")
+
+
+if __name__ == "__main__":
+    main()
