@@ -148,7 +148,9 @@ class Planner:
         self.headless, self.data, self.out = headless, data, out
         self.world = World(data)
         self.lines = []           # the script so far
-        self.tmp = tempfile.mkdtemp(prefix="plan_")
+        # state dumps are written with fsync: keep them in memory when we can
+        shm = "/dev/shm" if os.path.isdir("/dev/shm") else None
+        self.tmp = tempfile.mkdtemp(prefix="plan_", dir=shm)
         self.runs = 0
         self.cache = None
         self.idle = True
@@ -230,8 +232,15 @@ class Planner:
         self.lines += ["key Enter", "key Enter", "key Enter"]
 
     # ---------------------------------------------------------------- battles
+    # Each attempt aims an attack at a cell one, two or three columns to the left, in the
+    # upper or lower row; one that finds no foe there comes back to the same hero's menu
+    # ("093"), one that strikes ends the hero's turn, so the next attempt goes to whoever
+    # acts next. Then a step forward (이동, Left; Esc if the way is taken), then a pass.
     ATTEMPTS = [["Enter", "Left", "Up", "Enter"], ["Enter", "Left", "Down", "Enter"],
-                ["Enter", "Left", "Left", "Up", "Enter"], ["Enter", "Left", "Left", "Down", "Enter"], ["Esc"]]
+                ["Enter", "Left", "Left", "Up", "Enter"], ["Enter", "Left", "Left", "Down", "Enter"],
+                ["Enter", "Left", "Left", "Left", "Up", "Enter"],
+                ["Enter", "Left", "Left", "Left", "Down", "Enter"],
+                ["Down", "Enter", "Left", "Esc"], ["Esc"]]
 
     def fight(self, before):
         """A battle is on: press attack attempts until the money shows the victory."""
