@@ -74,7 +74,7 @@ TEST(MoveHero, WalkingIntoAWallAlternatesFramesAndStillPoisons)
     moveHero(KEY_DOWN);
     EXPECT_EQ(gameState.facing, 1);
     EXPECT_EQ(gameState.posY, 20);
-    EXPECT_EQ(gameState.heroes[0].hp, 3);
+    EXPECT_EQ(+gameState.heroes[0].hp, 3);  // + reads the packed field as a plain value
 }
 
 TEST(MoveHero, CrossesEdgesIntoNeighbouringMaps)
@@ -106,7 +106,7 @@ TEST(MoveHero, CrossesEdgesIntoNeighbouringMaps)
         EXPECT_EQ(gameState.posX, c.newX) << c.map << " key " << c.key;
         EXPECT_EQ(gameState.posY, c.newY) << c.map << " key " << c.key;
         // A crossing takes no poison damage; a refused one is an ordinary bump.
-        EXPECT_EQ(gameState.heroes[0].hp, c.newMap == c.map ? 9 : 10) << c.map;
+        EXPECT_EQ(+gameState.heroes[0].hp, c.newMap == c.map ? 9 : 10) << c.map;
     }
 }
 
@@ -120,13 +120,13 @@ TEST(MoveHero, PoisonFaintsOnlyThePartysPoisonedHeroes)
     h[2].hp = 7, h[2].status = 0; // healthy
     h[3].hp = 1, h[3].status = 1; // not in the party
     moveHero(KEY_UP);
-    EXPECT_EQ(h[0].hp, 0);
+    EXPECT_EQ(+h[0].hp, 0);
     EXPECT_EQ(h[0].status, 3);
-    EXPECT_EQ(h[1].hp, 0);
+    EXPECT_EQ(+h[1].hp, 0);
     EXPECT_EQ(h[1].status, 3);
-    EXPECT_EQ(h[2].hp, 7);
+    EXPECT_EQ(+h[2].hp, 7);
     EXPECT_EQ(h[2].status, 0);
-    EXPECT_EQ(h[3].hp, 1);
+    EXPECT_EQ(+h[3].hp, 1);
     EXPECT_EQ(h[3].status, 1);
 }
 
