@@ -12,10 +12,11 @@
 
 namespace {
 
-void capAt(int16_t& field, int value, int16_t max)
+// The fields are packed: they are passed by value, never by reference.
+int16_t raisedTo(int16_t field, int value, int16_t max)
 {
     int v = field + value;
-    field = saturate16(v > max ? max : v);
+    return saturate16(v > max ? max : v);
 }
 
 bool isBau(const HeroRecord& h)
@@ -67,7 +68,7 @@ int itemCommand()
     switch (item.kind) {
     case 19:
         if (h.hp <= 0) return AGAIN;
-        capAt(h.hp, item.value, h.hpMax);
+        h.hp = raisedTo(h.hp, item.value, h.hpMax);
         done = "170";
         break;
     case 20:
@@ -77,7 +78,7 @@ int itemCommand()
     case 21:
     case 23:
         if (h.hp <= 0) return AGAIN;
-        capAt(h.ap, item.value, h.apMax);
+        h.ap = raisedTo(h.ap, item.value, h.apMax);
         done = item.kind == 21 ? "173" : "171";
         break;
     case 22:
@@ -87,7 +88,7 @@ int itemCommand()
         break;
     default: // 24, the remedy only 바우 knows how to use; it is not used up
         if (!isBau(h)) return AGAIN;
-        capAt(h.hp, 30 + randomBelow(5), h.hpMax);
+        h.hp = raisedTo(h.hp, 30 + randomBelow(5), h.hpMax);
         spellFlash();
         showMessage("170");
         return DONE;

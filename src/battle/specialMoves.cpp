@@ -10,11 +10,11 @@
 
 namespace {
 
-// Lowers a field by an amount, never below 0.
-void lower(int16_t& field, int amount)
+// A field lowered by an amount, never below 0 (by value: the fields are packed).
+int16_t lowered(int16_t field, int amount)
 {
     int v = field - amount;
-    field = saturate16(v < 0 ? 0 : v);
+    return saturate16(v < 0 ? 0 : v);
 }
 
 int atLeastOne(int damage)
@@ -55,23 +55,23 @@ int singleTargetMove(int hero, int kind)
     // Each r10 of a formula is a draw of its own, taken in the order written.
     switch (kind) {
     case 11:
-        lower(foe.attack, 20 + randomBelow(10));
+        foe.attack = lowered(foe.attack, 20 + randomBelow(10));
         damages = false;
         break;
     case 12:
-        lower(foe.defence, 30 + randomBelow(10));
+        foe.defence = lowered(foe.defence, 30 + randomBelow(10));
         damages = false;
         break;
     case 13:
     case 15:
-        lower(foe.defence, 30 + randomBelow(10));
+        foe.defence = lowered(foe.defence, 30 + randomBelow(10));
         hit(t, atLeastOne(w - foe.defence + randomBelow(10)));
         break;
     case 14:
         hit(t, atLeastOne(2 * w - foe.defence + randomBelow(10)));
         break;
     case 17:
-        lower(foe.defence, 30 + randomBelow(10));
+        foe.defence = lowered(foe.defence, 30 + randomBelow(10));
         hit(t, atLeastOne(2 * (w - foe.defence + randomBelow(10))));
         break;
     }

@@ -84,10 +84,10 @@ TEST_F(BattleCommands, AttackAndMove)
          attack,
          DONE,
          [] {
-             EXPECT_EQ(enemies[0].hp, 20 - 14);
-             EXPECT_EQ(hero(0).experience, 1);
+             EXPECT_EQ(+enemies[0].hp, 20 - 14);
+             EXPECT_EQ(+hero(0).experience, 1);
              EXPECT_EQ(battleGrid[0][2], heroFigure(0));
-             EXPECT_EQ(battleGrid[0][1], enemies[0].figure);
+             EXPECT_EQ(battleGrid[0][1], +enemies[0].figure);
          }},
         {"reach 0 stops the cursor one column away",
          {"Left", "Left", "Enter"},
@@ -96,8 +96,8 @@ TEST_F(BattleCommands, AttackAndMove)
          attack,
          AGAIN,
          [] {
-             EXPECT_EQ(enemies[0].hp, 20);
-             EXPECT_EQ(hero(0).experience, 0);
+             EXPECT_EQ(+enemies[0].hp, 20);
+             EXPECT_EQ(+hero(0).experience, 0);
          }},
         {"rows stay 0..1",
          {"Up", "Down", "Down", "Left", "Enter"},
@@ -105,7 +105,7 @@ TEST_F(BattleCommands, AttackAndMove)
          0,
          attack,
          DONE,
-         [] { EXPECT_EQ(enemies[1].hp, 20 - 14); }},
+         [] { EXPECT_EQ(+enemies[1].hp, 20 - 14); }},
         {"at least 1, experience capped",
          {"Left", "Enter"},
          [] {
@@ -116,8 +116,8 @@ TEST_F(BattleCommands, AttackAndMove)
          attack,
          DONE,
          [] {
-             EXPECT_EQ(enemies[0].hp, 19);
-             EXPECT_EQ(hero(0).experience, 30000);
+             EXPECT_EQ(+enemies[0].hp, 19);
+             EXPECT_EQ(+hero(0).experience, 30000);
          }},
         {"a blow that fells",
          {"Left", "Enter"},
@@ -126,8 +126,8 @@ TEST_F(BattleCommands, AttackAndMove)
          attack,
          DONE,
          [] {
-             EXPECT_EQ(enemies[0].hp, 0);
-             EXPECT_EQ(enemies[0].figure, GRID_EMPTY);
+             EXPECT_EQ(+enemies[0].hp, 0);
+             EXPECT_EQ(+enemies[0].figure, GRID_EMPTY);
              EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
          }},
         {"a blow past the 16-bit range still fells",
@@ -139,7 +139,7 @@ TEST_F(BattleCommands, AttackAndMove)
          0,
          attack,
          DONE,
-         [] { EXPECT_EQ(enemies[0].figure, GRID_EMPTY); }},
+         [] { EXPECT_EQ(+enemies[0].figure, GRID_EMPTY); }},
         {"blocked steps wait, a free one is taken",
          {"Left", "Up", "Enter", "Down"},
          nullptr,
@@ -147,7 +147,7 @@ TEST_F(BattleCommands, AttackAndMove)
          move,
          DONE,
          [] {
-             EXPECT_EQ(hero(0).battleRow, 1);
+             EXPECT_EQ(+hero(0).battleRow, 1);
              EXPECT_EQ(battleGrid[0][2], GRID_EMPTY);
              EXPECT_EQ(battleGrid[1][2], heroFigure(0));
          }},
@@ -162,7 +162,7 @@ TEST_F(BattleCommands, AttackAndMove)
          move,
          DONE,
          [] {
-             EXPECT_EQ(hero(0).battleCol, 1);
+             EXPECT_EQ(+hero(0).battleCol, 1);
              EXPECT_EQ(battleGrid[0][1], 1 + 9);
          }},
         {"Esc gives the menu back",
@@ -171,7 +171,7 @@ TEST_F(BattleCommands, AttackAndMove)
          0,
          move,
          AGAIN,
-         [] { EXPECT_EQ(hero(0).battleCol, 2); }},
+         [] { EXPECT_EQ(+hero(0).battleCol, 2); }},
     };
     runTable(cases, 1, 2);
     EXPECT_EQ(drawsTaken(), 0);
@@ -185,8 +185,8 @@ TEST_F(BattleCommands, AttackSpells)
     auto cast = [] { return attackSpellCommand(0); };
     auto learn = [](AttackSpellRecord s) { return [s] { hero(0).attackSpells[0] = s; }; };
     auto paid = [](int mp, int exp) {
-        EXPECT_EQ(hero(0).mp, mp);
-        EXPECT_EQ(hero(0).experience, exp);
+        EXPECT_EQ(+hero(0).mp, mp);
+        EXPECT_EQ(+hero(0).experience, exp);
     };
     std::vector<CommandCase> cases = {
         {"one target: power + r5",
@@ -196,7 +196,7 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 20 - 11);
+             EXPECT_EQ(+enemies[0].hp, 20 - 11);
              paid(15, 2);
          }},
         {"no enemy under the cursor",
@@ -206,7 +206,7 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          AGAIN,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 20);
+             EXPECT_EQ(+enemies[0].hp, 20);
              paid(20, 0);
          }},
         {"every enemy: power + r10 each",
@@ -216,9 +216,9 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 20 - 11);
-             EXPECT_EQ(enemies[1].hp, 20 - 17);
-             EXPECT_EQ(enemyCell(0), enemies[0].figure);
+             EXPECT_EQ(+enemies[0].hp, 20 - 11);
+             EXPECT_EQ(+enemies[1].hp, 20 - 17);
+             EXPECT_EQ(enemyCell(0), +enemies[0].figure);
              paid(15, 2);
          }},
         {"every enemy: falls below 1",
@@ -228,10 +228,10 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 0);
-             EXPECT_EQ(enemies[0].figure, GRID_EMPTY);
+             EXPECT_EQ(+enemies[0].hp, 0);
+             EXPECT_EQ(+enemies[0].figure, GRID_EMPTY);
              EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
-             EXPECT_EQ(enemies[1].hp, 0);
+             EXPECT_EQ(+enemies[1].hp, 0);
          }},
         {"sleep fails (d0 mod 5 = 1): paid, no experience",
          {"Enter", "Left", "Enter"},
@@ -240,7 +240,7 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].status, 0);
+             EXPECT_EQ(+enemies[0].status, 0);
              paid(15, 0);
          }},
         {"sleep works (d3)",
@@ -250,7 +250,7 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].status, 2);
+             EXPECT_EQ(+enemies[0].status, 2);
              paid(15, 2);
          }},
         {"weaken works (d3 mod 4 = 0), no floor",
@@ -260,8 +260,8 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].attack, 12 - 5);
-             EXPECT_EQ(enemies[0].defence, 2 - 5);
+             EXPECT_EQ(+enemies[0].attack, 12 - 5);
+             EXPECT_EQ(+enemies[0].defence, 2 - 5);
              paid(15, 2);
          }},
         {"turned on itself heals a sturdy enemy, then fails (d1 mod 3 = 2)",
@@ -271,7 +271,7 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 20 - (12 - 2 - 11));
+             EXPECT_EQ(+enemies[0].hp, 20 - (12 - 2 - 11));
              paid(15, 0);
          }},
         {"turned on itself defeats even when it fails",
@@ -284,7 +284,7 @@ TEST_F(BattleCommands, AttackSpells)
          cast,
          DONE,
          [&] {
-             EXPECT_EQ(enemies[0].figure, GRID_EMPTY);
+             EXPECT_EQ(+enemies[0].figure, GRID_EMPTY);
              paid(15, 0);
          }},
         {"empty slot",
@@ -305,7 +305,7 @@ TEST_F(BattleCommands, AttackSpells)
          AGAIN,
          [&] {
              paid(4, 0);
-             EXPECT_EQ(enemies[0].hp, 20);
+             EXPECT_EQ(+enemies[0].hp, 20);
          }},
         {"Esc", {"Esc"}, learn(attackSpell(6, 10, 5)), 0, cast, AGAIN, [&] { paid(20, 0); }},
     };
@@ -335,9 +335,9 @@ TEST_F(BattleCommands, SupportSpells)
          cast,
          DONE,
          [] {
-             EXPECT_EQ(hero(1).hp, 80);
-             EXPECT_EQ(hero(0).mp, 15);
-             EXPECT_EQ(hero(0).experience, 2);
+             EXPECT_EQ(+hero(1).hp, 80);
+             EXPECT_EQ(+hero(0).mp, 15);
+             EXPECT_EQ(+hero(0).experience, 2);
          }},
         {"heal one: capped",
          {"Enter", "Down", "Enter"},
@@ -345,7 +345,7 @@ TEST_F(BattleCommands, SupportSpells)
          0,
          cast,
          DONE,
-         [] { EXPECT_EQ(hero(1).hp, 100); }},
+         [] { EXPECT_EQ(+hero(1).hp, 100); }},
         {"heal one: not a fainted hero, still paid",
          {"Enter", "Down", "Enter"},
          with(supportSpell(1, 30, 5), faint1),
@@ -353,8 +353,8 @@ TEST_F(BattleCommands, SupportSpells)
          cast,
          DONE,
          [] {
-             EXPECT_EQ(hero(1).hp, 0);
-             EXPECT_EQ(hero(0).mp, 15);
+             EXPECT_EQ(+hero(1).hp, 0);
+             EXPECT_EQ(+hero(0).mp, 15);
          }},
         {"heal all living, capped",
          {"Enter"},
@@ -367,8 +367,8 @@ TEST_F(BattleCommands, SupportSpells)
          cast,
          DONE,
          [] {
-             EXPECT_EQ(hero(0).hp, 100);
-             EXPECT_EQ(hero(1).hp, 0);
+             EXPECT_EQ(+hero(0).hp, 100);
+             EXPECT_EQ(+hero(1).hp, 0);
          }},
         {"travel: no effect, paid",
          {"Enter"},
@@ -376,14 +376,14 @@ TEST_F(BattleCommands, SupportSpells)
          0,
          cast,
          DONE,
-         [] { EXPECT_EQ(hero(0).mp, 15); }},
+         [] { EXPECT_EQ(+hero(0).mp, 15); }},
         {"cure poison",
          {"Enter", "Down", "Enter"},
          with(supportSpell(4, 0, 5), [] { hero(1).status = 1; }),
          0,
          cast,
          DONE,
-         [] { EXPECT_EQ(hero(1).status, 0); }},
+         [] { EXPECT_EQ(+hero(1).status, 0); }},
         {"revive: half hp, back on its own cell",
          {"Enter", "Down", "Enter"},
          with(supportSpell(5, 0, 5), faint1),
@@ -391,8 +391,8 @@ TEST_F(BattleCommands, SupportSpells)
          cast,
          DONE,
          [] {
-             EXPECT_EQ(hero(1).status, 0);
-             EXPECT_EQ(hero(1).hp, 50);
+             EXPECT_EQ(+hero(1).status, 0);
+             EXPECT_EQ(+hero(1).hp, 50);
              EXPECT_EQ(battleGrid[1][2], heroFigure(1));
          }},
         {"revive: own cell taken, first free cell of the party's columns",
@@ -409,10 +409,10 @@ TEST_F(BattleCommands, SupportSpells)
          cast,
          DONE,
          [] {
-             EXPECT_EQ(hero(1).battleCol, 3);
-             EXPECT_EQ(hero(1).battleRow, 0);
+             EXPECT_EQ(+hero(1).battleCol, 3);
+             EXPECT_EQ(+hero(1).battleRow, 0);
              EXPECT_EQ(battleGrid[0][3], heroFigure(1));
-             EXPECT_EQ(battleGrid[1][2], enemies[1].figure);
+             EXPECT_EQ(battleGrid[1][2], +enemies[1].figure);
          }},
         {"revive wakes a sleeper at half hp, even lower",
          {"Enter", "Down", "Enter"},
@@ -425,8 +425,8 @@ TEST_F(BattleCommands, SupportSpells)
          cast,
          DONE,
          [] {
-             EXPECT_EQ(hero(1).status, 0);
-             EXPECT_EQ(hero(1).hp, 50);
+             EXPECT_EQ(+hero(1).status, 0);
+             EXPECT_EQ(+hero(1).hp, 50);
          }},
         {"revive on a standing hero heals half, capped",
          {"Enter", "Down", "Enter"},
@@ -434,21 +434,21 @@ TEST_F(BattleCommands, SupportSpells)
          0,
          cast,
          DONE,
-         [] { EXPECT_EQ(hero(1).hp, 100); }},
+         [] { EXPECT_EQ(+hero(1).hp, 100); }},
         {"too little mp",
          {"Enter"},
          with(supportSpell(1, 30, 5), [] { hero(0).mp = 4; }),
          0,
          cast,
          AGAIN,
-         [] { EXPECT_EQ(hero(0).experience, 0); }},
+         [] { EXPECT_EQ(+hero(0).experience, 0); }},
         {"empty slot",
          {"Down", "Enter"},
          with(supportSpell(1, 30, 5), nullptr),
          0,
          cast,
          AGAIN,
-         [] { EXPECT_EQ(hero(0).mp, 20); }},
+         [] { EXPECT_EQ(+hero(0).mp, 20); }},
     };
     runTable(cases, 2, 2);
 }
@@ -474,37 +474,37 @@ TEST_F(BattleCommands, SpecialMoves)
     };
     const std::vector<std::string> aim = {"Enter", "Left", "Enter"};
     auto done = [] {
-        EXPECT_EQ(hero(0).experience, 2);
-        EXPECT_EQ(hero(0).ap, 10); // a threshold only
+        EXPECT_EQ(+hero(0).experience, 2);
+        EXPECT_EQ(+hero(0).ap, 10); // a threshold only
         EXPECT_EQ(battleGrid[0][2], heroFigure(0));
     };
     std::vector<CommandCase> cases = {
         {"11: attack lowered by 20 + r10", aim, move(11, nullptr), 0, use, DONE,
          [&] {
-             EXPECT_EQ(enemies[0].attack, 30 - 21);
-             EXPECT_EQ(enemies[0].hp, 50);
+             EXPECT_EQ(+enemies[0].attack, 30 - 21);
+             EXPECT_EQ(+enemies[0].hp, 50);
              done();
          }},
         {"12: defence lowered, floored at 0", aim, move(12, nullptr), 0, use, DONE,
          [&] {
-             EXPECT_EQ(enemies[0].defence, 0);
+             EXPECT_EQ(+enemies[0].defence, 0);
              done();
          }},
         {"13: defence lowered, then W - D + r10", aim, move(13, nullptr), 0, use, DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 50 - (15 - 0 + 7));
+             EXPECT_EQ(+enemies[0].hp, 50 - (15 - 0 + 7));
              done();
          }},
         {"14: 2W - D + r10", aim, move(14, nullptr), 0, use, DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 50 - (30 - 20 + 1));
+             EXPECT_EQ(+enemies[0].hp, 50 - (30 - 20 + 1));
              done();
          }},
         {"14: at least 1", aim, move(14, [] { enemies[0].defence = 90; }), 0, use, DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 49); }},
+         [&] { EXPECT_EQ(+enemies[0].hp, 49); }},
         {"14: defeats", aim, move(14, [] { enemies[0].hp = 5; }), 0, use, DONE,
          [&] {
-             EXPECT_EQ(enemies[0].hp, 0);
+             EXPECT_EQ(+enemies[0].hp, 0);
              EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
          }},
         {"14: reach 1 cannot aim two columns away",
@@ -518,7 +518,7 @@ TEST_F(BattleCommands, SpecialMoves)
          0,
          use,
          AGAIN,
-         [&] { EXPECT_EQ(enemies[0].hp, 50); }},
+         [&] { EXPECT_EQ(+enemies[0].hp, 50); }},
         {"15: reach + 1 aims two columns away",
          {"Enter", "Left", "Left", "Enter"},
          move(15,
@@ -530,9 +530,9 @@ TEST_F(BattleCommands, SpecialMoves)
          0,
          use,
          DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 50 - 22); }},
+         [&] { EXPECT_EQ(+enemies[0].hp, 50 - 22); }},
         {"17: defence lowered, then 2 (W - D + r10)", aim, move(17, nullptr), 0, use, DONE,
-         [&] { EXPECT_EQ(enemies[0].hp, 50 - 2 * (15 + 7)); }},
+         [&] { EXPECT_EQ(+enemies[0].hp, 50 - 2 * (15 + 7)); }},
         {"18: sweep with reach 3 reaches column 0",
          {"Enter", "Left", "Enter"},
          move(18,
@@ -547,7 +547,7 @@ TEST_F(BattleCommands, SpecialMoves)
          [&] {
              const int r10[4] = {1, 7, 4, 0};
              for (int k = 0; k < 4; ++k)
-                 EXPECT_EQ(enemies[k].hp, 50 - 2 * (13 + r10[k])) << k;
+                 EXPECT_EQ(+enemies[k].hp, 50 - 2 * (13 + r10[k])) << k;
              done();
          }},
         {"16: sweep given up on an empty cell",
@@ -558,7 +558,7 @@ TEST_F(BattleCommands, SpecialMoves)
          AGAIN,
          [&] {
              EXPECT_EQ(battleGrid[0][2], heroFigure(0));
-             EXPECT_EQ(hero(0).experience, 0);
+             EXPECT_EQ(+hero(0).experience, 0);
          }},
         {"single target given up",
          {"Enter", "Enter"},
@@ -566,14 +566,14 @@ TEST_F(BattleCommands, SpecialMoves)
          0,
          use,
          AGAIN,
-         [&] { EXPECT_EQ(hero(0).experience, 0); }},
+         [&] { EXPECT_EQ(+hero(0).experience, 0); }},
         {"too little ap",
          {"Enter"},
          move(14, [] { hero(0).ap = 9; }),
          0,
          use,
          AGAIN,
-         [&] { EXPECT_EQ(enemies[0].hp, 50); }},
+         [&] { EXPECT_EQ(+enemies[0].hp, 50); }},
         {"empty slot", {"Down", "Enter"}, move(14, nullptr), 0, use, AGAIN, [] {}},
     };
     runTable(cases, 1, 4);
@@ -592,27 +592,27 @@ TEST_F(BattleCommands, Items)
             if (more) more();
         };
     };
-    auto usedUp = [](bool yes) { EXPECT_EQ(gameState.inventory[0].count, yes ? 1 : 2); };
+    auto usedUp = [](bool yes) { EXPECT_EQ(+gameState.inventory[0].count, yes ? 1 : 2); };
     const std::vector<std::string> onHero1 = {"Enter", "Down", "Enter"};
     std::vector<CommandCase> cases = {
         {"19 heals, capped", onHero1, carry(19, 30, [] { hero(1).hp = 80; }), 0, use, DONE,
          [&] {
-             EXPECT_EQ(hero(1).hp, 100);
+             EXPECT_EQ(+hero(1).hp, 100);
              usedUp(true);
          }},
         {"19 not on a fainted hero", onHero1, carry(19, 30, [] { hero(1).hp = 0; }), 0, use, AGAIN,
          [&] {
-             EXPECT_EQ(hero(1).hp, 0);
+             EXPECT_EQ(+hero(1).hp, 0);
              usedUp(false);
          }},
         {"20 strength, no cap", onHero1, carry(20, 500, nullptr), 0, use, DONE,
          [&] {
-             EXPECT_EQ(hero(1).strength, 500);
+             EXPECT_EQ(+hero(1).strength, 500);
              usedUp(true);
          }},
         {"21 ap, capped", onHero1, carry(21, 30, [] { hero(1).ap = 5; }), 0, use, DONE,
          [&] {
-             EXPECT_EQ(hero(1).ap, 10);
+             EXPECT_EQ(+hero(1).ap, 10);
              usedUp(true);
          }},
         {"23 ap as well, not mp", onHero1,
@@ -623,13 +623,13 @@ TEST_F(BattleCommands, Items)
                }),
          0, use, DONE,
          [&] {
-             EXPECT_EQ(hero(1).ap, 8);
-             EXPECT_EQ(hero(1).mp, 0);
+             EXPECT_EQ(+hero(1).ap, 8);
+             EXPECT_EQ(+hero(1).mp, 0);
              usedUp(true);
          }},
         {"22 cures poison", onHero1, carry(22, 0, [] { hero(1).status = 1; }), 0, use, DONE,
          [&] {
-             EXPECT_EQ(hero(1).status, 0);
+             EXPECT_EQ(+hero(1).status, 0);
              usedUp(true);
          }},
         {"22 only for the poisoned", onHero1, carry(22, 0, nullptr), 0, use, AGAIN,
@@ -642,11 +642,11 @@ TEST_F(BattleCommands, Items)
                }),
          0, use, DONE,
          [&] {
-             EXPECT_EQ(hero(1).hp, 10 + 30 + 1);
+             EXPECT_EQ(+hero(1).hp, 10 + 30 + 1);
              usedUp(false);
          }},
         {"24 for anyone else", onHero1, carry(24, 0, [] { hero(1).hp = 10; }), 0, use, AGAIN,
-         [&] { EXPECT_EQ(hero(1).hp, 10); }},
+         [&] { EXPECT_EQ(+hero(1).hp, 10); }},
         {"not for battle: the turn is spent",
          {"Enter"},
          carry(30, 0, nullptr),

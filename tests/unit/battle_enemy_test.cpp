@@ -38,11 +38,11 @@ TEST_F(EnemyTurn, EachTypeDrawsOnlyForItsOwnActionsInOrder)
         ASSERT_TRUE(setUpBattle(c.type, 1));
         startAtDraw(c.firstDraw);
         enemyAct(c.type, 0);
-        EXPECT_EQ(hero(0).hp, c.hp);
-        EXPECT_EQ(hero(0).status, c.status);
+        EXPECT_EQ(+hero(0).hp, c.hp);
+        EXPECT_EQ(+hero(0).status, c.status);
         EXPECT_EQ(drawsTaken(), c.firstDraw + c.drawsUsed);
         EXPECT_EQ(heroCell(0), heroFigure(0)); // back at rest after the blow
-        EXPECT_EQ(enemyCell(0), enemies[0].figure);
+        EXPECT_EQ(enemyCell(0), +enemies[0].figure);
     }
 }
 
@@ -52,10 +52,10 @@ TEST_F(EnemyTurn, StatusAttacksReplaceTheOtherState)
     ASSERT_TRUE(setUpBattle(10, 1));
     hero(0).status = 2;
     enemyPoison(0, 0);
-    EXPECT_EQ(hero(0).status, 1); // a sleeper that is poisoned may act again
+    EXPECT_EQ(+hero(0).status, 1); // a sleeper that is poisoned may act again
     enemySleepSpell(0, 0);
-    EXPECT_EQ(hero(0).status, 2);
-    EXPECT_EQ(hero(0).hp, 100);
+    EXPECT_EQ(+hero(0).status, 2);
+    EXPECT_EQ(+hero(0).hp, 100);
 }
 
 TEST_F(EnemyTurn, RandomHeroOutOfReachGivesWayToTheFirstInReach)
@@ -67,8 +67,8 @@ TEST_F(EnemyTurn, RandomHeroOutOfReachGivesWayToTheFirstInReach)
     // d0 = 41 -> hero 2, in column 3, out of reach 1 from column 1; hero 0
     // is down, so hero 1 takes the blow.
     enemyAct(5, 0);
-    EXPECT_EQ(hero(1).hp, 91);
-    EXPECT_EQ(hero(2).hp, 100);
+    EXPECT_EQ(+hero(1).hp, 91);
+    EXPECT_EQ(+hero(2).hp, 100);
     EXPECT_EQ(drawsTaken(), 1);
 }
 
@@ -85,7 +85,7 @@ TEST_F(EnemyTurn, ReachCountsColumnsOnly)
         startAtDraw(0);
         enemyAct(5, 0);
         bool inReach = gameState.heroes[h].battleCol <= 2;
-        EXPECT_EQ(gameState.heroes[h].hp, inReach ? 91 : 100);
+        EXPECT_EQ(+gameState.heroes[h].hp, inReach ? 91 : 100);
     }
 }
 
@@ -100,21 +100,21 @@ TEST_F(EnemyTurn, WithNoHeroInReachTheEnemyStepsRightIfTheCellIsFree)
     battleGrid[1][2] = GRID_EMPTY;
 
     enemyAct(5, 0); // (1,0) -> (2,0) is hero 0: stays
-    EXPECT_EQ(enemies[0].battleCol, 1);
-    EXPECT_EQ(battleGrid[0][1], enemies[0].figure);
+    EXPECT_EQ(+enemies[0].battleCol, 1);
+    EXPECT_EQ(battleGrid[0][1], +enemies[0].figure);
 
     enemyAct(5, 1); // (1,1) -> (2,1) is free
-    EXPECT_EQ(enemies[1].battleCol, 2);
+    EXPECT_EQ(+enemies[1].battleCol, 2);
     EXPECT_EQ(battleGrid[1][1], GRID_EMPTY);
-    EXPECT_EQ(battleGrid[1][2], enemies[1].figure);
+    EXPECT_EQ(battleGrid[1][2], +enemies[1].figure);
 
     enemies[1].battleCol = 3; // at the right edge it stays put
     battleGrid[1][2] = GRID_EMPTY;
     battleGrid[1][3] = enemies[1].figure;
     enemyAct(5, 1);
-    EXPECT_EQ(enemies[1].battleCol, 3);
-    EXPECT_EQ(battleGrid[1][3], enemies[1].figure);
-    EXPECT_EQ(hero(0).hp, 100);
+    EXPECT_EQ(+enemies[1].battleCol, 3);
+    EXPECT_EQ(battleGrid[1][3], +enemies[1].figure);
+    EXPECT_EQ(+hero(0).hp, 100);
 }
 
 TEST_F(EnemyTurn, BlowsDoAtLeastOneAndFaintAtZero)
@@ -136,8 +136,8 @@ TEST_F(EnemyTurn, BlowsDoAtLeastOneAndFaintAtZero)
         hero(0).hp = static_cast<int16_t>(c.hpBefore);
         ASSERT_TRUE(setUpBattle(5, 1));
         enemyStrike(0, 0);
-        EXPECT_EQ(hero(0).hp, c.hpAfter);
-        EXPECT_EQ(hero(0).status, c.status);
+        EXPECT_EQ(+hero(0).hp, c.hpAfter);
+        EXPECT_EQ(+hero(0).status, c.status);
         EXPECT_EQ(heroCell(0), c.status == 3 ? GRID_EMPTY : heroFigure(0));
     }
 }
@@ -150,7 +150,7 @@ TEST_F(EnemyTurn, AsleepAndBlankSlotsNeverAct)
     runEnemyTurn(5);
     // Only slot 1 drew its hero; slots 2 and 3 hold the blank record.
     EXPECT_EQ(drawsTaken(), 1);
-    EXPECT_EQ(hero(0).hp, 91);
+    EXPECT_EQ(+hero(0).hp, 91);
 }
 
 } // namespace

@@ -18,16 +18,16 @@ TEST_F(BattleFlow, SetupSeatsEnemiesAndLivingHeroes)
     hero(2).weapon.kind = 3;
     ASSERT_TRUE(setUpBattle(7, 1));
 
-    EXPECT_EQ(enemies[0].battleCol, 1);
-    EXPECT_EQ(enemies[0].battleRow, 0);
+    EXPECT_EQ(+enemies[0].battleCol, 1);
+    EXPECT_EQ(+enemies[0].battleRow, 0);
     EXPECT_EQ(battleGrid[0][1], 64 + 3 * 6);
     for (int k = 1; k < 4; ++k) {
-        EXPECT_EQ(enemies[k].hp, 0);
-        EXPECT_EQ(enemies[k].figure, GRID_EMPTY);
+        EXPECT_EQ(+enemies[k].hp, 0);
+        EXPECT_EQ(+enemies[k].figure, GRID_EMPTY);
     }
     EXPECT_EQ(battleGrid[0][2], 1);          // hero 0, weapon class 1
     EXPECT_EQ(battleGrid[1][2], GRID_EMPTY); // hero 1 is down
-    EXPECT_EQ(hero(1).battleCol, 0);
+    EXPECT_EQ(+hero(1).battleCol, 0);
     EXPECT_EQ(battleGrid[0][3], 33 + 6); // hero 2, weapon class 3
     EXPECT_EQ(battleGrid[1][3], 49);
     for (int c = 0; c < 2; ++c)
@@ -35,8 +35,8 @@ TEST_F(BattleFlow, SetupSeatsEnemiesAndLivingHeroes)
     EXPECT_EQ(battleGrid[0][0], GRID_EMPTY);
 
     ASSERT_TRUE(setUpBattle(7, 4));
-    EXPECT_EQ(enemies[3].battleCol, 0);
-    EXPECT_EQ(enemies[3].battleRow, 1);
+    EXPECT_EQ(+enemies[3].battleCol, 0);
+    EXPECT_EQ(+enemies[3].battleRow, 1);
     EXPECT_EQ(battleGrid[1][0], 64 + 18);
 }
 
@@ -52,7 +52,7 @@ TEST_F(BattleFlow, MissingOrShortEnemyTableSkipsTheFight)
         gameState.money = 10;
         runBattle(5, 2);
         EXPECT_FALSE(gameQuitting());
-        EXPECT_EQ(gameState.money, 10);
+        EXPECT_EQ(+gameState.money, 10);
         for (const auto& e : enemies)
             EXPECT_EQ(e.hp, 77); // no half-read slot
         EXPECT_EQ(drawsTaken(), 0);
@@ -85,8 +85,8 @@ TEST_F(BattleFlow, EncounterDrawsTypeThenCountAndWakesSleepers)
         hero(0).status = 1;
         startAtDraw(c.firstDraw);
         rollEncounter();
-        EXPECT_EQ(hero(1).status, 0);
-        EXPECT_EQ(hero(0).status, 1); // poison stays
+        EXPECT_EQ(+hero(1).status, 0);
+        EXPECT_EQ(+hero(0).status, 1); // poison stays
         EXPECT_EQ(drawsTaken(), c.firstDraw + c.drawsUsed);
     }
 }
@@ -110,14 +110,14 @@ TEST_F(BattleFlow, PlainStrikesToVictoryPayTheCappedReward)
     // Round 1: d0 1 -> slot 0 at 6; d1 7 -> slot 1 at 3; the enemies draw
     // d2, d3 (even): both strike hero 0, 100 -> 82.
     // Round 2: d4 9 -> 22, d5 4 -> 14: both fall; 29990 + 2 x 16 is capped.
-    EXPECT_EQ(hero(0).hp, 82);
-    EXPECT_EQ(hero(1).hp, 100);
-    EXPECT_EQ(hero(0).experience, 2);
-    EXPECT_EQ(hero(1).experience, 2);
-    EXPECT_EQ(enemies[0].hp, 0);
-    EXPECT_EQ(enemies[1].figure, GRID_EMPTY);
+    EXPECT_EQ(+hero(0).hp, 82);
+    EXPECT_EQ(+hero(1).hp, 100);
+    EXPECT_EQ(+hero(0).experience, 2);
+    EXPECT_EQ(+hero(1).experience, 2);
+    EXPECT_EQ(+enemies[0].hp, 0);
+    EXPECT_EQ(+enemies[1].figure, GRID_EMPTY);
     EXPECT_EQ(battleGrid[0][1], GRID_EMPTY);
-    EXPECT_EQ(gameState.money, 30000);
+    EXPECT_EQ(+gameState.money, 30000);
     EXPECT_EQ(drawsTaken(), 6);
 }
 
@@ -132,9 +132,9 @@ TEST_F(BattleFlow, PoisoningEnemiesAndF10EndTheBattleAtOnce)
     // poisoned; d11 1: a blow, 55.
     EXPECT_TRUE(gameQuitting());
     EXPECT_EQ(display, nullptr);
-    EXPECT_EQ(hero(0).hp, 55);
-    EXPECT_EQ(hero(0).status, 1);
-    EXPECT_EQ(gameState.money, 0);
+    EXPECT_EQ(+hero(0).hp, 55);
+    EXPECT_EQ(+hero(0).status, 1);
+    EXPECT_EQ(+gameState.money, 0);
     EXPECT_EQ(drawsTaken(), 12); // no enemy acted after the quit
 }
 
@@ -158,11 +158,11 @@ TEST_F(BattleFlow, SleepingEnemySkipsItsTurnsButMustStillBeBeaten)
     // sleep), d6 6 (no poison): a blow, 91.
     // Round 2: d7 8 -> 21, slot 1 falls. Nobody acts any more.
     // Rounds 3, 4: d8 2 -> 15 (hp 5), d9 4 -> 17: slot 0 falls.
-    EXPECT_EQ(hero(0).hp, 91);
-    EXPECT_EQ(hero(0).mp, 15);
-    EXPECT_EQ(hero(0).experience, 2 + 3);
-    EXPECT_EQ(enemies[0].hp, 0);
-    EXPECT_EQ(gameState.money, 2 * 19 * 19);
+    EXPECT_EQ(+hero(0).hp, 91);
+    EXPECT_EQ(+hero(0).mp, 15);
+    EXPECT_EQ(+hero(0).experience, 2 + 3);
+    EXPECT_EQ(+enemies[0].hp, 0);
+    EXPECT_EQ(+gameState.money, 2 * 19 * 19);
     EXPECT_EQ(drawsTaken(), 10);
 }
 
@@ -181,15 +181,15 @@ TEST_F(BattleFlow, SweepStrikesOnlyEnemiesCloserThanTheReach)
     // d0 1 -> 14 on slot 0 (16 left), d1 7 -> 20 on slot 1 (10 left), both
     // with slot 0's defence. Slots 0, 1 strike (d2, d3): 82. Slots 2, 3
     // draw d4, d5, find nobody in reach and the cell ahead taken: they stay.
-    EXPECT_EQ(enemies[0].hp, 16);
-    EXPECT_EQ(enemies[1].hp, 10);
-    EXPECT_EQ(enemies[2].hp, 30);
-    EXPECT_EQ(enemies[3].hp, 30);
-    EXPECT_EQ(enemies[2].battleCol, 0);
+    EXPECT_EQ(+enemies[0].hp, 16);
+    EXPECT_EQ(+enemies[1].hp, 10);
+    EXPECT_EQ(+enemies[2].hp, 30);
+    EXPECT_EQ(+enemies[3].hp, 30);
+    EXPECT_EQ(+enemies[2].battleCol, 0);
     EXPECT_EQ(battleGrid[0][2], heroFigure(0)); // back at rest
-    EXPECT_EQ(hero(0).hp, 82);
-    EXPECT_EQ(hero(0).ap, 10);
-    EXPECT_EQ(hero(0).experience, 2);
+    EXPECT_EQ(+hero(0).hp, 82);
+    EXPECT_EQ(+hero(0).ap, 10);
+    EXPECT_EQ(+hero(0).experience, 2);
     EXPECT_EQ(drawsTaken(), 6);
 }
 
@@ -202,10 +202,10 @@ TEST_F(BattleFlow, AScriptedBattleLeavesSleepersAsleep)
     runBattle(1, 1);
     // d0 1: 14, hp 6; the enemy draws d1 (odd): the sleeper takes the blow,
     // 91; d2 4: 17, the enemy falls. Hero 1 had no menu at all.
-    EXPECT_EQ(enemies[0].hp, 0);
-    EXPECT_EQ(hero(1).hp, 91);
-    EXPECT_EQ(hero(1).status, 2);
-    EXPECT_EQ(gameState.money, 4);
+    EXPECT_EQ(+enemies[0].hp, 0);
+    EXPECT_EQ(+hero(1).hp, 91);
+    EXPECT_EQ(+hero(1).status, 2);
+    EXPECT_EQ(+gameState.money, 4);
     EXPECT_EQ(drawsTaken(), 3);
 }
 
@@ -216,9 +216,9 @@ TEST_F(BattleFlow, DefeatEndsInGameOver)
     gameState.money = 100;
     press({"Esc"});
     runBattle(1, 1);
-    EXPECT_EQ(hero(0).hp, 0);
-    EXPECT_EQ(hero(0).status, 3);
-    EXPECT_EQ(gameState.money, 100);
+    EXPECT_EQ(+hero(0).hp, 0);
+    EXPECT_EQ(+hero(0).status, 3);
+    EXPECT_EQ(+gameState.money, 100);
     EXPECT_TRUE(gameQuitting()); // the game-over sequence ends the game
     EXPECT_EQ(drawsTaken(), 1);
 }
