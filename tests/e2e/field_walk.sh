@@ -51,7 +51,7 @@ printf '%s\nkey F4\nwait 1500\nshot spell-key.png\nstate spell-key.state\n' \
 
 cd "$scratch"
 "$bin" --script walk.txt --data data --trace walk.trace
-"$bin" --script spell-menu.txt --data data
+"$bin" --script spell-menu.txt --data data --trace spell-menu.trace
 "$bin" --script spell-key.txt --data data
 
 python3 - "$here" <<'CHECK'
@@ -108,6 +108,11 @@ opaque = [(c, r) for r in range(h) for c in range(w) if pixels[r * w + c] != 255
 wrong = [(c, r) for c, r in opaque
          if not near(east[top + r][left + w - 1 - c], entry(pixels[r * w + c]))]
 if not opaque or wrong: fail.append("hero figure: %d of %d pixels wrong" % (len(wrong), len(opaque)))
+
+# Opening the Space menu, three cursor moves, the choice; then the spell dialogue's menu opens.
+sounds = [l.split()[2] for l in open("spell-menu.trace") if l.split()[1:2] == ["sound"]]
+if sounds[-6:] != ["3", "1", "1", "1", "4", "3"]:
+    fail.append("sounds of the Space menu: %s" % sounds[-6:])
 
 # The spell dialogue's window and menu (over the Space menu's box) look alike both ways.
 by_menu, by_key = read_png("spell-menu.png"), read_png("spell-key.png")
