@@ -64,4 +64,21 @@ TEST_F(BattleView, GroundFiguresAndOnePanelPairPerHero)
     EXPECT_EQ(at(554, 288), 1);
 }
 
+TEST_F(BattleView, StatusTextGoesOnTheActingSlotsLine)
+{
+    writeEnemyFile();
+    ASSERT_TRUE(setUpBattle(10, 4));
+    enemyPoison(3, 0);
+    auto whiteIn = [](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 30; x < 608; ++x)
+                n += at(x, y) == 15;
+        return n;
+    };
+    EXPECT_GT(whiteIn(400, 416), 0); // slot 3: 352 + 16 x 3
+    EXPECT_EQ(whiteIn(342, 400), 0); // the rest of the area is cleared
+    EXPECT_EQ(whiteIn(416, 435), 0);
+}
+
 } // namespace
