@@ -106,7 +106,8 @@ SDL_AudioFormat sampleFormat(uint16_t bits)
 
 std::string sdlFindSoundFont()
 {
-    std::string found = firstExisting(platformOptions().soundFont);
+    const std::string& chosen = platformOptions().soundFont;
+    std::string found = fileExists(chosen) ? chosen : firstExisting(chosen);
     if (found.empty()) {
         const char* env = std::getenv("SDL_SOUNDFONTS");
         if (env) found = firstExisting(env);
