@@ -1,14 +1,18 @@
 // The real mixer (SDL's dummy driver in the tests): every PCM layout the
-// loader accepts converts into a slot, and the pack's pieces load and play.
+// loader accepts converts into a slot, the pack's pieces load and play, and
+// the SoundFont is found in the order the README gives.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/audioBackends.h"
+#include "platform/platform.h"
 #include "shell/files.h"
 #include "sound/sound.h"
 #include "soundFixtures.h"
@@ -50,5 +54,31 @@ TEST(Mixer, ConvertsEveryLayoutAndPlaysThePacksMusic)
     EXPECT_TRUE(bank.playMusic("f.mid"));
     bank.stopAllSounds();
     bank.stopMusic();
+    fs::remove_all(dir);
+}
+
+TEST(SoundFontSearch, SettingThenEnvironmentThenTheSystemFont)
+{
+    fs::path dir = fs::temp_directory_path() / ("ravmel_fonts_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string named = (dir / "named.sf2").string(), listed = (dir / "listed.sf2").string();
+    std::ofstream(named) << "x";
+    std::ofstream(listed) << "x";
+
+    setenv("SDL_SOUNDFONTS", ("/no/such.sf2;" + listed).c_str(), 1);
+    EXPECT_EQ(sdlFindSoundFont(), listed);
+    PlatformOptions options;
+    options.headless = true;
+    options.soundFont = named;
+    std::string error;
+    ASSERT_TRUE(platformInit(options, error)) << error;
+    EXPECT_EQ(sdlFindSoundFont(), named);
+    options.soundFont = "";
+    ASSERT_TRUE(platformInit(options, error)) << error;
+    platformShutdown();
+    setenv("SDL_SOUNDFONTS", "/no/such.sf2", 1);
+    if (fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+        EXPECT_EQ(sdlFindSoundFont(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    unsetenv("SDL_SOUNDFONTS");
     fs::remove_all(dir);
 }
