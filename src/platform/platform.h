@@ -60,7 +60,8 @@ uint8_t* platformSurface(PlatformSurface which);
 // The game drew straight onto the visible surface: show it when a refresh is due.
 void platformVisibleChanged();
 // Exchanges visible and back (clearing neither) in step with the vertical
-// refresh, and shows the new visible image.
+// refresh, and shows the new visible image. Headless: the clock moves on to
+// the next 1/60 s boundary, as for every refresh wait below.
 void platformPresent();
 // Waits for the next vertical refresh, then sets all 256 live entries
 // (8 bits per channel, r g b r g b ...) and shows the visible image in them.
@@ -79,7 +80,9 @@ uint32_t platformTicks();
 void platformIdleUntil(uint32_t deadline);
 // Fills keys[code] with 0x80 for every key down now, or pressed and let go
 // since the previous poll; 0 otherwise. Codes are PC set-1 scan codes,
-// extended keys at 128 + code (Up 200, keypad Enter 156 ...).
+// extended keys at 128 + code (Up 200, keypad Enter 156 ...). Headless:
+// advances the virtual clock by 1 ms and takes the script's next step. With
+// --replay the keys come from the recording. After a quit request: no keys.
 void platformPollKeyboard(uint8_t keys[256]);
 
 // ------------------------------------------------------------------- sound
