@@ -17,7 +17,9 @@ void musicFailed(const char* text) { platformMessageBox("DMusic Error", text); }
 
 // The synthesizer renders through the bank's device, so without one there
 // is no music either. A set-up failure is shown once; musicReady stays false
-// and every piece asked for later reports the missing loader.
+// and the first piece asked for later reports the missing loader. Only the
+// first: a modal box at every change of music would stop the game at every
+// battle for a failure the player already knows of.
 bool SoundBank::startMusic()
 {
     musicReady = false;
@@ -48,7 +50,8 @@ void SoundBank::stopMusic() { platformStopMidi(); }
 bool SoundBank::loadAndPlaySegment(const std::string& fileName, int repeats)
 {
     if (!musicReady) {
-        musicFailed(T("다이렉트 뮤직 로더 없음"));
+        if (!loaderMissingReported) musicFailed(T("다이렉트 뮤직 로더 없음"));
+        loaderMissingReported = true;
         return false;
     }
     std::vector<uint8_t> bytes;

@@ -49,6 +49,7 @@ public:
     int slotCount = 0;
     std::vector<bool> slots;   // slot loaded
     bool musicReady = false;
+    bool loaderMissingReported = false;
 };
 
 // Free forms used by the game: do nothing without a sound bank.

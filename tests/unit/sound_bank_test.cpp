@@ -140,7 +140,7 @@ TEST_F(SoundBankTest, EachPieceCutsOffTheOneBefore)
                         "messagebox DMusic Error | 세그먼트 에러\n");
 }
 
-TEST_F(SoundBankTest, MusicWithoutADeviceIsReportedAndEveryPieceAsksForTheLoader)
+TEST_F(SoundBankTest, MusicWithoutADeviceIsReportedAndTheMissingLoaderOnlyOnce)
 {
     write("t.mid", TUNE);
     SoundBank bank;
@@ -149,6 +149,5 @@ TEST_F(SoundBankTest, MusicWithoutADeviceIsReportedAndEveryPieceAsksForTheLoader
     EXPECT_FALSE(bank.playMusic("t.mid"));
     EXPECT_FALSE(bank.playMusic("t.mid"));
     EXPECT_EQ(events(), "messagebox Error | DMUSIC: DirectSound\n"
-                        "messagebox DMusic Error | 다이렉트 뮤직 로더 없음\n"
                         "messagebox DMusic Error | 다이렉트 뮤직 로더 없음\n");
 }
