@@ -8,7 +8,9 @@ was any. The rules: every file in its format and size; the field closed at its o
 edges and joined across the inner ones; places closed; entrances, exits, locked spots,
 treasures, characters and travel destinations where they can be reached; the story's
 items with the kinds it needs; tables that match the shops; enemies that grow stronger
-along the story; every dialogue id and story page present and well formed.
+along the story; every dialogue id and story page present and well formed; and the
+story's flag chain played on the maps (who can be reached, what they give, what opens
+what) from a new game to the final foe.
 """
 import os
 import struct
@@ -254,8 +256,8 @@ class Checker:
             return False
         return not (characters and (x, y) in self.character_cells(m))
 
-    def jumps(self, m, x, y):
-        """Cells the hero reaches from (x, y) by talking or by the winged item."""
+    def jumps(self, m, x, y, leap=True):
+        """Cells the hero reaches from (x, y) by talking or (with leap) by the winged item."""
         out = []
         for c in self.npcs[m]:
             if abs(c["x"] - x) + abs(c["y"] - y) != 1:
@@ -263,13 +265,13 @@ class Checker:
             row = {92: 28, 93: 28, 94: 32}.get(c["id"])
             if row is not None:
                 out.append((x, row))
-            if c["id"] == 114:
+            if c["id"] == 114 and leap:
                 out.append((x, y - 3))
-            if c["id"] == 115:
+            if c["id"] == 115 and leap:
                 out.append((x, y + 3))
         return out
 
-    def flood(self, m, starts):
+    def flood(self, m, starts, leap=True):
         """The cells of map m the hero can stand on, from the given cells; characters
         that wander are passed, characters that stand still block."""
         still = {(c["x"], c["y"]) for c in self.npcs[m]
@@ -279,7 +281,7 @@ class Checker:
         seen.update(todo)
         while todo:
             x, y = todo.popleft()
-            steps = [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)] + self.jumps(m, x, y)
+            steps = [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)] + self.jumps(m, x, y, leap)
             for nx, ny in steps:
                 if (nx, ny) in seen or (nx, ny) in still:
                     continue
@@ -478,12 +480,116 @@ class Checker:
         self.check_travel(reach, say)
         self.check_jumps()
         self.check_people(reach)
+        self.check_story(reach)
         if (47, 38) not in reach[5]:
             self.fail(self.where(5, 47, 38), "the new game's way out of map 9 lands where the hero cannot walk on")
         elif not any(o == 8 for o in [self.obj(5, 47 + dx, 38 + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]):
             self.fail(self.where(5, 47, 38), "the new game's way out of map 9 is not next to its entrance")
         if (38, 58) not in reach[9]:
             self.fail(self.where(9, 38, 58), "the new game starts on a cell that is not free")
+
+    # ------------------------------------------------------------------ the story
+    def check_story(self, field_reach):
+        """Plays the story's flag chain on the maps: from a new game, what can be reached,
+        talked to, searched and used, until nothing more happens. The final foe must be
+        reached with the hand-over done."""
+        items = self.records("item.dta", 18, 41)
+        if not items or not all(m in self.objects for m in range(27)):
+            return
+        kind = lambda record: items[record][14]
+        held, flags, opened = {}, set(), set()
+
+        def give(record):
+            held[kind(record)] = held.get(kind(record), 0) + 1
+
+        def has(k):
+            return held.get(k, 0) > 0
+
+        def take(k):
+            held[k] -= 1
+
+        def cells_of(m, code):
+            return [(x, y) for y in range(SIDE) for x in range(SIDE) if self.obj(m, x, y) == code]
+
+        def near(reach, cell):
+            return self.reachable_next_to(reach, *cell)
+
+        def people(m, reach):
+            return {c["id"] for c in self.npcs[m]
+                    if any(near(reach, (x, y)) for x in range(c["xFloor"] + 1, c["xLimit"])
+                           for y in range(c["yFloor"] + 1, c["yLimit"]))}
+        places = {m for m in range(8)}
+        for step in range(200):
+            before = (dict(held), set(flags), set(places))
+            reach = {m: field_reach[m] for m in range(8)}
+            for m in range(8, 27):
+                if m in places:
+                    reach[m] = self.flood(m, [ENTRY] + ([(38, 58), (13, 17)] if m == 9 else []), leap=has(29))
+            for m in sorted(reach):
+                r = reach[m]
+                for code in range(8, 24):
+                    if any(near(r, c) for c in cells_of(m, code)):
+                        places.add(code + 1)
+                if has(26) and any(near(r, c) for c in cells_of(m, 7)) and m != 8:
+                    take(26)
+                    places.add(8)
+                for code, record in TREASURES.items():
+                    if code not in opened and any(near(r, c) for c in cells_of(m, code)):
+                        opened.add(code)
+                        give(record)
+                for code, record in LOCKS.items():
+                    if code not in opened and has(code + 1) and any(near(r, c) for c in cells_of(m, code)):
+                        opened.add(code)
+                        take(code + 1)
+                        give(record)
+                        flags.add({34: 10, 36: 12, 38: 14}.get(code, -code))
+                who = people(m, r)
+                for code, record, flag in [(63, 17, 31), (77, 19, 1), (95, 25, 9), (112, 15, 32)]:
+                    if code in who and flag not in flags:
+                        flags.add(flag)
+                        give(record)
+                if 74 in who and 0 not in flags and 2 not in flags:
+                    flags.add(0)
+                    give(18)
+                if 111 in who and has(25) and 2 not in flags:
+                    take(25)
+                    give(20)
+                    flags.add(2)
+                if 70 in who:
+                    if 5 not in flags and 27 not in flags:
+                        flags.add(27)
+                    if 5 not in flags and has(30):
+                        take(30)
+                        flags.add(5)
+                    if 5 in flags and {10, 12, 14} <= flags and 29 not in flags and all(has(k) for k in (34, 36, 38)):
+                        for k in (34, 36, 38):
+                            take(k)
+                        flags.add(29)
+                if 84 in who and has(32) and 8 not in flags:
+                    take(32)
+                    flags.add(8)
+                if 89 in who and 27 in flags:
+                    places.add(26)
+                if 96 in who and 29 in flags:
+                    places.add(25)
+                if m == 25 and 113 in who and 29 in flags:
+                    flags.add(30)
+            if 30 in flags:
+                break
+            if (held, flags, places) == before:
+                break
+        if 8 in places and not (has(27) or self.reachable_exit(8)):
+            self.fail(self.where(8), "entered with the bell, it has no way out")
+        if 30 not in flags:
+            stuck = ", ".join(f"flag {f}" for f in sorted(f for f in flags if f >= 0))
+            missing = [m for m in range(8, 27) if m not in places]
+            self.fail("story", f"cannot be finished: it stops with {stuck or 'no flags'}; "
+                               f"never reached: maps {missing}")
+
+    def reachable_exit(self, m):
+        reach = self.flood(m, [ENTRY])
+        return any(self.reachable_next_to(reach, x, y) for y in range(SIDE) for x in range(SIDE)
+                   if self.obj(m, x, y) == EXIT)
 
     # ------------------------------------------------------------------ tables
     def records(self, name, size, count):

@@ -48,6 +48,8 @@ CASES = [
     ("blocked start", poke("1.ojt", 58 * 67 + 38, 1), "map 9 (1.ojt) cell (38, 58)"),
     ("short table", cut("enemy.dta", 100), "enemy.dta"),
     ("missing dialogue", say_without("127"), "say.txt id 127"),
+    # the cook of 냠냠마을 (first character of map 16) gone: no winged shoes, no third jewel
+    ("story stuck", poke("npc.dta", 16 * 200 + 8, 0), "story: cannot be finished"),
 ]
 
 

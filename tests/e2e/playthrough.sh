@@ -20,6 +20,8 @@ flags = state[:33]
 story = {29: "the hand-over of the sunrise sword", 30: "the final battle won"}
 missing = [f"flag {f} ({what})" for f, what in story.items() if flags[f] != 1]
 if missing:
-    sys.exit("the playthrough did not reach the ending: " + ", ".join(missing))
+    sys.exit("the playthrough did not reach the ending: " + ", ".join(missing) + ".\n"
+             "If the content or the game's handling of keys changed on purpose, plan it anew:\n"
+             "  tools/plan_playthrough.py build/ravmel-headless build/data tests/playthrough/playthrough.keys")
 print("the playthrough reached the ending")
 PY
