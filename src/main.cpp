@@ -4,10 +4,15 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/keyRecording.h"
 #include "platform/platform.h"
+#include "shell/dataCheck.h"
 #include "shell/files.h"
+#include "shell/saveFiles.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -17,20 +22,38 @@ namespace fs = std::filesystem;
 const char* const USAGE =
     "usage: ravmel [options]\n"
     "  --data DIR         game data directory (default: the working directory if it\n"
-    "                     holds game data, else the data/ directory beside the program)\n"
+    "                     holds game data, else the installed free content pack)\n"
     "  --windowed         play in a window instead of full screen\n"
-    "  --scale N          window scale (default: the largest that fits the screen)\n"
+    "  --fullscreen       play full screen even if the settings ask for a window\n"
+    "  --scale N          window scale 1..16 (default: the largest that fits the screen)\n"
+    "  --soundfont FILE   the General MIDI SoundFont (.sf2) for the music\n"
+    "  --music-volume N   music volume 0..100\n"
+    "  --effect-volume N  sound effect volume 0..100\n"
+    "  --continue N       start from save slot N (0..3, the file save.00N) without the title\n"
+    "  --restore N        put the backup save.00N.bak back into slot N (the slot it\n"
+    "                     replaces becomes the backup), then exit\n"
+    "  --check-data [DIR] name every game file missing, unreadable or of the wrong size\n"
+    "                     in DIR (default: the data directory), then exit; exit code 1\n"
+    "                     when the game cannot be played\n"
     "  --headless         run without a window on a virtual clock (for scripts and tests)\n"
     "  --script FILE      headless: play the keys of a script (implies --headless)\n"
     "  --trace FILE       write a line for every key, frame, sound and message event\n"
-    "  --record FILE      record the keys the game sees, for --replay\n"
+    "  --record FILE      record the keys the game sees, for --replay; with --continue\n"
+    "                     the recording carries the save it started from\n"
     "  --replay FILE      play a recording back instead of the keyboard\n"
     "  --final-state FILE write the game state (save-file layout) when the run ends\n"
-    "  --soundfont FILE   the General MIDI SoundFont (.sf2) for the music\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
+    "Files: saves (save.000..save.003, with backups save.00N.bak) and error.txt go to\n"
+    "the data directory when it can be written to, else to $XDG_DATA_HOME/ravmel\n"
+    "(~/.local/share/ravmel). Settings: $XDG_CONFIG_HOME/ravmel/settings.ini\n"
+    "(~/.config/ravmel/settings.ini), lines such as 'fullscreen = no', 'scale = 2',\n"
+    "'soundfont = /path/font.sf2', 'music_volume = 80', 'effect_volume = 100'; the\n"
+    "options above override it. Screenshots (F12) go to $XDG_PICTURES_DIR, else to the\n"
+    "save directory.\n"
     "Keys in the game: arrows and Home/End/PgUp/PgDn walk, Space opens the command menu,\n"
-    "F1..F8 run the commands, Esc leaves a menu, F10 quits, Alt+Enter toggles full screen.\n";
+    "F1..F8 run the commands, Esc leaves a menu, F10 quits, Alt+Enter toggles full screen,\n"
+    "F12 takes a screenshot, holding Tab runs waits and fades four times faster.\n";
 
 int badUsage(const std::string& message)
 {
@@ -45,7 +68,8 @@ bool holdsGameData(const fs::path& dir)
 }
 
 // The working directory when it holds game data, else the build's data/
-// directory beside the program, else the working directory all the same.
+// directory beside the program, else the installed pack (share/ravmel beside
+// bin/), else the working directory all the same.
 std::string defaultDataDirectory(const char* argv0)
 {
     std::error_code ec;
@@ -55,6 +79,8 @@ std::string defaultDataDirectory(const char* argv0)
     if (ec) program = fs::absolute(argv0, ec);
     fs::path beside = program.parent_path() / "data";
     if (!ec && fs::is_directory(beside, ec)) return beside.string();
+    fs::path installed = program.parent_path().parent_path() / "share" / "ravmel";
+    if (holdsGameData(installed)) return installed.string();
     return ec || cwd.empty() ? std::string(".") : cwd.string();
 }
 
@@ -63,7 +89,23 @@ struct CommandLine {
     std::string dataDir;
     bool help = false;
     bool version = false;
+    // What the command line set, so the settings file fills in only the rest.
+    bool windowSet = false, scaleSet = false, musicSet = false, effectsSet = false;
+    int continueSlot = -1;
+    int restoreSlot = -1;
+    bool checkData = false;
+    std::string checkDir;
 };
+
+// A whole number low..high into `out`; false for anything else.
+bool wholeNumber(const std::string& text, int low, int high, int& out)
+{
+    char* end = nullptr;
+    long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < low || n > high) return false;
+    out = static_cast<int>(n);
+    return true;
+}
 
 // Fills `line` from argv; returns an empty string or what was wrong.
 std::string parseCommandLine(int argc, char** argv, CommandLine& line)
@@ -84,8 +126,23 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
         else if (arg == "--headless")
             o.headless = true;
         else if (arg == "--windowed")
-            o.windowed = true;
-        else if (arg == "--data") {
+            o.windowed = line.windowSet = true;
+        else if (arg == "--fullscreen") {
+            o.windowed = false;
+            line.windowSet = true;
+        } else if (arg == "--check-data") {
+            line.checkData = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') line.checkDir = argv[++i];
+        } else if (arg == "--continue" || arg == "--restore") {
+            int& slot = arg == "--continue" ? line.continueSlot : line.restoreSlot;
+            if (!value(text) || !wholeNumber(text, 0, 3, slot))
+                return arg + " takes a save slot 0..3";
+        } else if (arg == "--music-volume" || arg == "--effect-volume") {
+            bool music = arg == "--music-volume";
+            if (!value(text) || !wholeNumber(text, 0, 100, music ? o.musicVolume : o.effectVolume))
+                return arg + " takes a volume 0..100";
+            (music ? line.musicSet : line.effectsSet) = true;
+        } else if (arg == "--data") {
             if (!value(line.dataDir)) return "--data needs a directory";
         } else if (arg == "--script") {
             if (!value(o.scriptFile)) return "--script needs a file";
@@ -105,18 +162,96 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
                 return "cannot read the SoundFont '" + o.soundFont + "'";
         } else if (arg == "--scale") {
             if (!value(text)) return "--scale needs a number";
-            char* end = nullptr;
-            long n = std::strtol(text.c_str(), &end, 10);
-            if (*end != '\0' || n < 1 || n > 16)
+            if (!wholeNumber(text, 1, 16, o.scale))
                 return "--scale takes a whole number 1..16, not '" + text + "'";
-            o.scale = static_cast<int>(n);
-            o.windowed = true;
+            o.windowed = line.windowSet = line.scaleSet = true;
         } else {
             return "unknown option '" + arg + "'";
         }
     }
     if (!o.recordFile.empty() && o.recordFile == o.replayFile)
         return "--record and --replay name the same file";
+    if (line.continueSlot >= 0 && !o.replayFile.empty())
+        return "--continue and --replay both say where the game starts";
+    return "";
+}
+
+// The settings file fills in what the command line left open. A headless
+// run ignores it, so scripted runs are the same on every machine.
+void applySettingsFile(CommandLine& line)
+{
+    PlatformOptions& o = line.options;
+    if (o.headless) return;
+    Settings settings;
+    std::vector<std::string> problems;
+    loadSettings(settingsPath(), settings, problems);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
+    if (!line.windowSet) o.windowed = settings.windowed;
+    if (!line.scaleSet) o.scale = settings.scale;
+    if (o.soundFont.empty()) o.soundFont = settings.soundFont;
+    if (!line.musicSet) o.musicVolume = settings.musicVolume;
+    if (!line.effectsSet) o.effectVolume = settings.effectVolume;
+}
+
+int checkData(const std::string& dir)
+{
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        std::printf("%s: no such directory\n", dir.c_str());
+        return 1;
+    }
+    DataCheckResult result = checkDataDirectory(dir);
+    for (const std::string& problem : result.problems)
+        std::printf("%s\n", problem.c_str());
+    std::printf("%s: %s; %s\n", dir.c_str(),
+                result.freePack ? "the free content pack" : "not the free content pack",
+                result.playable ? "the game can be played" : "the game cannot be played");
+    return result.playable ? 0 : 1;
+}
+
+// Puts "save.00N.bak" back as slot N; the slot it replaces becomes the
+// backup, so nothing is lost and a second --restore undoes the first.
+int restoreSlot(int slot)
+{
+    std::string path = saveSlotPath(slot), backup = path + ".bak";
+    std::vector<uint8_t> older, current;
+    if (!readWholeFile(backup, older) || !isValidStateImage(older.data(), older.size())) {
+        std::fprintf(stderr, "ravmel: %s is missing or not a valid save\n", backup.c_str());
+        return 1;
+    }
+    bool hadCurrent = readWholeFile(path, current);
+    if (!writeFileAtomically(path, older.data(), older.size()) ||
+        (hadCurrent && !writeFileAtomically(backup, current.data(), current.size()))) {
+        std::fprintf(stderr, "ravmel: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s restored from %s\n", path.c_str(), backup.c_str());
+    return 0;
+}
+
+// Where the game begins: a saved slot, or the state a replay carries.
+std::string chooseStart(CommandLine& line)
+{
+    PlatformOptions& o = line.options;
+    if (line.continueSlot >= 0) {
+        std::vector<uint8_t> bytes;
+        std::string path = saveSlotPath(line.continueSlot);
+        if (!readWholeFile(path, bytes) || !setStartingState(bytes.data(), bytes.size()))
+            return "slot " + std::to_string(line.continueSlot) + " (" + path +
+                   ") holds no valid save";
+        o.recordStart = bytes;
+    }
+    if (!o.replayFile.empty()) {
+        KeyRecording recording;
+        std::string error;
+        if (!loadKeyRecording(o.replayFile, recording, error)) return error;
+        if (!recording.extra.empty() &&
+            !setStartingState(recording.extra.data(), recording.extra.size()))
+            return o.replayFile + ": the save it carries is not valid";
+        // A recording of a recording starts where the first one did.
+        o.recordStart = recording.extra;
+    }
     return "";
 }
 
@@ -141,8 +276,16 @@ int main(int argc, char** argv)
     std::error_code ec;
     if (!line.dataDir.empty() && !fs::is_directory(line.dataDir, ec))
         return badUsage("no data directory '" + line.dataDir + "'");
-    setDataDirectory(line.dataDir.empty() ? defaultDataDirectory(argv[0]) : line.dataDir);
+    std::string dataDir = line.dataDir.empty() ? defaultDataDirectory(argv[0]) : line.dataDir;
+    if (line.checkData) return checkData(line.checkDir.empty() ? dataDir : line.checkDir);
+    setDataDirectory(dataDir);
+    std::string saves = chooseSaveDirectory(dataDir);
+    if (!saves.empty()) setSaveDirectory(saves);
+    if (line.restoreSlot >= 0) return restoreSlot(line.restoreSlot);
+    applySettingsFile(line);
     if (!platformCheckOptions(line.options, problem)) return badUsage(problem);
+    problem = chooseStart(line);
+    if (!problem.empty()) return badUsage(problem);
 
     // A display that cannot be set up is not the end here: the shell's own
     // display set-up sees it, writes "error.txt" and quits.

@@ -121,7 +121,8 @@ bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::str
     return true;
 }
 
-bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error)
+bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
+                     const std::vector<uint8_t>& extra)
 {
     recorder = KeyRecorder();
     recorder.file = std::fopen(path.c_str(), "wb");
@@ -129,7 +130,7 @@ bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string
         error = "cannot write " + path;
         return false;
     }
-    std::vector<uint8_t> head = header({});
+    std::vector<uint8_t> head = header(extra);
     std::fwrite(head.data(), 1, head.size(), recorder.file);
     return true;
 }

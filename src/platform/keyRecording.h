@@ -5,8 +5,8 @@
 //   0  8  magic "RVMLKEYS"
 //   8  2  version (1)
 //  10  2  flags (0)
-//  12  4  size of the extra block that follows (0 in version 1; room for
-//         what a later version embeds, a starting save for instance)
+//  12  4  size of the extra block that follows: 0, or a 4207-byte game
+//         state the recorded run started from (--continue)
 //  16  .. the extra block
 //  then runs until the end of the file, each:
 //      4  polls the state lasted (at least 1)
@@ -43,7 +43,8 @@ struct KeyRecorder {
     std::FILE* file = nullptr;
     KeyRun run; // the state of the latest polls, not yet written
 };
-bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error);
+bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
+                     const std::vector<uint8_t>& extra = {});
 void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256]);
 void closeKeyRecorder(KeyRecorder& recorder);
 

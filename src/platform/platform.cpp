@@ -121,7 +121,7 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
         replaying = loadKeyRecording(opts.replayFile, replay.recording, problem);
         if (!replaying) std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
     }
-    if (!opts.recordFile.empty() && !openKeyRecorder(recorder, opts.recordFile, problem))
+    if (!opts.recordFile.empty() && !openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart))
         std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
     if (headless) return headlessInit(opts, error);
     return sdlInit(opts, error, displayFailure);

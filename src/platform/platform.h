@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
@@ -30,6 +31,7 @@ struct PlatformOptions {
     std::string soundFont;   // SDL: SoundFont path ("" = search the defaults)
     int musicVolume = 100;   // 0..100
     int effectVolume = 100;  // 0..100
+    std::vector<uint8_t> recordStart; // both: a starting state the recording carries
 };
 
 // Opens the window (or the headless machine). On failure returns false and

@@ -53,6 +53,7 @@ int runMainLoop()
 {
     platformSetStateDumpHook(dumpState);
     initGame();
+    if (!gameQuitting()) continueFromStartingState();
     while (!gameQuitting())
         if (!platformPumpEvents()) gameTick();
     shutdownGame();

@@ -1,6 +1,7 @@
 // shell.h -- start-up, the idle loop's tick, the key dispatch and shut-down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class DisplayDevice;
@@ -38,3 +39,10 @@ void clearQuitForTests();
 void dispatchFieldKey(int key);
 // The program's own main loop over a platform that is already open.
 int runMainLoop();
+// A saved state to start from instead of the title (--continue, a replay
+// that carries one). False, and nothing kept, for an image that is not a
+// valid state.
+bool setStartingState(const uint8_t* bytes, size_t size);
+bool hasStartingState();
+// Takes the starting state set above, loads its map and shows the field.
+void continueFromStartingState();

@@ -1,0 +1,36 @@
+// settings.h -- the player's settings file and where the player's files go.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the settings file can set; the command line overrides each.
+struct Settings {
+    bool windowed = false; // full screen unless set
+    int scale = 0;         // 0: the largest whole scale that fits
+    std::string soundFont; // "" searches the usual places
+    int musicVolume = 100; // 0..100
+    int effectVolume = 100;
+};
+
+// Reads "name = value" lines ('#' starts a comment). A line that cannot be
+// understood is skipped with a message in `problems` ("settings.ini: line 3:
+// ..."); the other lines still count, so a typo never stops the game.
+void parseSettings(const std::string& text, const std::string& fileName, Settings& settings,
+                   std::vector<std::string>& problems);
+// Loads the file if it exists; a missing file is no problem.
+void loadSettings(const std::string& path, Settings& settings, std::vector<std::string>& problems);
+// The settings file written out in the same syntax, every key given.
+std::string formatSettings(const Settings& settings);
+
+// $XDG_CONFIG_HOME/ravmel/settings.ini (default ~/.config).
+std::string settingsPath();
+// $XDG_DATA_HOME/ravmel (default ~/.local/share/ravmel).
+std::string userDataDirectory();
+// Where saves and "error.txt" go: the data directory when it can be written
+// to, else the user's data directory (created when missing). Empty when
+// neither can be used; the caller then keeps the data directory.
+std::string chooseSaveDirectory(const std::string& dataDir);
+// $XDG_PICTURES_DIR (also from ~/.config/user-dirs.dirs) when it exists, else `fallback`.
+std::string picturesDirectory(const std::string& fallback);
