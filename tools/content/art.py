@@ -5,6 +5,9 @@ The tile meanings are those of content/tiles.md."""
 import struct
 
 from _pack import write
+from _canvas import PALETTE
+from _tiles import land_tiles
+from _figures import battle_sheets, field_sheets
 
 T = 255  # transparent
 CLASSIC = [(0, 0, 0), (12, 16, 44), (0, 42, 0), (0, 42, 42), (63, 21, 21), (42, 0, 42), (42, 21, 0),
@@ -28,22 +31,7 @@ KINDS = [(1, 44), (7, 44), (8, 44), (2, 44), (15, 44), (5, 44), (6, 44), (4, 44)
 
 
 def palette():
-    colours = list(CLASSIC)
-    for c in TILE:                                   # 16..59: tiles, 60..103: their shade
-        colours.append(c or (0, 0, 0))
-    for c in TILE:
-        c = c or (0, 0, 0)
-        colours.append(tuple(v * 2 // 3 for v in c))
-    colours += [(50, 40, 30), (40, 30, 22)]          # 104, 105 skin and its shade
-    while len(colours) < 139:
-        g = min(63, (len(colours) - 106) * 2)
-        colours.append((g, g, g))
-    colours += CYCLE
-    while len(colours) < 255:
-        colours.append((0, 0, 0))
-    colours.append((63, 0, 63))                      # 255: transparent, never shown
-    data = bytes(18) + bytes(v for c in colours for v in c)
-    return data
+    return bytes(18) + bytes(v for c in PALETTE for v in c)
 
 
 def til(frames):
@@ -185,16 +173,11 @@ def battle_ground(indoor):
 
 def build(content_dir, out_dir):
     write(out_dir, "112.pal", palette())
-    write(out_dir, "land.til", til([diamond_tile(n) for n in range(44)]))
-    sheets = [("hero.til", 0, 4), ("man1.til", 4, 6), ("man2.til", 10, 6), ("man3.til", 16, 6)]
-    for name, first, count in sheets:
-        frames = []
-        for k in range(first, first + count):
-            body, head = KINDS[k]
-            frames += [figure(body, head, f) for f in range(4)]
+    write(out_dir, "land.til", til([t.frame() for t in land_tiles()]))
+    for name, frames in field_sheets().items():
         write(out_dir, name, til(frames))
-    for i in range(4):
-        write(out_dir, f"war{i + 1}.til", til([battle_figure([9, 7, 0, 2][i], f) for f in range(16)]))
+    for name, frames in battle_sheets().items():
+        write(out_dir, name, til(frames))
     types = list(range(1, 23))
     for name, count in [("enemy1.til", 21), ("enemy2.til", 18), ("enemy3.til", 24), ("enemy4.til", 3)]:
         chunk, types = types[:count // 3], types[count // 3:]
