@@ -43,27 +43,33 @@ def run(game, data, scratch, name, save, script):
     return work
 
 
-def battle_steps(game, data, scratch, install):
-    """The first walk on the field that meets four enemies (the run is deterministic)."""
-    save = state_with(install, 5, 31, 22, party=4, facing=2)
-    for steps in range(1, 400):
-        keys = ["key Left", "key Right"] * steps
-        work = run(game, data, scratch, "battle", save, CONTINUE + keys[:steps] + ["wait 3000", "shot probe.png"])
+def battle_walk(game, data, scratch, save):
+    """A walk on the field that meets four enemies. The wandering characters draw random
+    numbers as time passes, so waiting a little longer before the walk meets other foes;
+    the run is deterministic, so the first wait that works always works."""
+    walk = ["key Left", "key Right"] * 40
+    for wait in range(0, 6000, 110):
+        script = CONTINUE + [f"wait {wait}"] + walk + ["wait 2500", "shot probe.png"]
+        work = run(game, data, scratch, "battle", save, script)
         trace = open(os.path.join(work, "trace.txt"), encoding="utf-8").read()
         if "f.mid" in trace and foes_on(os.path.join(work, "probe.png")) == 4:
-            return keys[:steps]
+            return script[:-1]
     raise SystemExit("no battle with four foes found")
 
 
 def foes_on(png):
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-    from field_png import read_png
-    rows = read_png(png)
+    """Enemies standing in the four cells of the enemies' side: their dark outline (palette
+    entry 136) appears nowhere on the battle grounds."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from contact_sheet import read_png
+    _, _, rows = read_png(png)
+    def dark_outline(px):  # (12, 12, 32), perhaps a step short of full brightness
+        return 9 <= px[0] <= 12 and 9 <= px[1] <= 12 and 29 <= px[2] <= 32
     count = 0
-    for cx, cy in [(221, 122), (301, 122), (221, 162), (301, 162)]:
-        # a figure stands in the cell when some pixel above its foot differs from the ground
-        column = [rows[y][x] for y in range(cy - 30, cy - 2) for x in range(cx - 6, cx + 7, 3)]
-        count += len(set(column)) > 6
+    for cx, bottom in [(221, 122), (301, 122), (221, 162), (301, 162)]:
+        found = any(dark_outline(rows[y][x * 3:x * 3 + 3])
+                    for y in range(bottom - 40, bottom - 6) for x in range(cx - 18, cx + 18))
+        count += found
     return count
 
 
@@ -86,9 +92,8 @@ def main():
     for name, (save, script) in scenes.items():
         work = run(game, data, scratch, name, save, script)
         shutil.copy(os.path.join(work, name + ".png"), os.path.join(out, name + ".png"))
-    steps = battle_steps(game, data, scratch, install)
     save = state_with(install, 5, 31, 22, party=4, facing=2)
-    work = run(game, data, scratch, "battle", save, CONTINUE + steps + ["wait 3000", "shot battle.png"])
+    work = run(game, data, scratch, "battle", save, battle_walk(game, data, scratch, save) + ["shot battle.png"])
     shutil.copy(os.path.join(work, "battle.png"), os.path.join(out, "battle.png"))
     shutil.rmtree(scratch, ignore_errors=True)
 

@@ -92,6 +92,7 @@ class Canvas:
             self.px[y * self.w + x] = c
 
     def rect(self, x0, y0, x1, y1, c):
+        x0, y0, x1, y1 = (int(round(v)) for v in (x0, y0, x1, y1))
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
                 self.set(x, y, c(x, y) if callable(c) else c)

@@ -268,7 +268,12 @@ WEAPON = {1: ("steel", 15), 2: ("steel", 7), 3: ("wood", 22), 4: ("wood", 12), 5
 
 
 def battle_hero(h, frame):
-    k = HEROES[h]
+    return battle_person(HEROES[h], frame)
+
+
+def battle_person(k, frame):
+    """A person in battle, facing left: frame 0 hurt, then per weapon class 1..5 a rest
+    frame and two strike frames."""
     c = Canvas(40, 48)
     coat, legs = R[k["coat"]], R[k["legs"]]
     hurt = frame == 0
@@ -335,7 +340,10 @@ def battle_hero(h, frame):
     if not hurt:
         weapon(c, cls, stage, hand_x, hand_y, math.radians(weapon_angle), hurt)
     c.line(shoulder_x - 2, shoulder_y + 2, round(hand_x), round(hand_y), lambda x, y: tone(coat, 0.55, x, y), 3)
-    c.ball(hand_x, hand_y, 1.6, 1.6, SKIN, lift=0.2)
+    c.ball(hand_x, hand_y, 1.6, 1.6, R[k.get("skin", "skin")], lift=0.2)
+    extra = k.get("extra")
+    if extra:
+        extra(c, head_x, head_y, shoulder_x, shoulder_y, hip_x, hip_y, frame)
     c.outline(OUTLINE)
     out = Canvas(40, 48)
     for y in range(44, 48):

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Puts several screenshots side by side in one PNG, each scaled down and captioned by
+its file name, for reviewing the art at a glance. Standard library only (zlib).
+
+usage: contact_sheet.py OUT.png [--columns N] [--scale 1|2] SHOT.png ...
+       (--scale 2 halves every shot; the default keeps them at full size)
+"""
+import os
+import struct
+import sys
+import zlib
+
+# a 3x5 font for captions: enough for file names
+FONT = {
+    "a": "111101111101101", "b": "110101110101110", "c": "111100100100111", "d": "110101101101110",
+    "e": "111100110100111", "f": "111100110100100", "g": "111100101101111", "h": "101101111101101",
+    "i": "111010010010111", "j": "001001001101111", "k": "101101110101101", "l": "100100100100111",
+    "m": "101111111101101", "n": "110101101101101", "o": "111101101101111", "p": "111101111100100",
+    "q": "111101101111001", "r": "110101110101101", "s": "111100111001111", "t": "111010010010010",
+    "u": "101101101101111", "v": "101101101101010", "w": "101101111111101", "x": "101101010101101",
+    "y": "101101111010010", "z": "111001010100111", "0": "111101101101111", "1": "010110010010111",
+    "2": "111001111100111", "3": "111001111001111", "4": "101101111001001", "5": "111100111001111",
+    "6": "111100111101111", "7": "111001001001001", "8": "111101111101111", "9": "111101111001111",
+    "-": "000000111000000", "_": "000000000000111", ".": "000000000000010", " ": "000000000000000",
+}
+
+
+def _unfilter(raw, width, height, bpp):
+    stride = width * bpp
+    rows, previous, i = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+        i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0
+            b = previous[x]
+            c = previous[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 255
+            elif kind == 2:
+                line[x] = (line[x] + b) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return rows
+
+
+def read_png(path):
+    """Returns (width, height, rows of RGB bytes) of an 8-bit RGB, RGBA or palette PNG."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is not a PNG")
+    at, idat, palette = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            idat += body
+    if depth != 8 or interlace or colour_type not in (2, 3, 6):
+        raise ValueError(f"{path}: only 8-bit RGB, RGBA or palette PNGs without interlace are read")
+    bpp = {2: 3, 3: 1, 6: 4}[colour_type]
+    rows = _unfilter(zlib.decompress(idat), width, height, bpp)
+    if colour_type == 3:
+        rows = [b"".join(palette[3 * v:3 * v + 3] for v in row) for row in rows]
+    elif colour_type == 6:
+        rows = [bytes(v for k in range(0, len(row), 4) for v in row[k:k + 3]) for row in rows]
+    return width, height, rows
+
+
+def write_png(path, width, height, rgb):
+    raw = b"".join(b"\0" + bytes(rgb[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def caption(sheet, width, x0, y0, text, colour=(230, 220, 160)):
+    for n, ch in enumerate(text.lower()):
+        bits = FONT.get(ch, FONT[" "])
+        for k, bit in enumerate(bits):
+            if bit == "1":
+                for dy in range(2):
+                    for dx in range(2):
+                        x, y = x0 + n * 8 + (k % 3) * 2 + dx, y0 + (k // 3) * 2 + dy
+                        if 0 <= x < width:
+                            sheet[(y * width + x) * 3:(y * width + x) * 3 + 3] = bytes(colour)
+
+
+def contact_sheet(out, shots, columns=3, shrink=1):
+    images = [read_png(p) for p in shots]
+    cell_w = max(w for w, _, _ in images) // shrink
+    cell_h = max(h for _, h, _ in images) // shrink
+    pad, label = 8, 16
+    rows = (len(images) + columns - 1) // columns
+    width = columns * (cell_w + pad) + pad
+    height = rows * (cell_h + pad + label) + pad
+    sheet = bytearray(bytes((24, 24, 28)) * (width * height))
+    for n, (path, (w, h, pixels)) in enumerate(zip(shots, images)):
+        ox = pad + (n % columns) * (cell_w + pad)
+        oy = pad + (n // columns) * (cell_h + pad + label)
+        caption(sheet, width, ox, oy + 2, os.path.splitext(os.path.basename(path))[0])
+        for y in range(h // shrink):
+            src = pixels[y * shrink]
+            for x in range(w // shrink):
+                at = ((oy + label + y) * width + ox + x) * 3
+                sheet[at:at + 3] = src[x * shrink * 3:x * shrink * 3 + 3]
+    write_png(out, width, height, sheet)
+
+
+def main(argv):
+    args, columns, shrink = list(argv), 3, 1
+    if "--columns" in args:
+        i = args.index("--columns")
+        columns = int(args[i + 1])
+        del args[i:i + 2]
+    if "--scale" in args:
+        i = args.index("--scale")
+        shrink = int(args[i + 1])
+        del args[i:i + 2]
+    if len(args) < 2:
+        sys.exit(__doc__)
+    contact_sheet(args[0], args[1:], columns, shrink)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
