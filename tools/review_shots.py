@@ -22,7 +22,7 @@ def state_with(install, map_number, x, y, party=1, facing=0, flags=()):
     for h in range(party):
         o = 43 + HERO * h
         struct.pack_into("<hh", state, o + 12, 900, 900)       # hp: the scene must not end
-        struct.pack_into("<h", state, o + 26, 1)               # attack: nor the battle
+        struct.pack_into("<h", state, o + 26, 2000)            # attack: every foe falls at a blow
         state[o + 33] = 0
     for f in flags:
         state[f] = 1
@@ -44,16 +44,20 @@ def run(game, data, scratch, name, save, script):
 
 
 def battle_walk(game, data, scratch, save):
-    """A walk on the field that meets four enemies. The wandering characters draw random
-    numbers as time passes, so waiting a little longer before the walk meets other foes;
-    the run is deterministic, so the first wait that works always works."""
-    walk = ["key Left", "key Right"] * 40
-    for wait in range(0, 6000, 110):
-        script = CONTINUE + [f"wait {wait}"] + walk + ["wait 2500", "shot probe.png"]
-        work = run(game, data, scratch, "battle", save, script)
+    """Keys that walk the field until a battle against four enemies has begun. The party
+    wins every fight at a blow and walks on; the run is deterministic, so the keys found
+    always lead to the same battle."""
+    rounds = ["key Left", "key Enter", "key Right", "key Enter",
+              "key Left", "key Enter", "key Right", "key Esc"] * 60
+    for n in range(1, len(rounds)):
+        if not rounds[n - 1].startswith("key Left") and not rounds[n - 1].startswith("key Right"):
+            continue
+        script = CONTINUE + rounds[:n] + ["wait 2000"]
+        work = run(game, data, scratch, "battle", save, script + ["shot probe.png"])
         trace = open(os.path.join(work, "trace.txt"), encoding="utf-8").read()
-        if "f.mid" in trace and foes_on(os.path.join(work, "probe.png")) == 4:
-            return script[:-1]
+        music = [line.split()[-1] for line in trace.splitlines() if "music start" in line]
+        if music and music[-1] == "f.mid" and foes_on(os.path.join(work, "probe.png")) == 4:
+            return script
     raise SystemExit("no battle with four foes found")
 
 
