@@ -283,6 +283,7 @@ int main(int argc, char** argv)
     if (!saves.empty()) setSaveDirectory(saves);
     if (line.restoreSlot >= 0) return restoreSlot(line.restoreSlot);
     applySettingsFile(line);
+    line.options.screenshotDir = picturesDirectory(saveDirectory());
     if (!platformCheckOptions(line.options, problem)) return badUsage(problem);
     problem = chooseStart(line);
     if (!problem.empty()) return badUsage(problem);

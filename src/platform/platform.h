@@ -32,6 +32,7 @@ struct PlatformOptions {
     int musicVolume = 100;   // 0..100
     int effectVolume = 100;  // 0..100
     std::vector<uint8_t> recordStart; // both: a starting state the recording carries
+    std::string screenshotDir;        // SDL: where F12 writes its PNGs ("" = working directory)
 };
 
 // Opens the window (or the headless machine). On failure returns false and

@@ -1,8 +1,13 @@
 // The window's keyboard snapshot: presses shorter than a poll are not lost,
-// Alt+Enter never reaches the game, and letting the window go lets keys go.
+// Alt+Enter, Tab and F12 never reach the game, and letting the window go lets keys go.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdlBackend.h"
 
@@ -104,4 +109,86 @@ TEST_F(SdlKeyboard, ControllerButtonsAndStickActAsKeys)
         sdlPadAxis(s.axis, s.value);
         EXPECT_EQ(poll(), s.keys) << s.axis << " " << s.value;
     }
+}
+
+TEST_F(SdlKeyboard, ShouldersAndTheRightStickReachTheFieldCommandsAndDiagonals)
+{
+    // Left shoulder 9, right shoulder 10; right stick x 2, y 3.
+    sdlPadButton(9, true);
+    EXPECT_EQ(poll(), "60");
+    sdlPadButton(9, false);
+    sdlPadButton(10, true);
+    sdlPadButton(10, false);
+    EXPECT_EQ(poll(), "66");
+    struct Step {
+        int x, y;
+        const char* keys;
+    } corners[] = {{-30000, -30000, "199"}, {30000, -30000, "201"}, {-30000, 30000, "207"},
+                   {30000, 30000, "209"},   {30000, 0, ""},         {0, 0, ""}};
+    for (const Step& c : corners) {
+        sdlPadAxis(2, c.x);
+        sdlPadAxis(3, c.y);
+        poll(); // a corner passed on the way is latched for one poll
+        EXPECT_EQ(poll(), c.keys) << c.x << " " << c.y;
+    }
+}
+
+TEST_F(SdlKeyboard, TabAndF12NeverReachTheGame)
+{
+    constexpr int SC_TAB = 43, SC_F12 = 69;
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                ("ravmel-shots-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    PlatformOptions options;
+    options.headless = true;
+    options.screenshotDir = dir.string();
+    std::string error;
+    ASSERT_TRUE(platformInit(options, error)) << error;
+
+    sdlKeyEvent(SC_TAB, true, false, false);
+    EXPECT_TRUE(sdlTurbo());
+    sdlKeyEvent(SC_F12, true, false, false);
+    sdlKeyEvent(SC_F12, true, true, false); // the key's auto-repeat takes no second picture
+    sdlKeyEvent(SC_F12, false, false, false);
+    EXPECT_EQ(poll(), "");
+    sdlKeyEvent(SC_TAB, false, false, false);
+    EXPECT_FALSE(sdlTurbo());
+    EXPECT_EQ(poll(), "");
+
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".png");
+    std::ifstream png(shots[0], std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic, 8), "\x89PNG\r\n\x1a\n");
+    platformShutdown();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SdlKeyboard, TurboSkipsThreeRefreshesOfFourAndRunsTheClockFourTimesFaster)
+{
+    int skipped = 0;
+    for (int i = 0; i < 8; ++i)
+        skipped += sdlSkipRefresh();
+    EXPECT_EQ(skipped, 0);
+    sdlSetTurbo(true);
+    for (int i = 0; i < 8; ++i)
+        skipped += sdlSkipRefresh();
+    EXPECT_EQ(skipped, 6);
+
+    uint32_t game = sdlNow();
+    uint64_t real = SDL_GetTicks64();
+    SDL_Delay(20);
+    uint64_t realSpent = SDL_GetTicks64() - real;
+    uint32_t gameSpent = sdlNow() - game;
+    sdlSetTurbo(false);
+    EXPECT_GE(gameSpent + 4, 4 * realSpent); // a tick of rounding at either end
+    game = sdlNow();
+    real = SDL_GetTicks64();
+    SDL_Delay(10);
+    EXPECT_LE(sdlNow() - game, SDL_GetTicks64() - real + 1);
 }

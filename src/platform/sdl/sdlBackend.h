@@ -27,8 +27,9 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld);
 void sdlReleaseAllKeys();
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
 void sdlToggleFullScreen();
-// Game controllers, offered as keys (d-pad and left stick = arrows, A Enter,
-// B Esc, X and Start Space, Y F1, Back Esc).
+// Game controllers, offered as keys (d-pad and left stick = arrows, right
+// stick = the diagonals Home/PgUp/End/PgDn, A Enter, B Esc, X and Start
+// Space, Y F1, left shoulder F2, right shoulder F8, Back Esc).
 void sdlOpenControllers();
 void sdlCloseControllers();
 int sdlButtonKeyCode(int button); // -1 for a button with no key
@@ -37,5 +38,16 @@ void sdlPadAxis(int axis, int value);
 // Adds the controller's keys to a poll's snapshot.
 void sdlPadKeys(uint8_t keys[256]);
 void sdlControllerEvent(const SDL_Event& event);
+// The window's own keys, never seen by the game: F12 takes a screenshot,
+// Tab held turns the turbo on. True when the key was one of them.
+bool sdlWindowKey(int scancode, bool down, bool repeat);
+// While on, the clock runs four times faster and three of four refresh
+// waits are skipped, so every wait and fade takes a quarter of its time.
+void sdlSetTurbo(bool on);
+bool sdlTurbo();
+// True for a refresh the turbo skips (neither waited for nor shown).
+bool sdlSkipRefresh();
+// Writes the visible screen as a PNG into the screenshot directory; its path, or "".
+std::string sdlTakeScreenshot();
 // PC set-1 code for an SDL scancode (extended keys at 128 + code), -1 for none.
 int sdlKeyCode(int scancode);

@@ -1,6 +1,8 @@
 // sdlController.cpp -- game controllers offered as keys: the d-pad and the
-// left stick walk, A is Enter, B is Esc, X opens the command menu (Space),
-// Y talks (F1), Start is Space and Back is Esc.
+// left stick walk, the right stick walks the diagonals (Home, PgUp, End,
+// PgDn), A is Enter, B is Esc, X and Start open the command menu (Space) that
+// offers all eight field commands, Y talks (F1), the left shoulder searches
+// (F2), the right shoulder opens the party menu (F8) and Back is Esc.
 #include <SDL.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@ constexpr int STICK_OFF = 8000; // and below this it stops again
 
 SDL_GameController* pads[MAX_PADS];
 uint8_t padDown[256];
+int rightX = 0, rightY = 0;
 uint8_t padLatched[256];
 
 void setKey(int code, bool down)
@@ -42,6 +45,7 @@ void closePad(SDL_JoystickID id)
             pad = nullptr;
         }
     std::memset(padDown, 0, sizeof padDown);
+    rightX = rightY = 0;
 }
 
 } // namespace
@@ -69,6 +73,10 @@ int sdlButtonKeyCode(int button)
         return 57;
     case SDL_CONTROLLER_BUTTON_BACK:
         return 1;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return 60;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return 66;
     default:
         return -1;
     }
@@ -79,8 +87,24 @@ void sdlPadButton(int button, bool down)
     setKey(sdlButtonKeyCode(button), down);
 }
 
+// The right stick held towards a corner walks that diagonal.
+static void rightStick()
+{
+    bool left = rightX <= -STICK_ON, right = rightX >= STICK_ON;
+    bool up = rightY <= -STICK_ON, down = rightY >= STICK_ON;
+    setKey(199, up && left);    // Home
+    setKey(201, up && right);   // PgUp
+    setKey(207, down && left);  // End
+    setKey(209, down && right); // PgDn
+}
+
 void sdlPadAxis(int axis, int value)
 {
+    if (axis == SDL_CONTROLLER_AXIS_RIGHTX || axis == SDL_CONTROLLER_AXIS_RIGHTY) {
+        (axis == SDL_CONTROLLER_AXIS_RIGHTX ? rightX : rightY) = value;
+        rightStick();
+        return;
+    }
     int less, more;
     if (axis == SDL_CONTROLLER_AXIS_LEFTX)
         less = 203, more = 205;

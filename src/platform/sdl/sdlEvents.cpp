@@ -56,6 +56,7 @@ void pumpNowAndThen()
 
 void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
 {
+    if (sdlWindowKey(scancode, down, repeat)) return;
     int code = sdlKeyCode(scancode);
     if (code < 0) return;
     if (!down) {
@@ -78,6 +79,7 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
 void sdlReleaseAllKeys()
 {
     std::memset(keyDown, 0, sizeof keyDown);
+    sdlSetTurbo(false);
 }
 
 bool sdlPumpEvents()
@@ -119,11 +121,6 @@ void sdlPollKeys(uint8_t keys[256])
         keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
     std::memset(keyLatched, 0, sizeof keyLatched);
     sdlPadKeys(keys);
-}
-
-uint32_t sdlNow()
-{
-    return static_cast<uint32_t>(SDL_GetTicks64());
 }
 
 uint32_t sdlTicks()

@@ -218,6 +218,10 @@ void sdlShutdown()
 void sdlRefresh()
 {
     if (platformQuitRequested()) return;
+    if (sdlSkipRefresh()) {
+        visibleDirty = true; // shown by a later refresh
+        return;
+    }
     if (!videoUp) {
         restUntil(nextBoundary());
         return;

@@ -1,0 +1,98 @@
+// sdlComforts.cpp -- the window's own keys the game never sees: F12 takes a
+// screenshot, Tab held runs the clock and the refresh four times faster.
+#include <SDL.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/backend.h"
+#include "platform/pngShot.h"
+#include "platform/sdl/sdlBackend.h"
+
+namespace {
+
+constexpr int TURBO = 4;
+
+bool turbo = false;
+bool clockStarted = false;
+uint64_t lastReal = 0;  // SDL ticks at the last clock read
+uint64_t gameClock = 0; // runs TURBO times faster while Tab is held
+unsigned skipped = 0;
+
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// "<dir>/ravmel-20261222-165501.png", with -2, -3 ... when taken within a second.
+std::string screenshotName()
+{
+    std::string dir = platformOptions().screenshotDir;
+    if (dir.empty()) dir = ".";
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string base = dir + "/ravmel-" + stamp;
+    std::string path = base + ".png";
+    for (int n = 2; exists(path); ++n)
+        path = base + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
+} // namespace
+
+bool sdlWindowKey(int scancode, bool down, bool repeat)
+{
+    if (scancode == SDL_SCANCODE_TAB) {
+        sdlSetTurbo(down);
+        return true;
+    }
+    if (scancode != SDL_SCANCODE_F12) return false;
+    if (down && !repeat) sdlTakeScreenshot();
+    return true;
+}
+
+void sdlSetTurbo(bool on)
+{
+    sdlNow(); // the time so far counts at the old pace
+    turbo = on;
+}
+
+bool sdlTurbo()
+{
+    return turbo;
+}
+
+bool sdlSkipRefresh()
+{
+    if (!turbo) return false;
+    return ++skipped % TURBO != 0;
+}
+
+uint32_t sdlNow()
+{
+    uint64_t real = SDL_GetTicks64();
+    if (!clockStarted) {
+        clockStarted = true;
+        gameClock = lastReal = real;
+    }
+    if (real > lastReal) gameClock += (real - lastReal) * (turbo ? TURBO : 1);
+    lastReal = real;
+    return static_cast<uint32_t>(gameClock);
+}
+
+std::string sdlTakeScreenshot()
+{
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    std::string path = screenshotName(), error;
+    if (!writeScreenPng(path, platformSurface(SURFACE_VISIBLE), rgb, error)) {
+        std::fprintf(stderr, "ravmel: screenshot: %s\n", error.c_str());
+        return "";
+    }
+    std::fprintf(stderr, "ravmel: screenshot %s\n", path.c_str());
+    return path;
+}
