@@ -1,0 +1,70 @@
+#!/bin/sh
+# A game started from a save slot, recorded and replayed from the recording
+# alone; a backup brought back and forth; the data check's verdicts.
+set -eu
+bin=$1 data=$2 out=$3
+rm -rf "$out" && mkdir -p "$out"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cp -r "$data" "$out/pack"
+pack=$out/pack
+# A state from the new-game file with a header that can be loaded: map 9 at (30, 50).
+python3 - "$data/install.dta" "$pack/save.002" <<'PY'
+import sys
+d = bytearray(open(sys.argv[1], "rb").read())
+d[0:43] = bytes(33) + bytes([0, 9, 30, 50, 5, 39, 30]) + (100).to_bytes(2, "little") + bytes([1])
+open(sys.argv[2], "wb").write(d)
+PY
+
+# Continue from slot 2, walk, and record; the recording carries slot 2.
+printf 'wait 2500\nkey Right 3\nwait 300\n' > "$out/walk.txt"
+"$bin" --data "$pack" --continue 2 --script "$out/walk.txt" --record "$out/run.keys" \
+    --final-state "$out/recorded.bin" --trace "$out/recorded.trace"
+grep -q 'music start t.mid' "$out/recorded.trace" || fail "--continue did not reach the field"
+grep -q 'music start o.mid' "$out/recorded.trace" && fail "--continue played the title"
+cmp -s "$pack/save.002" "$out/recorded.bin" && fail "the walk changed nothing"
+rm "$pack/save.002" # the replay needs nothing but the recording
+"$bin" --data "$pack" --replay "$out/run.keys" --final-state "$out/replayed.bin" \
+    --trace "$out/replayed.trace"
+cmp "$out/recorded.bin" "$out/replayed.bin" || fail "the replay ended elsewhere"
+cmp "$out/recorded.trace" "$out/replayed.trace" || fail "the replay's trace differs"
+
+status=0
+"$bin" --data "$pack" --continue 2 2> "$out/err.txt" || status=$?
+[ "$status" -eq 2 ] && grep -q 'holds no valid save' "$out/err.txt" || fail "an empty slot was continued"
+
+# --restore swaps a slot with its backup, so a second one undoes the first.
+cp "$out/recorded.bin" "$pack/save.001"
+cp "$out/replayed.bin" "$pack/save.001.bak"
+printf 'X' >> "$pack/save.001.bak" # not a valid save
+status=0
+"$bin" --data "$pack" --restore 1 2> "$out/err.txt" || status=$?
+[ "$status" -eq 1 ] || fail "a broken backup was restored"
+cmp "$out/recorded.bin" "$pack/save.001" || fail "a refused restore changed the slot"
+cp "$data/install.dta" "$pack/save.001.bak"
+python3 - "$pack/save.001.bak" <<'PY'
+import sys
+d = bytearray(open(sys.argv[1], "rb").read())
+d[33:43] = bytes([2, 5, 10, 11, 5, 39, 30]) + (7).to_bytes(2, "little") + bytes([1])
+open(sys.argv[1], "wb").write(d)
+PY
+cp "$pack/save.001.bak" "$out/older.bin"
+"$bin" --data "$pack" --restore 1 > /dev/null
+cmp "$out/older.bin" "$pack/save.001" && cmp "$out/recorded.bin" "$pack/save.001.bak" ||
+    fail "--restore did not swap the slot and its backup"
+"$bin" --data "$pack" --restore 1 > /dev/null
+cmp "$out/recorded.bin" "$pack/save.001" || fail "a second --restore did not undo the first"
+
+# --check-data: the pack as built, then broken.
+"$bin" --check-data "$data" > "$out/check.txt" || fail "the built pack fails the check"
+grep -q 'the free content pack; the game can be played' "$out/check.txt" || fail "pack not named"
+rm "$pack/say.txt" "$pack/ravmel-pack.txt"
+head -c 100 "$data/field.dta" > "$pack/field.dta"
+status=0
+"$bin" --check-data "$pack" > "$out/check.txt" || status=$?
+[ "$status" -eq 1 ] || fail "a broken pack passed the check ($status)"
+for want in 'say.txt: missing' 'field.dta: 100 bytes, must be 35912' \
+    'not the free content pack; the game cannot be played'; do
+    grep -qF "$want" "$out/check.txt" || { cat "$out/check.txt" >&2; fail "no '$want'"; }
+done
+echo ok

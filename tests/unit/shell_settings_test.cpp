@@ -1,0 +1,156 @@
+// The settings file: what each line sets, what a bad line says, and where
+// the settings, saves and screenshots go.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable for one test and puts it back afterwards.
+struct EnvVar {
+    std::string name;
+    bool had;
+    std::string old;
+    EnvVar(const char* n, const std::string& value) : name(n)
+    {
+        const char* v = std::getenv(n);
+        had = v != nullptr;
+        if (had) old = v;
+        if (value.empty())
+            ::unsetenv(n);
+        else
+            ::setenv(n, value.c_str(), 1);
+    }
+    ~EnvVar()
+    {
+        if (had)
+            ::setenv(name.c_str(), old.c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+};
+
+fs::path scratch()
+{
+    fs::path dir = fs::path(::testing::TempDir()) /
+                   ("ravmel-settings-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+} // namespace
+
+TEST(Settings, EveryKeyIsReadAndBadLinesAreNamedWithoutStoppingTheRest)
+{
+    Settings s;
+    std::vector<std::string> problems;
+    parseSettings("\xEF\xBB\xBF# mine\n"
+                  "fullscreen = no\n"
+                  "scale=3   # a comment after a value\n"
+                  "soundfont = /fonts/My Font.sf2\n"
+                  "music_volume = 101\n"
+                  "effect_volume = 40\r\n"
+                  "volume = 5\n"
+                  "scale\n"
+                  "fullscreen = maybe\n",
+                  "settings.ini", s, problems);
+    EXPECT_TRUE(s.windowed);
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_EQ(s.soundFont, "/fonts/My Font.sf2");
+    EXPECT_EQ(s.musicVolume, 100); // out of range: the default stays
+    EXPECT_EQ(s.effectVolume, 40);
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "settings.ini: line 5: music_volume takes 0..100",
+                            "settings.ini: line 7: unknown setting 'volume'",
+                            "settings.ini: line 8: expected 'name = value'",
+                            "settings.ini: line 9: fullscreen takes yes or no",
+                        }));
+}
+
+TEST(Settings, WhatIsWrittenReadsBackTheSame)
+{
+    Settings s;
+    s.windowed = true;
+    s.scale = 2;
+    s.soundFont = "/usr/share/sounds/sf2/x.sf2";
+    s.musicVolume = 0;
+    s.effectVolume = 75;
+    Settings back;
+    std::vector<std::string> problems;
+    parseSettings(formatSettings(s), "x", back, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(formatSettings(back), formatSettings(s));
+}
+
+TEST(Settings, AMissingFileChangesNothing)
+{
+    Settings s;
+    std::vector<std::string> problems;
+    loadSettings((scratch() / "none.ini").string(), s, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(s.windowed);
+    EXPECT_EQ(s.musicVolume, 100);
+}
+
+TEST(UserPaths, XdgDirectoriesWinAndRelativeOnesAreIgnored)
+{
+    EnvVar home("HOME", "/home/p");
+    {
+        EnvVar config("XDG_CONFIG_HOME", "/cfg");
+        EnvVar data("XDG_DATA_HOME", "/dat");
+        EXPECT_EQ(settingsPath(), "/cfg/ravmel/settings.ini");
+        EXPECT_EQ(userDataDirectory(), "/dat/ravmel");
+    }
+    EnvVar config("XDG_CONFIG_HOME", "relative/cfg");
+    EnvVar data("XDG_DATA_HOME", "");
+    EXPECT_EQ(settingsPath(), "/home/p/.config/ravmel/settings.ini");
+    EXPECT_EQ(userDataDirectory(), "/home/p/.local/share/ravmel");
+}
+
+TEST(UserPaths, SavesStayBesideWritableDataElseGoToTheUsersDataDirectory)
+{
+    fs::path dir = scratch();
+    EnvVar data("XDG_DATA_HOME", (dir / "share").string());
+    EXPECT_EQ(chooseSaveDirectory(dir.string()), dir.string());
+    fs::path gone = dir / "no-such-pack";
+    EXPECT_EQ(chooseSaveDirectory(gone.string()), (dir / "share" / "ravmel").string());
+    EXPECT_TRUE(fs::is_directory(dir / "share" / "ravmel")); // made on the way
+    if (::geteuid() != 0) { // the superuser may write anywhere
+        fs::create_directories(dir / "ro");
+        fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(chooseSaveDirectory((dir / "ro").string()),
+                  (dir / "share" / "ravmel").string());
+        fs::permissions(dir / "ro", fs::perms::owner_all);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(UserPaths, ScreenshotsGoToThePicturesDirectoryWhenThereIsOne)
+{
+    fs::path dir = scratch();
+    EnvVar home("HOME", dir.string());
+    EnvVar config("XDG_CONFIG_HOME", (dir / "cfg").string());
+    EnvVar pictures("XDG_PICTURES_DIR", "");
+    EXPECT_EQ(picturesDirectory("/saves"), "/saves");
+    fs::create_directories(dir / "cfg");
+    fs::create_directories(dir / "Bilder");
+    {
+        std::FILE* f = std::fopen((dir / "cfg" / "user-dirs.dirs").c_str(), "w");
+        std::fputs("# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(picturesDirectory("/saves"), (dir / "Bilder").string());
+    EnvVar set("XDG_PICTURES_DIR", (dir / "cfg").string());
+    EXPECT_EQ(picturesDirectory("/saves"), (dir / "cfg").string());
+    fs::remove_all(dir);
+}
