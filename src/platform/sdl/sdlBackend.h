@@ -15,6 +15,8 @@ bool sdlPumpEvents();
 // Waits for the next vertical refresh and shows the visible surface.
 void sdlRefresh();
 void sdlVisibleChanged();
+// The window must be painted again although the image did not change.
+void sdlWindowExposed();
 // Shows the visible surface if it changed and a refresh is due.
 void sdlRefreshIfDue();
 uint32_t sdlTicks();

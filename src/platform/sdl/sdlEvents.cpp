@@ -36,7 +36,7 @@ void windowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESTORED:
-        sdlVisibleChanged();
+        sdlWindowExposed();
         break;
     default:
         break;
@@ -99,6 +99,10 @@ bool sdlPumpEvents()
         case SDL_KEYUP:
             keyEvent(event.key);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            sdlWindowExposed();
+            break;
         default:
             sdlControllerEvent(event);
             break;
@@ -134,7 +138,13 @@ void sdlIdleUntil(uint32_t deadline)
 {
     for (;;) {
         int32_t left = static_cast<int32_t>(deadline - sdlNow());
-        if (left <= 1 || platformQuitRequested()) return;
+        if (left <= 0 || platformQuitRequested()) return;
+        if (left == 1) {
+            // The clock counts whole milliseconds: nap a quarter of one and
+            // let the caller look again, rather than spin through it.
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+            return;
+        }
         SDL_Delay(static_cast<uint32_t>(left - 1 < 4 ? left - 1 : 4));
         sdlPumpEvents();
         sdlRefreshIfDue();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/screenConvert.h"
 #include "platform/sdl/sdlBackend.h"
 
 namespace {
@@ -17,6 +18,8 @@ SDL_Texture* texture = nullptr;
 bool videoUp = false;
 bool vsyncPacing = false; // the renderer's present waits for the refresh
 bool visibleDirty = true;
+bool repaint = true; // the window lost its picture (exposed, resized, mode change)
+ShownScreen shown;
 double countsPerMs = 1.0;
 uint64_t paceStart = 0; // performance counter at the first refresh boundary
 uint64_t lastShown = 0;
@@ -26,8 +29,9 @@ uint64_t counter()
     return SDL_GetPerformanceCounter();
 }
 
-// Sleeps until the performance counter reaches `target`: in short naps up to
-// about a fraction of a millisecond before it, then a brief spin.
+// Sleeps until the performance counter reaches `target`, in naps of at most
+// 4 ms; no spinning: a wake a few microseconds late costs nothing on a timer
+// of our own, and spinning would cost a share of a core.
 void restUntil(uint64_t target)
 {
     for (;;) {
@@ -35,11 +39,8 @@ void restUntil(uint64_t target)
         if (now >= target) return;
         double ms = (target - now) / countsPerMs;
         if (platformQuitRequested()) return;
-        if (ms > 0.3)
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(static_cast<long>(std::min(ms - 0.25, 4.0) * 1000)));
-        else
-            std::this_thread::yield();
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(static_cast<long>(std::min(ms, 4.0) * 1000) + 1));
         if (ms > 2.0) sdlPumpEvents();
     }
 }
@@ -69,44 +70,54 @@ SDL_Rect imageRect()
     return rect;
 }
 
-void convertVisible()
+// Converts the rows that changed since the last refresh straight into the
+// locked texture. False when nothing changed and the window can stay as it is.
+bool convertVisible()
 {
     uint8_t rgb[768];
     platformGetPalette(rgb);
+    const uint8_t* image = platformSurface(SURFACE_VISIBLE);
+    int first = 0, end = 0;
+    changedRows(shown, image, rgb, first, end);
+    if (first == end) return false;
     uint32_t colour[256];
-    for (int i = 0; i < 256; ++i)
-        colour[i] = 0xFF000000u | rgb[3 * i] << 16 | rgb[3 * i + 1] << 8 | rgb[3 * i + 2];
+    buildColourTable(rgb, colour);
+    SDL_Rect band = {0, first, SCREEN_WIDTH, end - first};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-    const uint8_t* src = platformSurface(SURFACE_VISIBLE);
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        const uint8_t* in = src + y * SCREEN_WIDTH;
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            row[x] = colour[in[x]];
-    }
+    if (SDL_LockTexture(texture, &band, &pixels, &pitch) != 0) return true;
+    convertRows(image, colour, static_cast<uint8_t*>(pixels), pitch, first, end);
     SDL_UnlockTexture(texture);
+    markShown(shown, image, rgb, first, end);
+    return true;
 }
 
-void show()
+// Shows the visible image; a refresh in which neither the image nor its
+// colours changed draws nothing, unless the window itself needs repainting.
+bool show()
 {
-    convertVisible();
+    bool changed = convertVisible();
+    visibleDirty = false;
+    if (!changed && !repaint) return false;
+    repaint = false;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect rect = imageRect();
     SDL_RenderCopy(renderer, texture, nullptr, &rect);
     SDL_RenderPresent(renderer);
-    visibleDirty = false;
     lastShown = counter();
+    return true;
 }
 
 double msPerShow()
 {
+    repaint = true;
     show();
     uint64_t start = counter();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        repaint = true;
         show();
+    }
     return (counter() - start) / countsPerMs / 4.0;
 }
 
@@ -198,6 +209,8 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     SDL_ShowCursor(options.windowed ? SDL_ENABLE : SDL_DISABLE);
     choosePacing();
     paceStart = counter();
+    shown.valid = false;
+    repaint = true;
     show();
     return true;
 }
@@ -227,11 +240,20 @@ void sdlRefresh()
         return;
     }
     if (!vsyncPacing) restUntil(nextBoundary());
-    show();
+    // Without a present to wait on, vsync cannot pace the loop: our timer does.
+    if (!show() && vsyncPacing) restUntil(nextBoundary());
 }
 
 void sdlVisibleChanged()
 {
+    visibleDirty = true;
+}
+
+void sdlWindowExposed()
+{
+    // Cheap and rare: convert everything again, in case the texture was lost too.
+    shown.valid = false;
+    repaint = true;
     visibleDirty = true;
 }
 
@@ -248,7 +270,7 @@ void sdlToggleFullScreen()
     bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    visibleDirty = true;
+    sdlWindowExposed();
 }
 
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)

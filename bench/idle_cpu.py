@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""idle_cpu.py -- processor time of the real window build while the game waits.
+
+Usage: idle_cpu.py GAME HEADLESS DATA [SECONDS]
+
+Runs the SDL build under Xvfb (60 Hz pacing of its own) on recorded keys and
+reports CPU seconds per wall second of the whole process, every thread
+counted, while the game stands on the field, while a menu waits (its cursor
+blinks) and during a fade. The keys are recorded first with the headless build,
+so a recording always fits the content it runs on. Prints one line per case:
+"<case> <cpu per wall second>".
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "key Space\nkey Enter\nkey Space\n"
+# (name, key script, trace line that starts the measurement, delay after it
+# in seconds, seconds measured or None for the full length)
+CASES = [
+    ("field", TITLE + "wait 500\nkey Right\nwait 30000\n", r"key 205 up", 1.0, None),
+    ("menu", TITLE + "wait 500\nkey Space\nwait 30000\n", r"key 57 up", 1.0, None),
+    # The logo's fade out after the first Space: 110 refreshes, about 1.8 s.
+    ("fade", TITLE + "wait 30000\n", r"fade out", 0.1, 1.5),
+]
+
+
+def cpu_seconds(pid):
+    """User and system time of every thread of the process (like getrusage)."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total / 1e9
+
+
+def start_xvfb():
+    for n in range(90, 120):
+        if os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        if proc.poll() is None:
+            return proc, f":{n}"
+    sys.exit("idle_cpu: no free X display for Xvfb")
+
+
+def wait_for_line(path, pattern, proc, timeout=120):
+    deadline = time.monotonic() + timeout
+    want = re.compile(r"^\d+ " + pattern)
+    while time.monotonic() < deadline and proc.poll() is None:
+        try:
+            with open(path) as f:
+                if any(want.match(line) for line in f):
+                    return True
+        except OSError:
+            pass
+        time.sleep(0.02)
+    return False
+
+
+def measure(game, headless, data, work, display, case, seconds):
+    name, script, marker, settle, length = case
+    length = length or seconds
+    keys = os.path.join(work, name + ".keys")
+    script_file = os.path.join(work, name + ".txt")
+    with open(script_file, "w") as f:
+        f.write(script)
+    subprocess.run([headless, "--script", script_file, "--data", data, "--record", keys],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    trace = os.path.join(work, name + ".trace")
+    env = dict(os.environ, DISPLAY=display)
+    proc = subprocess.Popen([game, "--windowed"] + os.environ.get("IDLE_ARGS", "").split() + ["--replay", keys, "--data", data, "--trace", trace],
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        if not wait_for_line(trace, marker, proc):
+            return None
+        time.sleep(settle)
+        cpu0, wall0 = cpu_seconds(proc.pid), time.monotonic()
+        time.sleep(length)
+        cpu1, wall1 = cpu_seconds(proc.pid), time.monotonic()
+        if proc.poll() is not None:
+            return None
+        return (cpu1 - cpu0) / (wall1 - wall0)
+    finally:
+        proc.kill()
+        proc.wait()
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    game, headless, data = sys.argv[1:4]
+    seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 10.0
+    xvfb, display = start_xvfb()
+    try:
+        with tempfile.TemporaryDirectory() as work:
+            for case in CASES:
+                result = measure(game, headless, data, work, display, case, seconds)
+                print(case[0], "n/a" if result is None else f"{result:.4f}", flush=True)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,77 @@
+// screenConvert.cpp -- palette conversion of the visible image, skipping rows that did not change.
+#include "platform/screenConvert.h"
+
+#include <cstring>
+
+namespace {
+
+bool rowChanged(const ShownScreen& shown, const uint8_t* image, int y, const uint64_t moved[4])
+{
+    const uint64_t* uses = shown.rowColours[y];
+    if ((uses[0] & moved[0]) | (uses[1] & moved[1]) | (uses[2] & moved[2]) | (uses[3] & moved[3]))
+        return true;
+    return std::memcmp(image + y * SCREEN_WIDTH, shown.image + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0;
+}
+
+} // namespace
+
+void buildColourTable(const uint8_t rgb[768], uint32_t colour[256])
+{
+    for (int i = 0; i < 256; ++i)
+        colour[i] = 0xFF000000u | uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 |
+                    rgb[3 * i + 2];
+}
+
+void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels, int pitch,
+                 int first, int end)
+{
+    for (int y = first; y < end; ++y) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(pixels + (y - first) * pitch);
+        const uint8_t* in = image + y * SCREEN_WIDTH;
+        // Four pixels a step: one 32-bit read, four table look-ups.
+        for (int x = 0; x < SCREEN_WIDTH; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, in + x, 4);
+            out[x] = colour[four & 0xFF];
+            out[x + 1] = colour[(four >> 8) & 0xFF];
+            out[x + 2] = colour[(four >> 16) & 0xFF];
+            out[x + 3] = colour[four >> 24];
+        }
+    }
+}
+
+void changedRows(const ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
+                 int& first, int& end)
+{
+    first = 0;
+    end = SCREEN_HEIGHT;
+    if (!shown.valid) return;
+    uint64_t moved[4] = {};
+    for (int i = 0; i < 256; ++i)
+        if (std::memcmp(rgb + 3 * i, shown.rgb + 3 * i, 3) != 0) moved[i >> 6] |= 1ull << (i & 63);
+    while (first < SCREEN_HEIGHT && !rowChanged(shown, image, first, moved))
+        ++first;
+    if (first == SCREEN_HEIGHT) {
+        first = end = 0;
+        return;
+    }
+    while (end - 1 > first && !rowChanged(shown, image, end - 1, moved))
+        --end;
+}
+
+void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first,
+               int end)
+{
+    if (end > first)
+        std::memcpy(shown.image + first * SCREEN_WIDTH, image + first * SCREEN_WIDTH,
+                    size_t(end - first) * SCREEN_WIDTH);
+    for (int y = first; y < end; ++y) {
+        uint64_t* uses = shown.rowColours[y];
+        uses[0] = uses[1] = uses[2] = uses[3] = 0;
+        const uint8_t* row = image + y * SCREEN_WIDTH;
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            uses[row[x] >> 6] |= 1ull << (row[x] & 63);
+    }
+    std::memcpy(shown.rgb, rgb, 768);
+    shown.valid = true;
+}

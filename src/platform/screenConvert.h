@@ -1,0 +1,30 @@
+// screenConvert.h -- the 8-bit visible image turned into 32-bit colour, only where it changed.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// What the window shows now: the image and the palette it was converted in.
+// A window refresh converts only the rows that differ from it.
+struct ShownScreen {
+    uint8_t image[SCREEN_WIDTH * SCREEN_HEIGHT];
+    uint8_t rgb[768];
+    uint64_t rowColours[SCREEN_HEIGHT][4]; // which palette entries each row uses
+    bool valid = false; // false: nothing shown yet, every row must be converted
+};
+
+// 0xAARRGGBB for each of the 256 palette entries (r g b r g b ...).
+void buildColourTable(const uint8_t rgb[768], uint32_t colour[256]);
+// Converts rows first..end-1 of `image` into `pixels`, whose row `first`
+// starts at `pixels` and rows are `pitch` bytes apart.
+void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels, int pitch,
+                 int first, int end);
+// The band of rows [first, end) that holds every row whose pixels, or the
+// colour of one of whose pixels, differ from what is shown; first == end
+// when nothing changed.
+void changedRows(const ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
+                 int& first, int& end);
+// Notes rows [first, end) of `image` and the palette as shown.
+void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first,
+               int end);
