@@ -5,12 +5,37 @@
 
 namespace {
 
-bool rowChanged(const ShownScreen& shown, const uint8_t* image, int y, const uint64_t moved[4])
+// Which palette entries a row uses, found when first asked and kept until
+// the row changes: a refresh after a palette step then costs a few tests a row.
+const uint64_t* rowColours(ShownScreen& shown, int y)
 {
-    const uint64_t* uses = shown.rowColours[y];
-    if ((uses[0] & moved[0]) | (uses[1] & moved[1]) | (uses[2] & moved[2]) | (uses[3] & moved[3]))
+    uint64_t* uses = shown.rowColours[y];
+    if (shown.coloursKnown[y]) return uses;
+    // Plain stores into a table of flags, folded into bits afterwards:
+    // setting bits directly would chain every pixel on the one before.
+    uint8_t seen[256] = {};
+    const uint8_t* row = shown.image + y * SCREEN_WIDTH;
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+        seen[row[x]] = 1;
+    for (int word = 0; word < 4; ++word) {
+        uint64_t bits = 0;
+        for (int bit = 0; bit < 64; ++bit)
+            bits |= uint64_t(seen[word * 64 + bit]) << bit;
+        uses[word] = bits;
+    }
+    shown.coloursKnown[y] = true;
+    return uses;
+}
+
+bool rowChanged(ShownScreen& shown, const uint8_t* image, int y, bool paletteMoved,
+                const uint64_t moved[4])
+{
+    if (std::memcmp(image + y * SCREEN_WIDTH, shown.image + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0)
         return true;
-    return std::memcmp(image + y * SCREEN_WIDTH, shown.image + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0;
+    if (!paletteMoved) return false;
+    const uint64_t* uses = rowColours(shown, y);
+    return (uses[0] & moved[0]) | (uses[1] & moved[1]) | (uses[2] & moved[2]) |
+           (uses[3] & moved[3]);
 }
 
 } // namespace
@@ -40,7 +65,7 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
     }
 }
 
-void changedRows(const ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
+void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
                  int& first, int& end)
 {
     first = 0;
@@ -49,13 +74,14 @@ void changedRows(const ShownScreen& shown, const uint8_t* image, const uint8_t r
     uint64_t moved[4] = {};
     for (int i = 0; i < 256; ++i)
         if (std::memcmp(rgb + 3 * i, shown.rgb + 3 * i, 3) != 0) moved[i >> 6] |= 1ull << (i & 63);
-    while (first < SCREEN_HEIGHT && !rowChanged(shown, image, first, moved))
+    bool paletteMoved = (moved[0] | moved[1] | moved[2] | moved[3]) != 0;
+    while (first < SCREEN_HEIGHT && !rowChanged(shown, image, first, paletteMoved, moved))
         ++first;
     if (first == SCREEN_HEIGHT) {
         first = end = 0;
         return;
     }
-    while (end - 1 > first && !rowChanged(shown, image, end - 1, moved))
+    while (end - 1 > first && !rowChanged(shown, image, end - 1, paletteMoved, moved))
         --end;
 }
 
@@ -65,13 +91,8 @@ void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
     if (end > first)
         std::memcpy(shown.image + first * SCREEN_WIDTH, image + first * SCREEN_WIDTH,
                     size_t(end - first) * SCREEN_WIDTH);
-    for (int y = first; y < end; ++y) {
-        uint64_t* uses = shown.rowColours[y];
-        uses[0] = uses[1] = uses[2] = uses[3] = 0;
-        const uint8_t* row = image + y * SCREEN_WIDTH;
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            uses[row[x] >> 6] |= 1ull << (row[x] & 63);
-    }
+    for (int y = first; y < end; ++y)
+        shown.coloursKnown[y] = false;
     std::memcpy(shown.rgb, rgb, 768);
     shown.valid = true;
 }

@@ -10,7 +10,8 @@
 struct ShownScreen {
     uint8_t image[SCREEN_WIDTH * SCREEN_HEIGHT];
     uint8_t rgb[768];
-    uint64_t rowColours[SCREEN_HEIGHT][4]; // which palette entries each row uses
+    uint64_t rowColours[SCREEN_HEIGHT][4]; // which palette entries each row uses,
+    bool coloursKnown[SCREEN_HEIGHT];        // once found
     bool valid = false; // false: nothing shown yet, every row must be converted
 };
 
@@ -23,7 +24,7 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
 // The band of rows [first, end) that holds every row whose pixels, or the
 // colour of one of whose pixels, differ from what is shown; first == end
 // when nothing changed.
-void changedRows(const ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
+void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
                  int& first, int& end);
 // Notes rows [first, end) of `image` and the palette as shown.
 void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first,
