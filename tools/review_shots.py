@@ -22,7 +22,7 @@ def state_with(install, map_number, x, y, party=1, facing=0, flags=()):
     for h in range(party):
         o = 43 + HERO * h
         struct.pack_into("<hh", state, o + 12, 900, 900)       # hp: the scene must not end
-        struct.pack_into("<h", state, o + 26, 2000)            # attack: every foe falls at a blow
+        struct.pack_into("<h", state, o + 26, 1)               # attack: nor the battle
         state[o + 33] = 0
     for f in flags:
         state[f] = 1
@@ -44,19 +44,16 @@ def run(game, data, scratch, name, save, script):
 
 
 def battle_walk(game, data, scratch, save):
-    """Keys that walk the field until a battle against four enemies has begun. The party
-    wins every fight at a blow and walks on; the run is deterministic, so the keys found
-    always lead to the same battle."""
-    rounds = ["key Left", "key Enter", "key Right", "key Enter",
-              "key Left", "key Enter", "key Right", "key Esc"] * 60
-    for n in range(1, len(rounds)):
-        if not rounds[n - 1].startswith("key Left") and not rounds[n - 1].startswith("key Right"):
-            continue
-        script = CONTINUE + rounds[:n] + ["wait 2000"]
+    """Keys that walk the field until a battle against four enemies has begun. The three
+    characters of region 7 draw random numbers as they wander, so waiting a little longer
+    before the walk meets other foes; the run is deterministic, so the wait found always
+    leads to the same battle."""
+    walk = ["key Left", "key Right"] * 60
+    for wait in range(0, 20000, 170):
+        script = CONTINUE + [f"wait {wait}"] + walk + ["wait 2000"]
         work = run(game, data, scratch, "battle", save, script + ["shot probe.png"])
         trace = open(os.path.join(work, "trace.txt"), encoding="utf-8").read()
-        music = [line.split()[-1] for line in trace.splitlines() if "music start" in line]
-        if music and music[-1] == "f.mid" and foes_on(os.path.join(work, "probe.png")) == 4:
+        if "f.mid" in trace and foes_on(os.path.join(work, "probe.png")) == 4:
             return script
     raise SystemExit("no battle with four foes found")
 
@@ -96,7 +93,7 @@ def main():
     for name, (save, script) in scenes.items():
         work = run(game, data, scratch, name, save, script)
         shutil.copy(os.path.join(work, name + ".png"), os.path.join(out, name + ".png"))
-    save = state_with(install, 5, 31, 22, party=4, facing=2)
+    save = state_with(install, 7, 32, 28, party=4, facing=2)
     work = run(game, data, scratch, "battle", save, battle_walk(game, data, scratch, save) + ["shot battle.png"])
     shutil.copy(os.path.join(work, "battle.png"), os.path.join(out, "battle.png"))
     shutil.rmtree(scratch, ignore_errors=True)

@@ -276,7 +276,7 @@ def battle_field():
             n = hash2(x % 160, y, 7) % 100
             if n < 4 + depth * 6:
                 v += 0.2
-            if y > BATTLE_H - 9 and (x + y) % (BATTLE_H - y) == 0:
+            if y > BATTLE_H - 9 and (x % 160 + y) % (BATTLE_H - y) == 0:
                 c.set(x, y, T)
                 continue
             c.set(x, y, tone(R["grass"], v, x, y))
@@ -312,7 +312,7 @@ def battle_hall():
             u = (x % 160 - 80) / (0.4 + depth * 0.6)
             joint = abs((u % 28) - 14) > 13 or ((y - floor_top) ** 0.8) % (size * 0.5) < 1
             v = 0.25 + depth * 0.35
-            if y > BATTLE_H - 9 and (x + y) % (BATTLE_H - y) == 0:
+            if y > BATTLE_H - 9 and (x % 160 + y) % (BATTLE_H - y) == 0:
                 continue
             c.set(x, y, s[1] if joint else tone(s, v, x, y))
     return c
@@ -366,12 +366,12 @@ def pic_opening():
     sky(c, R["night"], 0, 400, 0.0, 0.3)
     # black clouds with a red glow beneath them, over a far-off dark castle
     for k, (cx, cy, w) in enumerate(((120, 60, 260), (360, 40, 300), (560, 90, 240), (250, 130, 280), (480, 170, 260))):
-        cloud(c, cx, cy, w, R["gloom"], lift=-0.35, seed=10 + k)
-    for y in range(300, 400):
-        for x in range(0, SW):
-            d = math.hypot((x - 470) / 2.5, y - 390) / 110
-            if d < 1 and (hash2(x, y, 3) % 16) < (1 - d) * 20:
-                c.set(x, y, R["blood"][min(7, int((1 - d) * 4))])
+        cloud(c, cx, cy, w, R["gloom"][:5], lift=-0.2, seed=10 + k)
+    for y in range(360, 400):
+        for x in range(340, 600):
+            d = math.hypot((x - 470) / 3, (y - 400) * 1.2) / 45
+            if d < 1 and (hash2(x, y, 3) % 16) < (1 - d) * 22:
+                c.set(x, y, R["blood"][1 + int((1 - d) * 3.5)])
     ridge(c, 400, 70, [(320, 0.5), (90, 0.35), (31, 0.15)], 5, lambda x, y, d: tone(R["ink"], 0.3 - d * 0.003, x, y))
     # the dark castle on its crag
     base = 356
@@ -381,7 +381,7 @@ def pic_opening():
         c.poly([(tx - 9, top + 2), (tx, top - 18), (tx + 9, top + 2)], R["ink"][0])
         c.set(tx, top + 12, R["fire"][6])
     # lightning
-    x, y = 300, 150
+    x, y = 70, 120
     r = Rand(4)
     while y < 330:
         nx, ny = x + r.below(19) - 9, y + 8 + r.below(10)
@@ -423,8 +423,12 @@ def pic_end1():
     for k, (cx, cy, w) in enumerate(((90, 150, 220), (560, 140, 240), (200, 240, 150), (470, 250, 160))):
         cloud(c, cx, cy, w, R["gloom"], lift=-0.2, seed=30 + k)
     for k in range(9):
+        # rays of the new sun, kept below the story text
         a = math.radians(-160 + k * 17.5)
-        c.line(320, 300, 320 + math.cos(a) * 330, 300 + math.sin(a) * 330, R["gold"][6])
+        for t in range(40, 260):
+            x, y = round(320 + math.cos(a) * t), round(300 + math.sin(a) * t)
+            if y > 200 and t % 9 < 6:
+                c.set(x, y, R["gold"][6])
     # the black sea with the sinking castle
     for y in range(330, SH):
         for x in range(SW):

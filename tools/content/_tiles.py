@@ -228,11 +228,13 @@ def t_square():
 
     def paint(x, dy, a, b):
         n = hash2(x, dy, 77) % 100
-        if n < 4:
+        if n < 9:
             return e[4]
-        if n > 96:
+        if n > 97:
             return R["stone"][5]
-        return tone(e, 0.66 + 0.04 * math.sin(a * 0.5 + b * 0.3), x, dy)
+        if n > 91:
+            return e[6]
+        return tone(e, 0.64 + 0.05 * math.sin(a * 0.8) * math.sin(b * 0.8), x, dy)
     return ground(16, paint)
 
 
@@ -245,7 +247,7 @@ def t_cave_floor():
             return rk[1]
         if n > 94:
             return rk[4]
-        return tone(rk, 0.32 + 0.05 * math.sin(a * 0.9) * math.cos(b * 0.7), x, dy)
+        return tone(rk, 0.48 + 0.05 * math.sin(a * 0.9) * math.cos(b * 0.7), x, dy)
     return ground(16, paint)
 
 
@@ -409,7 +411,8 @@ def t_cave_wall():
 
     def top(x, y, a, b):
         n = hash2(x, y, 19) % 100
-        return rk[2] if n < 12 else tone(rk, 0.62 + 0.08 * math.sin(a + b), x, y)
+        # the top of the rock is in darkness, so the lit floor reads as the way on
+        return rk[0] if n < 70 else rk[1]
     return box(40, 24, top, rough(0.5), rough(0.3))
 
 
