@@ -550,6 +550,7 @@ def main():
         route(p)
     finally:
         p.save()
+        shutil.rmtree(p.tmp, ignore_errors=True)
         print(f"{len(p.lines)} lines, {p.runs} runs")
 
 
