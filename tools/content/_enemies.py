@@ -51,7 +51,7 @@ def quadruped(p, strike, w=48, h=48):
         c.line(lx + 2, by + 2, fx + 2, foot, lambda x, y: tone(fur, 0.2, x, y), 3)
     tails = p.get("tails", 1)
     for t in range(tails):
-        ang = math.radians(200 + (t - (tails - 1) / 2) * (16 if tails > 1 else 0) - (10 if strike else 0))
+        ang = math.radians(p.get("fan", 200) + (t - (tails - 1) / 2) * (16 if tails > 1 else 0) - (10 if strike else 0))
         length = p.get("tail", 10)
         tx, ty = bx - brx + 2, by - 2
         ex, ey = tx + math.cos(ang) * length, ty - abs(math.sin(ang)) * length - 4
@@ -303,7 +303,7 @@ def person(t, frame):
     k, cls = PEOPLE[t]
     n = [1 + 3 * (cls - 1), 3 * cls, 0][frame]
     c = battle_person(k, n)
-    out = Canvas(48, 48)
+    out = Canvas(c.w + 8, c.h)
     out.blit(c, 4, 0, mirror=True)
     return out
 
@@ -438,10 +438,10 @@ def draw(t, frame):
     makers = {
         1: lambda: rats(strike),
         2: lambda: mushroom(strike),
-        4: lambda: quadruped(dict(fur="grey", tail=10, snout=4), strike),
+        4: lambda: quadruped(dict(fur="grey", tail=11, tail_w=3, snout=5.5, ry=5.5, tall=3, head=5.5), strike),
         5: lambda: quadruped(dict(fur="earth", rx=13, ry=8, head=6, tail=4, tusks=True, snout=3.5, snout_ramp="rose"), strike),
         6: lambda: dokkaebi(strike),
-        7: lambda: quadruped(dict(fur="bone", tails=9, tail=13, tail_tip="sky", snout=4, eye="blood"), strike),
+        7: lambda: quadruped(dict(fur="bone", tails=9, tail=14, fan=165, tail_ramp="gold", tail_tip="bone", snout=5, ry=6, tall=2, eye="blood"), strike),
         8: lambda: jangseung(strike),
         9: lambda: quadruped(dict(fur="fire", stripes=True, rx=15, ry=8, head=7, tail=13, snout=3.5, snout_ramp="bone"), strike, 56, 48),
         10: lambda: snake(strike),

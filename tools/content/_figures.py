@@ -271,84 +271,93 @@ def battle_hero(h, frame):
     return battle_person(HEROES[h], frame)
 
 
+S = 1.3          # battle figures are drawn larger than field figures by this much
+BW, BH = 48, 60  # their frame
+
+
 def battle_person(k, frame):
     """A person in battle, facing left: frame 0 hurt, then per weapon class 1..5 a rest
     frame and two strike frames."""
-    c = Canvas(40, 48)
+    c = Canvas(BW, BH)
     coat, legs = R[k["coat"]], R[k["legs"]]
+    skin = R[k.get("skin", "skin")]
     hurt = frame == 0
     cls, stage = ((frame - 1) // 3 + 1, (frame - 1) % 3) if frame else (1, 0)
     arm_angle, weapon_angle, lean = POSES[cls][stage]
     if hurt:
         arm_angle, weapon_angle, lean = 200, 240, -3
-    foot = 45
-    hip_x, hip_y = 21 - lean // 2, 32
+    lean = round(lean * S)
+    foot = BH - 4
+    hip_x, hip_y = 25 - lean // 2, foot - round(13 * S)
     # legs in a stance, the front foot towards the foe
-    for fx, shade in ((hip_x - 5 - lean, 0.5), (hip_x + 4, 0.3)):
-        c.line(hip_x + (-1 if fx < hip_x else 1), hip_y, fx, foot - 1, lambda x, y: tone(legs, shade, x, y), 3)
-        c.rect(fx - 2, foot - 1, fx + 1, foot, R["wood"][2])
+    for fx, shade in ((hip_x - round(6 * S) - lean, 0.5), (hip_x + round(5 * S), 0.3)):
+        c.line(hip_x + (-1 if fx < hip_x else 1), hip_y, fx, foot - 1, lambda x, y: tone(legs, shade, x, y), 4)
+        c.rect(fx - 2, foot - 1, fx + 2, foot, R["wood"][2])
     # torso and robe
-    shoulder_x, shoulder_y = hip_x - lean, 20
-    for y in range(shoulder_y, hip_y + (11 if k.get("robe") else 3)):
+    shoulder_x, shoulder_y = hip_x - lean, hip_y - round(12 * S)
+    half0 = round(5 * S)
+    for y in range(shoulder_y, hip_y + (round(11 * S) if k.get("robe") else 3)):
         t = (y - shoulder_y) / (hip_y - shoulder_y)
         cx = shoulder_x + (hip_x - shoulder_x) * min(1, t)
-        half = 5 + (max(0, y - hip_y) // 2 if k.get("robe") else 0)
+        half = half0 + (max(0, y - hip_y) // 2 if k.get("robe") else 0)
         for x in range(int(cx - half), int(cx + half) + 1):
             c.set(x, y, tone(coat, 0.7 - (x - cx + half) / (2 * half + 1) * 0.45, x, y))
-    if not k.get("robe"):
-        for x in range(int(hip_x - 5), int(hip_x + 6)):
+    for x in range(int(hip_x - half0), int(hip_x + half0 + 1)):
+        if not k.get("robe"):
             c.set(x, hip_y, R["wood"][1])
-    else:
-        for x in range(int(hip_x - 5), int(hip_x + 6)):
+            c.set(x, hip_y - 1, R["wood"][2])
+        else:
             c.set(x, hip_y - 2, R["red"][4] if k.get("beads") else R["gold"][4])
     # the far arm rests; the near arm holds the weapon
-    c.line(shoulder_x + 3, shoulder_y + 2, shoulder_x + 5, shoulder_y + 10, lambda x, y: tone(coat, 0.25, x, y), 2)
+    c.line(shoulder_x + 4, shoulder_y + 2, shoulder_x + 6, shoulder_y + round(10 * S), lambda x, y: tone(coat, 0.25, x, y), 3)
     # head
-    head_x, head_y = shoulder_x - 1 - (2 if hurt else 0), shoulder_y - 6
-    c.ball(head_x, head_y, 5.5, 5.8, SKIN, lift=0.15, dither=False)
+    hr = 5.5 * S
+    head_x, head_y = shoulder_x - 1 - (3 if hurt else 0), shoulder_y - round(6 * S)
+    c.ball(head_x, head_y, hr, hr * 1.05, skin, lift=0.15, dither=False)
     if k.get("hair"):
         hair = R[k["hair"]]
-        for y in range(int(head_y - 7), int(head_y + 3)):
-            for x in range(int(head_x - 6), int(head_x + 7)):
-                dx, dy = (x + 0.5 - head_x) / 5.8, (y + 0.5 - head_y) / 6
+        for y in range(int(head_y - hr - 2), int(head_y + 4)):
+            for x in range(int(head_x - hr - 1), int(head_x + hr + 2)):
+                dx, dy = (x + 0.5 - head_x) / (hr + 0.4), (y + 0.5 - head_y) / (hr + 0.6)
                 if dx * dx + dy * dy < 1 and (y < head_y - 2 or x > head_x + 1):
-                    c.set(x, y, tone(hair, 0.5, x, y))
+                    c.set(x, y, tone(hair, 0.55 - (x - head_x) * 0.03, x, y))
         if k.get("knot"):
-            c.ball(head_x + 2, head_y - 6.5, 2.2, 2.2, hair)
+            c.ball(head_x + 2, head_y - hr - 1.5, 2.8, 2.6, hair, dither=False)
         if k.get("long_hair"):
-            c.rect(int(head_x + 2), int(head_y), int(head_x + 5), int(head_y + 9), lambda x, y: tone(hair, 0.4, x, y))
+            c.rect(int(head_x + 2), int(head_y), int(head_x + hr), int(head_y + 12), lambda x, y: tone(hair, 0.4, x, y))
     if k.get("hat") == "pointed":
-        c.poly([(head_x - 8, head_y - 3), (head_x + 1, head_y - 16), (head_x + 8, head_y - 3)],
+        c.poly([(head_x - 10, head_y - 4), (head_x + 1, head_y - 21), (head_x + 10, head_y - 4)],
                lambda x, y: tone(R["night"], 0.35 if x < head_x else 0.15, x, y))
-        c.rect(int(head_x - 8), int(head_y - 4), int(head_x + 8), int(head_y - 3), R["night"][4])
-    eye_x, eye_y = int(head_x - 3), int(head_y)
+        c.rect(int(head_x - 10), int(head_y - 5), int(head_x + 10), int(head_y - 4), R["night"][4])
+    eye_x, eye_y = int(head_x - 4), int(head_y)
     if hurt:
-        c.set(eye_x, eye_y, OUTLINE)
-        c.set(eye_x + 1, eye_y + 1, OUTLINE)
-        c.set(eye_x + 1, eye_y - 1, OUTLINE)
+        for d in (-1, 1):
+            c.set(eye_x + 1 + d, eye_y + d, OUTLINE)
+            c.set(eye_x + 1 - d, eye_y + d, OUTLINE)
     else:
-        c.set(eye_x, eye_y, OUTLINE)
-        c.set(eye_x, eye_y - 1, OUTLINE)
+        c.rect(eye_x, eye_y - 1, eye_x, eye_y + 1, OUTLINE)
+        c.set(eye_x - 2, eye_y + 3, skin[3])
     if k.get("beard"):
         b = R[k["beard"]]
-        c.poly([(head_x - 5, head_y + 2), (head_x + 1, head_y + 2), (head_x - 1, head_y + 12), (head_x - 4, head_y + 8)],
+        c.poly([(head_x - 7, head_y + 3), (head_x + 1, head_y + 3), (head_x - 1, head_y + 15), (head_x - 5, head_y + 10)],
                lambda x, y: tone(b, 0.75, x, y))
     # near arm and weapon
     a = math.radians(arm_angle)
-    hand_x = shoulder_x - 2 - math.sin(a) * 8
-    hand_y = shoulder_y + 2 + math.cos(a) * 8
+    reach = 8 * S
+    hand_x = shoulder_x - 2 - math.sin(a) * reach
+    hand_y = shoulder_y + 2 + math.cos(a) * reach
     if not hurt:
         weapon(c, cls, stage, hand_x, hand_y, math.radians(weapon_angle), hurt)
-    c.line(shoulder_x - 2, shoulder_y + 2, round(hand_x), round(hand_y), lambda x, y: tone(coat, 0.55, x, y), 3)
-    c.ball(hand_x, hand_y, 1.6, 1.6, R[k.get("skin", "skin")], lift=0.2)
+    c.line(shoulder_x - 2, shoulder_y + 2, round(hand_x), round(hand_y), lambda x, y: tone(coat, 0.55, x, y), 4)
+    c.ball(hand_x, hand_y, 2.2, 2.2, skin, lift=0.2, dither=False)
     extra = k.get("extra")
     if extra:
         extra(c, head_x, head_y, shoulder_x, shoulder_y, hip_x, hip_y, frame)
     c.outline(OUTLINE)
-    out = Canvas(40, 48)
-    for y in range(44, 48):
-        for x in range(8, 34):
-            dx, dy = (x + 0.5 - 21) / 12, (y + 0.5 - 45.5) / 2
+    out = Canvas(BW, BH)
+    for y in range(foot - 2, BH):
+        for x in range(6, BW - 4):
+            dx, dy = (x + 0.5 - 25) / 15, (y + 0.5 - foot - 0.5) / 2.2
             if dx * dx + dy * dy < 1 and (x + y) % 2 == 0:
                 out.set(x, y, 0)
     if hurt:
@@ -359,42 +368,44 @@ def battle_person(k, frame):
 
 def weapon(c, cls, stage, hx, hy, angle, hurt):
     ramp, length = WEAPON[cls]
+    length *= S
     dx, dy = -math.sin(angle), math.cos(angle)
     if cls == 5:
         # the bow stands upright before the hand; drawn, the string reaches back to the face
-        top, bottom = (hx - 1, hy - 12), (hx - 1, hy + 12)
-        bend = 4 if stage == 1 else 2
-        for t in range(-12, 13):
-            x = hx - 1 - bend * (1 - (t / 12) ** 2)
+        span = round(12 * S)
+        top, bottom = (hx - 1, hy - span), (hx - 1, hy + span)
+        bend = 5 if stage == 1 else 3
+        for t in range(-span, span + 1):
+            x = hx - 1 - bend * (1 - (t / span) ** 2)
             c.set(round(x), round(hy + t), R["wood"][5])
             c.set(round(x) + 1, round(hy + t), R["wood"][3])
-        pull = hx + (7 if stage == 1 else 1)
+        pull = hx + (9 if stage == 1 else 1)
         c.line(top[0], top[1], pull, hy, R["bone"][6])
         c.line(bottom[0], bottom[1], pull, hy, R["bone"][6])
         if stage == 1:
-            c.line(hx - 8, hy, pull, hy, R["wood"][6])
-            c.set(round(hx) - 9, round(hy), R["steel"][6])
+            c.line(hx - 10, hy, pull, hy, R["wood"][6])
+            c.set(round(hx) - 11, round(hy), R["steel"][6])
         if stage == 2:
-            c.line(1, hy - 1, 8, hy - 1, R["wood"][6])
+            c.line(1, hy - 1, 10, hy - 1, R["wood"][6])
             c.set(0, round(hy - 1), R["steel"][6])
         return
     ex, ey = hx + dx * length, hy + dy * length
     if cls in (1, 2):
-        c.line(round(hx), round(hy), round(ex), round(ey), lambda x, y: tone(R["steel"], 0.85, x, y), 2 if cls == 1 else 1)
+        c.line(round(hx), round(hy), round(ex), round(ey), lambda x, y: tone(R["steel"], 0.85, x, y), 3 if cls == 1 else 2)
         gx, gy = hx + dx * 2, hy + dy * 2
-        c.line(round(gx - dy * 3), round(gy + dx * 3), round(gx + dy * 3), round(gy - dx * 3), R["gold"][5])
+        c.line(round(gx - dy * 4), round(gy + dx * 4), round(gx + dy * 4), round(gy - dx * 4), R["gold"][5], 2)
         if stage == 2:
-            for t in range(3):
+            for t in range(4):
                 # the swing's trail
                 c.set(round(ex + 3 + t * 2), round(ey + 4 + t * 3), R["sky"][6])
     elif cls == 3:
-        c.line(round(hx - dx * 6), round(hy - dy * 6), round(ex), round(ey), R["wood"][4], 2)
-        c.ball(ex, ey, 2.5, 2.5, R["teal"], lift=0.3)
+        c.line(round(hx - dx * 8), round(hy - dy * 8), round(ex), round(ey), R["wood"][4], 3)
+        c.ball(ex, ey, 3.2, 3.2, R["teal"], lift=0.3)
     else:
-        c.line(round(hx), round(hy), round(ex), round(ey), R["wood"][4], 2)
-        c.ball(ex, ey, 3.3, 3.3, R["wood"])
+        c.line(round(hx), round(hy), round(ex), round(ey), R["wood"][4], 3)
+        c.ball(ex, ey, 4.3, 4.3, R["wood"])
         for t in (-1, 1):
-            c.set(round(ex + t * 3), round(ey), R["steel"][6])
+            c.set(round(ex + t * 4), round(ey), R["steel"][6])
 
 
 def battle_sheets():

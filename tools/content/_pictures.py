@@ -92,10 +92,13 @@ def title(c, cx, y, scale=5, ramp="gold"):
 
 # ------------------------------------------------------------------ painting helpers
 def sky(c, ramp, y0, y1, v0, v1, x0=0, x1=SW - 1):
-    for y in range(y0, y1 + 1):
+    """A dithered gradient; a row repeats every four pixels, so it is filled by pattern."""
+    x1 = min(x1, c.w - 1)
+    for y in range(max(0, y0), min(c.h - 1, y1) + 1):
         v = v0 + (v1 - v0) * (y - y0) / max(1, y1 - y0)
-        for x in range(x0, x1 + 1):
-            c.set(x, y, tone(ramp, v, x, y))
+        pattern = bytes(tone(ramp, v, x, y) for x in range(4))
+        row = (pattern * (c.w // 4 + 2))[x0 % 4:x0 % 4 + x1 - x0 + 1]
+        c.px[y * c.w + x0:y * c.w + x1 + 1] = row
 
 
 def stars(c, seed, count, y1):
@@ -192,8 +195,9 @@ def overlay():
     wd, gold = R["wood"], R["gold"]
     vx0, vy0, vx1, vy1 = VIEW
     mx0, my0, mx1, my1 = MESSAGE
-    for y in range(SH):
-        for x in range(SW):
+    cell = Canvas(24, 24)
+    for y in range(24):
+        for x in range(24):
             # a lattice of dark wood, as on an old paper window
             gx, gy = x % 24, y % 24
             bar = gx < 3 or gy < 3
@@ -204,7 +208,9 @@ def overlay():
                 v = 0.3
             else:
                 v = 0.12 + 0.04 * ((x + y) % 2)
-            c.set(x, y, tone(wd, v, x, y))
+            cell.set(x, y, tone(wd, v, x, y))
+    for y in range(SH):
+        c.px[y * SW:(y + 1) * SW] = (bytes(cell.px[(y % 24) * 24:(y % 24 + 1) * 24]) * (SW // 24 + 1))[:SW]
     trim(c, vx0, vy0, vx1, vy1, 9)
     trim(c, mx0, my0, mx1, my1, 4)
     for y in range(vy0, vy1 + 1):

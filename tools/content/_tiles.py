@@ -328,7 +328,8 @@ def t_house_wall(door=False):
                     return R["gold"][6]
                 return tone(wd, 0.45 + (0.08 if (u // 2) % 2 else 0), x, y)
             return plain(x, y, u, v)
-    top = lambda x, y, a, b: tone(wd, 0.6, x, y)
+    # the wall's top lies in the shade of the eaves
+    top = lambda x, y, a, b: wd[1] if (a + b) % 4 > 1 else wd[0]
     return box(36, 20, top, left, plaster(0.4, wd))
 
 

@@ -5,6 +5,7 @@ logo/open1/open2/dead/end1..4.dta.
 Sources: content/art/palette.txt (the colours), content/art/lettering.txt (the title's
 letters); the tiles, figures, enemies and pictures are drawing code in _tiles.py,
 _figures.py, _enemies.py and _pictures.py. Tile meanings: content/tiles.md."""
+import re
 import struct
 
 from _canvas import PALETTE, T
@@ -42,16 +43,15 @@ def rle(pixels, w=SW, h=SH):
     out = bytearray(128)
     out[12:16] = struct.pack("<i", w - 1)
     out[16:20] = struct.pack("<i", h - 1)
-    i, n = 0, len(pixels)
-    while i < n:
-        v, run = pixels[i], 1
-        while i + run < n and run < 63 and pixels[i + run] == v:
-            run += 1
-        if run == 1 and v < 0xC0:
-            out.append(v)
-        else:
-            out += bytes((0xC0 | run, v))
-        i += run
+    for match in re.finditer(rb"(.)\1*", bytes(pixels), re.DOTALL):
+        v, length = match.group()[0], len(match.group())
+        while length:
+            run = min(63, length)
+            if run == 1 and v < 0xC0:
+                out.append(v)
+            else:
+                out += bytes((0xC0 | run, v))
+            length -= run
     return bytes(out)
 
 
