@@ -51,5 +51,8 @@ bool sdlTurbo();
 bool sdlSkipRefresh();
 // Writes the visible screen as a PNG into the screenshot directory; its path, or "".
 std::string sdlTakeScreenshot();
+// The window's icon, 32-bit RGBA (generated from tools/make_icon.py).
+extern const int ICON_SIZE;
+extern const uint8_t ICON_RGBA[];
 // PC set-1 code for an SDL scancode (extended keys at 128 + code), -1 for none.
 int sdlKeyCode(int scancode);

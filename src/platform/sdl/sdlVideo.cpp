@@ -150,6 +150,17 @@ int windowScale(int scale)
 // SDL falls back to an invisible "offscreen" display when there is no real
 // one; a game nobody can see or steer would run forever, so that counts as
 // no video system unless it was asked for by name.
+// The icon drawn by tools/make_icon.py, compiled in.
+void setWindowIcon()
+{
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(ICON_RGBA), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool realDisplay()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -188,6 +199,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         sdlShutdown();
         return false;
     }
+    setWindowIcon();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
