@@ -58,12 +58,19 @@ cmp "$out/recorded.bin" "$pack/save.001" || fail "a second --restore did not und
 # --check-data: the pack as built, then broken.
 "$bin" --check-data "$data" > "$out/check.txt" || fail "the built pack fails the check"
 grep -q 'the free content pack; the game can be played' "$out/check.txt" || fail "pack not named"
-rm "$pack/say.txt" "$pack/ravmel-pack.txt"
+# Names that differ only in case are found as the game finds them; a wrong
+# key-definition file is named but does not stop the game.
+mv "$pack/land.til" "$pack/LAND.TIL"
+printf 'abc' > "$pack/quorlin.kdf"
+"$bin" --check-data "$pack" > "$out/check.txt" || fail "an upper-case name or a key file failed the check"
+grep -q 'quorlin.kdf: 3 bytes, must be 8' "$out/check.txt" || fail "the short key file is not named"
+rm "$pack/say.txt" "$pack/ravmel-pack.txt" "$pack/LAND.TIL"
+mkdir "$pack/land.til"
 head -c 100 "$data/field.dta" > "$pack/field.dta"
 status=0
 "$bin" --check-data "$pack" > "$out/check.txt" || status=$?
 [ "$status" -eq 1 ] || fail "a broken pack passed the check ($status)"
-for want in 'say.txt: missing' 'field.dta: 100 bytes, must be 35912' \
+for want in 'say.txt: missing' 'field.dta: 100 bytes, must be 35912' 'land.til: not a file' \
     'not the free content pack; the game cannot be played'; do
     grep -qF "$want" "$out/check.txt" || { cat "$out/check.txt" >&2; fail "no '$want'"; }
 done
