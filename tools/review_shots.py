@@ -4,6 +4,10 @@ a field region, a dungeon, a battle of four heroes against four foes, the ending
 over. Each scene is a crafted save continued from the title and one headless run.
 
 usage: review_shots.py HEADLESS DATA_DIR OUT_DIR   (writes OUT_DIR/<scene>.png)
+
+docs/contact-sheet.png is made from them with
+  contact_sheet.py docs/contact-sheet.png --columns 3 --scale 2 OUT_DIR/{title,opening,town,
+  village,field,coast,dungeon,battle,ending}.png
 """
 import os
 import shutil
@@ -86,7 +90,9 @@ def main():
         "title": (None, ["key Space", "wait 1500", "shot title.png"]),
         "opening": (None, ["key Space", "key Enter", "wait 5000", "shot opening.png"]),
         "town": (state_with(install, 9, 30, 50, facing=2), CONTINUE + ["key Up", "shot town.png"]),
+        "village": (state_with(install, 10, 25, 25, facing=2), CONTINUE + ["shot village.png"]),
         "field": (state_with(install, 5, 31, 22), CONTINUE + ["shot field.png"]),
+        "coast": (state_with(install, 2, 10, 4), CONTINUE + ["shot coast.png"]),
         "dungeon": (state_with(install, 19, 25, 50, facing=2), CONTINUE + ["key Up", "shot dungeon.png"]),
         "ending": (state_with(install, 9, 30, 50, flags=[30]), CONTINUE + ["wait 6000", "shot ending.png"]),
     }

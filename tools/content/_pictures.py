@@ -398,7 +398,7 @@ def pic_opening():
 
 def pic_dead():
     c = Canvas(SW, SH, 0)
-    sky(c, R["blood"], 0, 330, 0.0, 0.45)
+    sky(c, R["blood"], 0, 390, 0.0, 0.5)
     for k, (cx, cy, w) in enumerate(((160, 260, 300), (470, 240, 320), (320, 290, 260))):
         cloud(c, cx, cy, w, R["blood"], lift=-0.4, seed=20 + k)
     ridge(c, 360, 16, [(400, 0.6), (100, 0.3), (30, 0.1)], 6, lambda x, y, d: tone(R["ink"], 0.3 - d * 0.004, x, y))

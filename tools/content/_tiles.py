@@ -673,20 +673,26 @@ def t_pine():
 
 
 def t_mountain():
-    c = grass_base(54)
-    rk, sn = R["rock"], R["sky"]
-    peak = [(0.5, 46), (7, 30), (11, 22), (16, 6), (19, 12), (23, 20), (27, 30), (31.5, 46), (16, 54)]
+    """A broad massif with a main peak and a lower shoulder, so that a chain of them reads
+    as a range rather than a row of spikes; green foothills at its base."""
+    c = grass_base(50)
+    rk, sn, leaf = R["rock"], R["sky"], R["foliage"]
+    outline = [(0.5, 42), (3, 36), (7, 28), (11, 20), (14.5, 11), (17, 15), (19, 13.5),
+               (22, 19), (25, 26), (28, 33), (31.5, 41), (16, 50)]
 
     def shade(x, y):
-        ridge = 16 + (y - 6) * 0.15
-        v = 0.62 if x < ridge else 0.3
-        v += 0.08 * math.sin(y * 0.9 + x * 0.4)
-        if hash2(x, y, 90) % 13 == 0:
-            v -= 0.2
-        if y < 16 - abs(x - 16) * 0.3:
-            return tone(sn, 0.9 if x < ridge else 0.55, x, y)
-        return tone(rk, v - (y - 20) * 0.006, x, y)
-    c.poly(peak, shade)
+        ridge = 14.5 + (y - 11) * 0.35
+        lit = x < ridge
+        v = (0.66 if lit else 0.32) + 0.07 * math.sin(y * 0.8 + x * 0.5)
+        if hash2(x, y, 90) % 11 == 0:
+            v -= 0.18
+        if y < 16 + abs(x - 15) * 0.15 and y < 19:
+            return tone(sn, 0.95 if lit else 0.6, x, y)
+        if y > 33 + abs(x - 16) * 0.2:
+            # foothills: the rock gives way to scrub and grass
+            return tone(leaf, (0.6 if lit else 0.35) + 0.05 * math.sin(x * 1.3), x, y)
+        return tone(rk, v - (y - 20) * 0.004, x, y)
+    c.poly(outline, shade)
     c.outline(rk[0])
     return c
 
