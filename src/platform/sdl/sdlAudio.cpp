@@ -27,6 +27,7 @@ struct AudioState {
     std::vector<Uint8> pieceBytes;
     Mix_Music* piece = nullptr;
     std::string soundFont;
+    bool silentDevice = false; // SDL's dummy driver: nobody hears anything
 };
 AudioState& audio = *new AudioState;
 
@@ -136,6 +137,7 @@ bool sdlAudioOpen(std::string& error)
         }
         std::fprintf(stderr, "ravmel: no audio device (%s); playing to the silent dummy driver\n",
                      reason.c_str());
+        audio.silentDevice = true;
     }
     Mix_VolumeMusic(mixerVolume(platformOptions().musicVolume));
     return true;
@@ -243,6 +245,9 @@ bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error
         sdlStopMidi();
         return false;
     }
+    // Synthesising music into the silent driver would cost a few percent of
+    // a core for nothing; the game never waits on the music.
+    if (audio.silentDevice) Mix_PauseMusic();
     return true;
 }
 

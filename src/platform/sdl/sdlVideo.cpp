@@ -29,9 +29,9 @@ uint64_t counter()
     return SDL_GetPerformanceCounter();
 }
 
-// Sleeps until the performance counter reaches `target`, in naps of at most
-// 4 ms; no spinning: a wake a few microseconds late costs nothing on a timer
-// of our own, and spinning would cost a share of a core.
+// Sleeps until the performance counter reaches `target`; no spinning: a wake
+// a few microseconds late costs nothing on a timer of our own, and spinning
+// would cost a share of a core.
 void restUntil(uint64_t target)
 {
     for (;;) {
@@ -39,9 +39,10 @@ void restUntil(uint64_t target)
         if (now >= target) return;
         double ms = (target - now) / countsPerMs;
         if (platformQuitRequested()) return;
+        // One nap to the deadline (a refresh is at most 17 ms away); window
+        // events wait for it, keys are latched meanwhile.
         std::this_thread::sleep_for(
-            std::chrono::microseconds(static_cast<long>(std::min(ms, 4.0) * 1000) + 1));
-        if (ms > 2.0) sdlPumpEvents();
+            std::chrono::microseconds(static_cast<long>(std::min(ms, 17.0) * 1000) + 1));
     }
 }
 
@@ -137,6 +138,24 @@ void choosePacing()
     if (vsyncPacing) SDL_RenderSetVSync(renderer, 1);
 }
 
+// An "accelerated" OpenGL renderer that is really the CPU (llvmpipe and
+// friends, as under Xvfb or in a virtual machine) costs several milliseconds
+// of every core per refresh; SDL's own software renderer costs a fraction.
+bool rasterisedInSoftware()
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+    if (!name) return false;
+    std::string text = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 int windowScale(int scale)
 {
     if (scale > 0) return scale;
@@ -201,7 +220,15 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     }
     setWindowIcon();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer && rasterisedInSoftware()) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (!renderer) {
+        // Straight to the window's own pixels, not through a GL emulation.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         failure = 3;
