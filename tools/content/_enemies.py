@@ -6,7 +6,7 @@ fills a frame of his own. A strike lunges to the right; the hurt frame flinches 
 pale flash."""
 import math
 
-from _canvas import Canvas, R, T, tone
+from _canvas import PALETTE, Canvas, R, T, tone
 from _figures import battle_person
 
 OUT = 136
@@ -134,7 +134,7 @@ def mushroom(strike):
 
 def dokkaebi(strike):
     c = Canvas(48, 48)
-    skin = R["blood"] if True else R["red"]
+    skin = R["blood"]
     lunge = 3 if strike else 0
     foot = 44
     c.line(18 + lunge, 33, 15 + lunge, foot, lambda x, y: tone(skin, 0.4, x, y), 4)
@@ -464,7 +464,6 @@ def hurt(c, t):
     for i in set(c.px):
         if i == T:
             continue
-        from _canvas import PALETTE
         r, g, b = PALETTE[i]
         lum[i] = R["rose"][min(7, (r * 3 + g * 6 + b) // 60 + 1)] if i != 0 else 0
     shifted = Canvas(c.w, c.h)

@@ -7,7 +7,7 @@ seen); the game mirrors them for east and west. Every kind is a few parameters o
 body: clothes, hair, hat, beard and what it carries."""
 import math
 
-from _canvas import Canvas, R, T
+from _canvas import Canvas, R
 from _canvas import tone as dithered
 
 
@@ -17,10 +17,6 @@ def tone(ramp, v, x=None, y=None):
 
 OUTLINE = 136
 SKIN = R["skin"]
-
-
-def ramp_of(name):
-    return R[name]
 
 
 KINDS = {
@@ -91,8 +87,6 @@ def body(kind, frame):
         flare = 0 if y < torso_top + 6 else (y - torso_top - 5) // 3
         x0, x1 = 4 - wide - flare, 11 + wide + flare
         ramp = R[k["skirt"]] if k.get("skirt") and y > torso_top + 6 else coat
-        if k.get("ghost") and y > hem - 3 and (x + y) % 2 if False else False:
-            continue
         for x in range(x0, x1 + 1):
             if k.get("ghost") and y >= hem - 2 and (x + y + step) % 3 == 0:
                 continue

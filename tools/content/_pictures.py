@@ -80,14 +80,12 @@ def outline_colour(c, colour, keep):
 def title(c, cx, y, scale=5, ramp="gold"):
     word = "가람누리"
     wdt = text_width(word, scale)
-    before = set(c.px)
     letters(c, word, cx - wdt // 2, y, scale, R[ramp])
     keep = set(R[ramp])
     outline_colour(c, R["ink"][0], keep)
     sub = "RAVMEL"
     sw = text_width(sub, 2, gap=2)
     letters(c, sub, cx - sw // 2, y + 12 * scale + 10, 2, R["bone"], gap=2)
-    return before
 
 
 # ------------------------------------------------------------------ painting helpers
@@ -248,7 +246,6 @@ def trim(c, x0, y0, x1, y1, rad):
             if not near:
                 continue
             d = min(x - (x0 - 4), (x1 + 4) - x, y - (y0 - 4), (y1 + 4) - y)
-            upper_left = x - x0 < y1 - y if False else (x < (x0 + x1) / 2 and y < (y0 + y1) / 2)
             v = [0.35, 0.85, 0.65, 0.45, 0.2][min(4, d)]
             if x > x1 or y > y1:
                 v -= 0.12

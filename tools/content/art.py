@@ -55,7 +55,7 @@ def rle(pixels, w=SW, h=SH):
     return bytes(out)
 
 
-def opaque(canvas, name):
+def opaque(canvas):
     """Pictures are shown without a colour key: index 255 must not appear in them."""
     if T in canvas.px:
         canvas.recolour({T: 0})
@@ -75,4 +75,4 @@ def build(content_dir, out_dir):
         write(out_dir, name, til(frames))
     write(out_dir, "back.pcx", rle(bytes(overlay().px)))
     for name, draw in PICTURES.items():
-        write(out_dir, f"{name}.dta", rle(bytes(opaque(draw(), name).px)))
+        write(out_dir, f"{name}.dta", rle(bytes(opaque(draw()).px)))
