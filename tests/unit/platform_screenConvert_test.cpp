@@ -1,0 +1,81 @@
+// The window refresh converts exactly the rows whose pixels or colours changed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/screenConvert.h"
+
+namespace {
+
+struct Screen {
+    std::vector<uint8_t> image = std::vector<uint8_t>(SCREEN_WIDTH * SCREEN_HEIGHT, 1);
+    uint8_t rgb[768] = {};
+    std::unique_ptr<ShownScreen> shown = std::make_unique<ShownScreen>();
+
+    void put(int x, int y, uint8_t index) { image[size_t(y) * SCREEN_WIDTH + x] = index; }
+    void showAll() { markShown(*shown, image.data(), rgb, 0, SCREEN_HEIGHT); }
+    std::pair<int, int> band()
+    {
+        int first = -1, end = -1;
+        changedRows(*shown, image.data(), rgb, first, end);
+        return {first, end};
+    }
+};
+
+TEST(ScreenConvert, ChangedRowsCoverPixelAndColourChangesOnly)
+{
+    Screen s;
+    EXPECT_EQ(s.band(), std::make_pair(0, SCREEN_HEIGHT)) << "nothing shown yet";
+    s.put(5, 200, 9);
+    s.put(5, 300, 9);
+    s.showAll();
+    EXPECT_EQ(s.band().first, s.band().second) << "nothing changed";
+
+    s.put(639, 100, 2);
+    EXPECT_EQ(s.band(), std::make_pair(100, 101));
+    s.showAll();
+
+    s.rgb[3 * 9 + 1] = 77; // a colour used on rows 200 and 300 only
+    EXPECT_EQ(s.band(), std::make_pair(200, 301));
+    s.showAll();
+    s.rgb[3 * 200] = 5; // a colour no pixel uses
+    EXPECT_EQ(s.band().first, s.band().second);
+
+    // A row that changed and then changed back uses its new colours.
+    s.showAll();
+    s.put(0, 479, 200);
+    s.showAll();
+    s.rgb[3 * 200] = 6;
+    EXPECT_EQ(s.band(), std::make_pair(479, 480));
+}
+
+TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)
+{
+    Screen s;
+    for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, 3, uint8_t(x));
+    for (int i = 0; i < 256; ++i) {
+        s.rgb[3 * i] = uint8_t(i);
+        s.rgb[3 * i + 1] = uint8_t(255 - i);
+        s.rgb[3 * i + 2] = 7;
+    }
+    uint32_t colour[256];
+    buildColourTable(s.rgb, colour);
+    EXPECT_EQ(colour[16], 0xFF10EF07u);
+    // Aligned and unaligned targets with spare bytes at the end of each row.
+    for (size_t offset : {size_t(0), size_t(4)}) {
+        const int pitch = SCREEN_WIDTH * 4 + 36;
+        std::vector<uint8_t> out(size_t(pitch) * 3 + 32, 0xAB);
+        convertRows(s.image.data(), colour, out.data() + offset, pitch, 2, 4);
+        for (int x : {0, 7, 8, 255, 256, 639}) {
+            uint32_t pixel;
+            std::memcpy(&pixel, out.data() + offset + pitch + 4 * x, 4);
+            EXPECT_EQ(pixel, colour[uint8_t(x)]) << "x " << x << " offset " << offset;
+        }
+        EXPECT_EQ(out[offset + SCREEN_WIDTH * 4], 0xAB) << "bytes past the row untouched";
+        EXPECT_EQ(out[offset + pitch * 2], 0xAB) << "only the rows asked for";
+    }
+}
+
+} // namespace
