@@ -38,22 +38,32 @@ GLYPHS = glyphs()
 
 
 def letters(c, text, x, y, scale, ramp, gap=1, outline=0):
-    """Bevelled lettering: every ink cell becomes a scale x scale block, lit from above."""
+    """Lettering cut from the glyph grids: every ink cell a scale x scale block, lit on
+    the upper edges of each stroke and shaded on its lower ones."""
     cx = x
     for ch in text:
         if ch == " ":
             cx += 4 * scale
             continue
         g = GLYPHS[ch]
+
+        def ink(gx, gy):
+            return 0 <= gy < len(g) and 0 <= gx < len(g[gy]) and g[gy][gx] == "#"
         for gy, row in enumerate(g):
             for gx, cell in enumerate(row):
                 if cell != "#":
                     continue
                 for py in range(scale):
                     for px in range(scale):
-                        v = 0.85 - py / scale * 0.5 + (0.12 if px == 0 or py == 0 else 0)
-                        if gy + 1 < len(g) and g[gy + 1][gx] != "#" and py == scale - 1:
-                            v -= 0.25
+                        v = 0.7 - (py / scale) * 0.1
+                        if not ink(gx, gy - 1) and py < max(1, scale // 3):
+                            v += 0.25
+                        if not ink(gx - 1, gy) and px == 0:
+                            v += 0.12
+                        if not ink(gx, gy + 1) and py >= scale - max(1, scale // 3):
+                            v -= 0.3
+                        if not ink(gx + 1, gy) and px == scale - 1:
+                            v -= 0.15
                         c.set(cx + gx * scale + px, y + gy * scale + py, tone(ramp, v, px, py))
         cx += (len(g[0]) + gap) * scale
     return cx
@@ -350,17 +360,12 @@ def pic_title():
         for x in range(int(mid - half), int(mid + half)):
             c.set(x, y, tone(R["dusk"], 0.75 - t * 0.4 + 0.15 * math.sin(x * 0.4 + y * 1.3), x, y))
     castle(c, 150, 262, 0.9, R["ink"][1], windows=R["gold"][6])
-    ridge(c, 330, 20, [(180, 0.5), (60, 0.3), (19, 0.2)], 3, lambda x, y, d: tone(R["ink"], 0.3, x, y), x0=0, x1=240)
-    ridge(c, 340, 22, [(150, 0.5), (60, 0.3), (21, 0.2)], 4, lambda x, y, d: tone(R["ink"], 0.3, x, y), x0=420, x1=639)
+    ridge(c, 330, 20, [(180, 0.5), (60, 0.3), (19, 0.2)], 3, lambda x, y, d: tone(R["ink"], 0.14 - d * 0.001, x, y), x0=0, x1=240)
+    ridge(c, 340, 22, [(150, 0.5), (60, 0.3), (21, 0.2)], 4, lambda x, y, d: tone(R["ink"], 0.14 - d * 0.001, x, y), x0=420, x1=639)
     pines(c, 8, 20, 300, 70, R["ink"][0], 0, 230)
     pines(c, 9, 20, 310, 80, R["ink"][0], 440, 640)
     # the title, high on the evening sky
     title(c, 320, 40, 6)
-    # the menu opens at x 280, y 350: a calm dark pool for it
-    for y in range(338, 392):
-        for x in range(262, 420):
-            if (x + y) % 2 == 0 or y < 342 or y > 388 or x < 266 or x > 416:
-                c.set(x, y, R["ink"][0])
     return c
 
 
