@@ -1,0 +1,34 @@
+// Any save slot: refused without touching the game, or loaded byte for byte.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "shell/files.h"
+#include "shell/gameState.h"
+#include "shell/saveFiles.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / "ravmel-fuzz-save";
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    const std::string path = (dir / "save.000").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    bool valid = isValidStateImage(data, size);
+    std::memset(&gameState, 0x5A, sizeof gameState);
+    bool loaded = readGameState(path, true);
+    if (loaded != valid) __builtin_trap();
+    if (loaded && std::memcmp(&gameState, data, GAME_STATE_SIZE) != 0) __builtin_trap();
+    if (!loaded) {
+        const uint8_t* state = reinterpret_cast<const uint8_t*>(&gameState);
+        for (size_t i = 0; i < sizeof gameState; ++i)
+            if (state[i] != 0x5A) __builtin_trap();
+    }
+    return 0;
+}

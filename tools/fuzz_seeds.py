@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""fuzz_seeds.py DATA_DIR OUT_DIR -- a seed corpus per fuzz target from the built pack.
+
+Each target gets OUT_DIR/<target>/ with real files of the kind it reads, plus a
+few small hand-made ones where the pack has none (scripts, recordings).
+"""
+import glob
+import os
+import struct
+import sys
+
+
+def put(out, target, name, data):
+    d = os.path.join(out, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+def files(data, *patterns):
+    for pattern in patterns:
+        for path in sorted(glob.glob(os.path.join(data, pattern))):
+            with open(path, "rb") as f:
+                yield os.path.basename(path), f.read()
+
+
+def recording(runs):
+    body = b"RVMLKEYS" + struct.pack("<HHI", 1, 0, 0)
+    for polls, keys in runs:
+        body += struct.pack("<IB", polls, len(keys)) + bytes(sorted(keys))
+    return body
+
+
+def new_game_header(state):
+    # The header a new game writes: map 9 at (30, 50), one hero.
+    s = bytearray(state)
+    header = struct.pack("<bbbbbbbhb", 0, 9, 30, 50, 5, 39, 30, 100, 1)
+    s[33:33 + len(header)] = header
+    return bytes(s)
+
+
+def main():
+    data, out = sys.argv[1], sys.argv[2]
+    for name, b in files(data, "*.til"):
+        put(out, "display_tileFile_fuzz", name, b)
+    for name, b in files(data, "open*.dta", "end*.dta", "logo.dta", "dead.dta", "*.pcx"):
+        put(out, "display_runLength_fuzz", name, b)
+    for name, b in files(data, "*.pal"):
+        put(out, "display_palette_fuzz", name, b)
+    for name, b in files(data, "*.wav", "*.mid"):
+        put(out, "sound_wave_fuzz", name, b)
+    for name, b in files(data, "*.kdf"):
+        put(out, "input_keyDefinitions_fuzz", name, b)
+    put(out, "input_keyDefinitions_fuzz", "default.kdf", bytes([200, 208, 203, 205, 56, 29, 44, 45]))
+    for name, b in files(data, "say.txt", "demo.txt"):
+        # The target takes its key from the first four bytes.
+        put(out, "widgets_textEntry_fuzz", name, b"001\n" + b)
+        put(out, "widgets_textEntry_fuzz", "end-" + name, b[-4:] + b)
+    for name, b in files(data, "[0-9].dta", "[0-9][0-9].dta", "field.dta"):
+        # Position 30,30 facing 0, whole files.
+        put(out, "world_loadMap_fuzz", name, bytes([30, 30, 0, 1]) + b)
+    for name, b in files(data, "npc.dta"):
+        put(out, "world_loadMap_fuzz", name, bytes([10, 10, 2, 0]) + b[9 * 200 * 27:10 * 200 * 27])
+    for name, b in files(data, "item.dta", "awepon.dta", "dwepon.dta", "amagic.dta",
+                         "dmagic.dta", "pilsal.dta", "hero.dta", "enemy.dta"):
+        put(out, "party_recordTables_fuzz", name, bytes([1, 2]) + b)
+    for name, b in files(data, "install.dta"):
+        put(out, "shell_saveFile_fuzz", name, b)
+        put(out, "shell_saveFile_fuzz", "new-game", new_game_header(b))
+    scripts = {
+        "walk": b"# walk\nkey Enter\nwait 500\nkey Up 3\nhold Left\nwait 100\nrelease Left\n"
+                b"shot a.png\nstate a.txt\nquit\n",
+        "keys": b"key F10\nkey Space 2\nkey Esc\nkey KP8\nwait 0\n",
+        "crlf": b"key Enter\r\nwait 10\r\n",
+    }
+    for name, b in scripts.items():
+        put(out, "platform_keyScript_fuzz", name, b)
+    put(out, "platform_keyRecording_fuzz", "empty", recording([]))
+    put(out, "platform_keyRecording_fuzz", "walk", recording([(5, []), (3, [28]), (10, [200, 203]), (1, [])]))
+
+
+if __name__ == "__main__":
+    main()
