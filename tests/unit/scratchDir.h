@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,7 +21,10 @@ struct ScratchDir {
         std::string name = std::string(info->test_suite_name()) + "." + info->name();
         for (char& c : name)
             if (c == '/' || c == ' ') c = '_';
-        path = std::filesystem::path(::testing::TempDir()) / "ravmel" / name;
+        // The process id keeps apart runs of the same test at once (ctest -j,
+        // several build trees on one machine).
+        path = std::filesystem::path(::testing::TempDir()) /
+               ("ravmel-" + std::to_string(::getpid())) / name;
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         setDataDirectory(path.string());
@@ -31,6 +36,7 @@ struct ScratchDir {
         setSaveDirectory("");
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
+        std::filesystem::remove(path.parent_path(), ignored); // only when empty
     }
     std::string file(const std::string& name) const { return (path / name).string(); }
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const
