@@ -45,8 +45,29 @@ std::string findIgnoringCase(const std::string& dir, const std::string& name)
     return found;
 }
 
+WriteStep faultStep = WriteStep::NONE;
+int faultError = 0;
+
+// True (with errno set) when a test asked this step to fail; the fault is
+// then used up.
+bool faulted(WriteStep step)
+{
+    if (faultStep != step) return false;
+    faultStep = WriteStep::NONE;
+    errno = faultError;
+    return true;
+}
+
 bool writeAll(int fd, const uint8_t* data, size_t size)
 {
+    if (faulted(WriteStep::WRITE)) return false;
+    if (faultStep == WriteStep::SHORT_WRITE) {
+        size_t half = size / 2;
+        bool wrote = half == 0 || ::write(fd, data, half) == ssize_t(half);
+        (void)wrote;
+        faulted(WriteStep::SHORT_WRITE);
+        return false;
+    }
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
@@ -55,6 +76,44 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes the temporary file whole and durable; false (and no temporary
+// file left) on any failure.
+bool writeTemporary(const std::string& temp, const uint8_t* data, size_t size)
+{
+    // A stale temporary file from an interrupted save is never read: it is
+    // removed, so one left read-only or half-written cannot get in the way.
+    ::unlink(temp.c_str());
+    int fd = faulted(WriteStep::OPEN) ? -1
+                                      : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data, size);
+    ok = ok && !faulted(WriteStep::FSYNC) && ::fsync(fd) == 0;
+    bool closed = ::close(fd) == 0 && !faulted(WriteStep::CLOSE);
+    if (ok && closed) return true;
+    ::unlink(temp.c_str());
+    return false;
+}
+
+// The current file kept under `backup` as a second name for it (a copy
+// where the file system has no links). A failure leaves the old backup.
+void keepBackup(const std::string& path, const std::string& backup)
+{
+    if (!exists(path)) return;
+    std::string temp = backup + ".tmp";
+    ::unlink(temp.c_str());
+    if (::link(path.c_str(), temp.c_str()) != 0) {
+        std::vector<uint8_t> old;
+        if (!readWholeFile(path, old) || !writeTemporary(temp, old.data(), old.size())) return;
+    }
+    if (::rename(temp.c_str(), backup.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 } // namespace
@@ -121,26 +180,30 @@ bool readFileRange(const std::string& path, long offset, void* out, size_t size)
     return ok;
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size)
+bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                         const std::string& backupPath)
 {
     std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), size);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    if (!writeTemporary(temp, static_cast<const uint8_t*>(data), size)) return false;
+    if (!backupPath.empty()) keepBackup(path, backupPath);
+    if (faulted(WriteStep::RENAME) || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    // Make the rename itself durable; a failure here loses nothing.
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    // The rename is made durable too. Past this point the new file is in
+    // place and reads back, so a failed directory sync is not reported as a
+    // lost save (that would be the false message).
+    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        bool synced = !faulted(WriteStep::DIRECTORY_SYNC) && ::fsync(dfd) == 0;
+        (void)synced;
         ::close(dfd);
     }
     return true;
+}
+
+void injectWriteFault(WriteStep step, int error)
+{
+    faultStep = step;
+    faultError = error;
 }

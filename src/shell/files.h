@@ -22,6 +22,15 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 // Reads `size` bytes at `offset`; false (and nothing read) unless all of
 // them are there.
 bool readFileRange(const std::string& path, long offset, void* out, size_t size);
-// Writes through a temporary file renamed over the target, so a failed
-// write never destroys the old file. False when any step failed.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+// Writes through a temporary file ("<path>.tmp", a stale one from a crash is
+// replaced) that is synced, closed and renamed over the target, then syncs
+// the directory; a failed write never destroys the old file. With a
+// `backupPath`, the old file (if any) is kept there first. False when any
+// step up to the rename failed; the old file and backup are then as they were.
+bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                         const std::string& backupPath = "");
+
+// Tests only: the next write through writeFileAtomically fails at `step`
+// with errno `error`; SHORT_WRITE writes half the data, then fails.
+enum class WriteStep { NONE, OPEN, WRITE, SHORT_WRITE, FSYNC, CLOSE, RENAME, DIRECTORY_SYNC };
+void injectWriteFault(WriteStep step, int error);

@@ -1,6 +1,7 @@
 // saveFiles.cpp -- writing and reading the 4207-byte state files.
 #include "shell/saveFiles.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,19 +9,43 @@
 #include "shell/files.h"
 #include "shell/gameState.h"
 
+namespace {
+
+bool within(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+// A party member's name must end inside its field, or every text that shows
+// it would run on into the next field.
+bool partyNamesEnd(const uint8_t* bytes, int partySize)
+{
+    for (int h = 0; h < partySize; ++h) {
+        const uint8_t* name = bytes + offsetof(GameState, heroes) + h * sizeof(HeroRecord) +
+                              offsetof(HeroRecord, name);
+        if (!std::memchr(name, 0, sizeof HeroRecord::name)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool isValidStateImage(const uint8_t* bytes, size_t size)
 {
     if (!bytes || size != GAME_STATE_SIZE) return false;
     GameState header;
     std::memcpy(&header, bytes, GAME_STATE_HEADER_SIZE);
-    return header.partySize >= 1 && header.partySize <= 4 && header.mapNumber >= 0 &&
-           header.mapNumber <= 26 && header.posX >= 0 && header.posX <= 50 && header.posY >= 0 &&
-           header.posY <= 50 && header.facing >= 0 && header.facing <= 7;
+    return within(header.partySize, 1, 4) && within(header.mapNumber, 0, 26) &&
+           within(header.posX, 0, 50) && within(header.posY, 0, 50) &&
+           within(header.facing, 0, 7) && within(header.returnMap, 0, 26) &&
+           within(header.returnX, 0, 50) && within(header.returnY, 0, 50) &&
+           within(header.money, 0, MONEY_MAX) && partyNamesEnd(bytes, header.partySize);
 }
 
+// The slot's previous version is kept beside it as "<slot>.bak".
 bool writeGameState(const std::string& path)
 {
-    return writeFileAtomically(path, &gameState, GAME_STATE_SIZE);
+    return writeFileAtomically(path, &gameState, GAME_STATE_SIZE, path + ".bak");
 }
 
 bool readGameState(const std::string& path, bool checkHeader)

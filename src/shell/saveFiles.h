@@ -7,10 +7,11 @@
 
 struct GameState;
 
-// Checks a state image: right length and a header whose fields are in range.
+// Checks a state image: right length, a header whose fields are in range and
+// party names that end inside their fields.
 bool isValidStateImage(const uint8_t* bytes, size_t size);
-// Writes the whole state; false when the file could not be written
-// (the old file is then left as it was).
+// Writes the whole state; the slot's previous version becomes "<path>.bak".
+// False when the file could not be written (the old file is then left as it was).
 bool writeGameState(const std::string& path);
 // Replaces the whole state from the file; false (state untouched) when the
 // file is missing or not 4207 bytes long, or, with checkHeader, when a header

@@ -1,16 +1,21 @@
 // Save slots: exact layout, byte-for-byte round trip, refusal of bad files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "scratchDir.h"
+#include "shell/files.h"
 #include "shell/gameState.h"
 #include "shell/saveFiles.h"
 
 namespace {
 
-// A state with every byte set, and a header inside the accepted ranges.
+// A state with every byte set, a header inside the accepted ranges and
+// names that end in their fields.
 void fillState(uint8_t seed)
 {
     auto* bytes = reinterpret_cast<uint8_t*>(&gameState);
@@ -22,6 +27,7 @@ void fillState(uint8_t seed)
     gameState.posY = 40;
     gameState.money = 1234;
     gameState.partySize = 2;
+    for (HeroRecord& hero : gameState.heroes) hero.name[sizeof hero.name - 1] = '\0';
 }
 
 std::vector<uint8_t> stateBytes()
@@ -72,7 +78,8 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
         {"empty", 0, -1, 0},        {"one short", 4206, -1, 0},  {"one long", 4208, -1, 0},
         {"no party", 4207, 42, 0},  {"party of 5", 4207, 42, 5}, {"map 27", 4207, 34, 27},
         {"map -1", 4207, 34, 0xFF}, {"posX 51", 4207, 35, 51},   {"posY -1", 4207, 36, 0xFF},
-        {"facing 8", 4207, 33, 8},
+        {"facing 8", 4207, 33, 8},  {"return map 27", 4207, 37, 27}, {"return x -1", 4207, 38, 0xFF},
+        {"return y 51", 4207, 39, 51}, {"money < 0", 4207, 41, 0x80},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -85,6 +92,18 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
         EXPECT_EQ(stateBytes(), before) << c.what;
     }
     EXPECT_FALSE(readGameState(dir.file("missing")));
+
+    // Whole-file damage, and a party member's name that runs past its field.
+    std::vector<uint8_t> noNul = good;
+    std::memset(noNul.data() + 43 + 616 + 2, 'A', 10); // the second of a party of two
+    for (const std::vector<uint8_t>& bad :
+         {std::vector<uint8_t>(4207, 0x00), std::vector<uint8_t>(4207, 0xFF), noNul}) {
+        dir.write("bad", bad);
+        fillState(78);
+        std::vector<uint8_t> before = stateBytes();
+        EXPECT_FALSE(readGameState(dir.file("bad")));
+        EXPECT_EQ(stateBytes(), before);
+    }
 
     // Without the header check (install.dta) only the length counts.
     std::vector<uint8_t> oddHeader = good;
@@ -118,4 +137,74 @@ TEST(SaveFiles, AFailedWriteKeepsTheOldSlot)
     EXPECT_EQ(dir.read("save.000"), old);
     // A slot in a directory that does not exist fails cleanly too.
     EXPECT_FALSE(writeGameState(dir.file("no/such/dir/save.002")));
+}
+
+TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
+{
+    ScratchDir dir;
+    fillState(1);
+    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+    fillState(2);
+    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+    const std::vector<uint8_t> slot = dir.read("save.000"), backup = dir.read("save.000.bak");
+
+    struct Case {
+        const char* what;
+        WriteStep step;
+        int error;
+    };
+    const Case cases[] = {
+        {"open, read-only directory", WriteStep::OPEN, EROFS},
+        {"open, no permission", WriteStep::OPEN, EACCES},
+        {"write, disk full", WriteStep::WRITE, ENOSPC},
+        {"short write, disk full", WriteStep::SHORT_WRITE, ENOSPC},
+        {"fsync", WriteStep::FSYNC, EIO},
+        {"close", WriteStep::CLOSE, EIO},
+        {"rename", WriteStep::RENAME, EXDEV},
+    };
+    for (const Case& c : cases) {
+        fillState(3);
+        injectWriteFault(c.step, c.error);
+        EXPECT_FALSE(writeGameState(saveSlotPath(0))) << c.what;
+        EXPECT_EQ(dir.read("save.000"), slot) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp"))) << c.what;
+        // The backup may now be the slot's present version, never anything else.
+        std::vector<uint8_t> now = dir.read("save.000.bak");
+        EXPECT_TRUE(now == backup || now == slot) << c.what;
+        fillState(9);
+        ASSERT_TRUE(readGameState(saveSlotPath(0))) << c.what;
+        EXPECT_EQ(stateBytes(), slot) << c.what;
+    }
+    injectWriteFault(WriteStep::NONE, 0);
+
+    // Once the rename is done the save is kept, whatever the directory sync says.
+    fillState(4);
+    const std::vector<uint8_t> fourth = stateBytes();
+    injectWriteFault(WriteStep::DIRECTORY_SYNC, EIO);
+    EXPECT_TRUE(writeGameState(saveSlotPath(0)));
+    EXPECT_EQ(dir.read("save.000"), fourth);
+    EXPECT_EQ(dir.read("save.000.bak"), slot);
+}
+
+TEST(SaveFiles, BackupHoldsThePreviousVersionAndStaleTemporariesAreReplaced)
+{
+    ScratchDir dir;
+    fillState(1);
+    ASSERT_TRUE(writeGameState(saveSlotPath(2)));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("save.002.bak"))); // nothing came before
+    const std::vector<uint8_t> first = stateBytes();
+
+    // A half-written, read-only temporary file left by a crash.
+    dir.write("save.002.tmp", std::vector<uint8_t>(100, 0xEE));
+    ::chmod(dir.file("save.002.tmp").c_str(), 0444);
+    fillState(2);
+    const std::vector<uint8_t> second = stateBytes();
+    ASSERT_TRUE(writeGameState(saveSlotPath(2)));
+    EXPECT_EQ(dir.read("save.002"), second);
+    EXPECT_EQ(dir.read("save.002.bak"), first);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("save.002.tmp")));
+
+    fillState(3);
+    ASSERT_TRUE(writeGameState(saveSlotPath(2)));
+    EXPECT_EQ(dir.read("save.002.bak"), second);
 }
