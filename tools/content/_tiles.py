@@ -234,7 +234,7 @@ def t_square():
             return R["stone"][5]
         if n > 91:
             return e[6]
-        return tone(e, 0.64 + 0.05 * math.sin(a * 0.8) * math.sin(b * 0.8), x, dy)
+        return tone(e, 0.58 + 0.05 * math.sin(a * 0.8) * math.sin(b * 0.8), x, dy)
     return ground(16, paint)
 
 
@@ -338,8 +338,9 @@ def t_thatch():
 
     def top(x, y, a, b):
         n = hash2(x, y, 31) % 100
-        ridge = 1 - abs(b - 8) / 8
-        return st[2] if n < 7 else tone(st, 0.45 + 0.35 * ridge, x, y)
+        # strands running down the slope; one roof of many cells reads as one thatch
+        strand = 0.06 * math.sin(a * 2.1 + math.sin(b * 0.7) * 2)
+        return st[2] if n < 7 else tone(st, 0.62 + strand + (0.1 if n > 93 else 0), x, y)
 
     def side(light):
         def paint(x, y, u, v):
@@ -360,7 +361,7 @@ def t_tiles():
             return sl[2]
         if (a + (2 if int(b // 4) % 2 else 0)) % 4 < 0.8:
             return sl[3]
-        return tone(sl, 0.62 + 0.12 * (1 - abs(b - 8) / 8), x, y)
+        return tone(sl, 0.66, x, y)
 
     def side(light):
         def paint(x, y, u, v):
