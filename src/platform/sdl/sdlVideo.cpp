@@ -19,6 +19,7 @@ bool videoUp = false;
 bool vsyncPacing = false; // the renderer's present waits for the refresh
 bool visibleDirty = true;
 bool repaint = true; // the window lost its picture (exposed, resized, mode change)
+bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
 double countsPerMs = 1.0;
 uint64_t paceStart = 0; // performance counter at the first refresh boundary
@@ -73,12 +74,11 @@ SDL_Rect imageRect()
 
 // Converts the rows that changed since the last refresh straight into the
 // locked texture. False when nothing changed and the window can stay as it is.
-bool convertVisible()
+bool convertVisible(int& first, int& end)
 {
     uint8_t rgb[768];
     platformGetPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
-    int first = 0, end = 0;
     changedRows(shown, image, rgb, first, end);
     if (first == end) return false;
     uint32_t colour[256];
@@ -97,14 +97,26 @@ bool convertVisible()
 // colours changed draws nothing, unless the window itself needs repainting.
 bool show()
 {
-    bool changed = convertVisible();
+    int first = 0, end = SCREEN_HEIGHT;
+    bool changed = convertVisible(first, end);
     visibleDirty = false;
     if (!changed && !repaint) return false;
-    repaint = false;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     SDL_Rect rect = imageRect();
-    SDL_RenderCopy(renderer, texture, nullptr, &rect);
+    // Bands are drawn alone only at a whole scale, where they tile exactly.
+    bool whole = repaint || !keptBetweenPresents || rect.w % SCREEN_WIDTH != 0;
+    if (whole) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &rect);
+    } else {
+        // The software renderer keeps the window's pixels from one present to
+        // the next: drawing the changed band of rows is enough.
+        SDL_Rect from = {0, first, SCREEN_WIDTH, end - first};
+        SDL_Rect to = {rect.x, rect.y + first * rect.h / SCREEN_HEIGHT, rect.w,
+                       end * rect.h / SCREEN_HEIGHT - first * rect.h / SCREEN_HEIGHT};
+        SDL_RenderCopy(renderer, texture, &from, &to);
+    }
+    repaint = false;
     SDL_RenderPresent(renderer);
     lastShown = counter();
     return true;
@@ -229,6 +241,9 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
+    SDL_RendererInfo info;
+    keptBetweenPresents = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         failure = 3;
