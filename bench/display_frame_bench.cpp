@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "benchTown.h"
 #include "display/display.h"
 #include "platform/platform.h"
 #include "platform/screenConvert.h"
@@ -25,31 +26,7 @@
 
 namespace {
 
-// The headless machine with the pack's sprites, palette and the first town.
-void openTown()
-{
-    static bool open = false;
-    if (open) return;
-    open = true;
-    std::string script = std::string(P_tmpdir) + "/ravmel-frame-bench.txt";
-    std::fclose(std::fopen(script.c_str(), "w"));
-    PlatformOptions options;
-    options.headless = true;
-    options.scriptFile = script;
-    std::string error;
-    platformInit(options, error);
-    setDataDirectory(RAVMEL_DATA_DIR);
-    display = new DisplayDevice();
-    display->initFullScreen(640, 480, 8);
-    loadAssets();
-    loadMasterPalette();
-    display->createPalette(masterPalette);
-    gameState.mapNumber = 9;
-    gameState.posX = 30;
-    gameState.posY = 50;
-    gameState.facing = 1;
-    loadMap();
-}
+void openTown() { openBenchTown(1); }
 
 struct Blit {
     SDL_Surface* sprite;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "benchTown.h"
 #include "display/display.h"
 #include "platform/platform.h"
 #include "shell/files.h"
@@ -16,28 +17,7 @@
 
 namespace {
 
-// The headless machine with the content pack's sprites and its first town.
-void openTown()
-{
-    static bool open = false;
-    if (open) return;
-    open = true;
-    std::string script = std::string(P_tmpdir) + "/ravmel-bench-script.txt";
-    std::fclose(std::fopen(script.c_str(), "w"));
-    PlatformOptions options;
-    options.headless = true;
-    options.scriptFile = script;
-    std::string error;
-    platformInit(options, error);
-    setDataDirectory(RAVMEL_DATA_DIR);
-    display = new DisplayDevice();
-    display->initFullScreen(640, 480, 8);
-    loadAssets();
-    gameState.mapNumber = 9;
-    gameState.posX = 30;
-    gameState.posY = 50;
-    loadMap();
-}
+void openTown() { openBenchTown(0); }
 
 void drawOneFrame(benchmark::State& state)
 {

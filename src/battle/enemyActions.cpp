@@ -31,17 +31,23 @@ void advance(int slot)
     delay(200);
 }
 
+// The foe steps into its strike frame, the hero flinches, both come back.
+void lunge(int slot, int hero)
+{
+    enemyCell(slot) += 1;
+    stepPause();
+    heroCell(hero) = gameState.heroes[hero].battleFigure + HURT_OFFSET;
+    stepPause();
+    enemyCell(slot) -= 1;
+    heroCell(hero) = heroFigure(hero);
+}
+
 // The blow itself, shared by the ordinary and the heavy strike.
 void strike(int slot, int hero, int times)
 {
     HeroRecord& h = gameState.heroes[hero];
     playSound(2);
-    enemyCell(slot) += 1;
-    stepPause();
-    heroCell(hero) = h.battleFigure + HURT_OFFSET;
-    stepPause();
-    enemyCell(slot) -= 1;
-    heroCell(hero) = heroFigure(hero);
+    lunge(slot, hero);
     int armour = h.defence + h.armour.power + h.shield.power + h.hat.power + h.shoes.power;
     int damage = enemies[slot].attack - armour;
     if (damage <= 1) damage = 1;
@@ -117,14 +123,8 @@ void enemyHeavyStrike(int slot, int hero)
 
 void enemyPoison(int slot, int hero)
 {
-    HeroRecord& h = gameState.heroes[hero];
-    enemyCell(slot) += 1;
-    stepPause();
-    heroCell(hero) = h.battleFigure + HURT_OFFSET;
-    stepPause();
-    enemyCell(slot) -= 1;
-    heroCell(hero) = heroFigure(hero);
-    h.status = 1;
+    lunge(slot, hero);
+    gameState.heroes[hero].status = 1;
     drawBattleView();
     statusText(slot, hero, "적이 독을 사용해서 %s가 중독되었습니다.");
 }
