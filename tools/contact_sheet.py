@@ -6,9 +6,9 @@ usage: contact_sheet.py OUT.png [--columns N] [--scale 1|2] SHOT.png ...
        (--scale 2 halves every shot; the default keeps them at full size)
 """
 import os
-import struct
 import sys
-import zlib
+
+import inspect_formats as fmt
 
 # a 3x5 font for captions: enough for file names
 FONT = {
@@ -25,66 +25,19 @@ FONT = {
 }
 
 
-def _unfilter(raw, width, height, bpp):
-    stride = width * bpp
-    rows, previous, i = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = previous[x]
-            c = previous[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        previous = line
-    return rows
-
-
 def read_png(path):
     """Returns (width, height, rows of RGB bytes) of an 8-bit RGB, RGBA or palette PNG."""
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path} is not a PNG")
-    at, idat, palette = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        at += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-        elif kind == b"PLTE":
-            palette = body
-        elif kind == b"IDAT":
-            idat += body
-    if depth != 8 or interlace or colour_type not in (2, 3, 6):
-        raise ValueError(f"{path}: only 8-bit RGB, RGBA or palette PNGs without interlace are read")
-    bpp = {2: 3, 3: 1, 6: 4}[colour_type]
-    rows = _unfilter(zlib.decompress(idat), width, height, bpp)
+    width, height, colour_type, pixels, palette, _ = fmt.read_png(fmt.read(path))
     if colour_type == 3:
-        rows = [b"".join(palette[3 * v:3 * v + 3] for v in row) for row in rows]
+        pixels = b"".join(bytes(palette[v]) for v in pixels)
     elif colour_type == 6:
-        rows = [bytes(v for k in range(0, len(row), 4) for v in row[k:k + 3]) for row in rows]
-    return width, height, rows
+        pixels = bytes(v for k in range(0, len(pixels), 4) for v in pixels[k:k + 3])
+    stride = width * 3
+    return width, height, [pixels[y * stride:(y + 1) * stride] for y in range(height)]
 
 
 def write_png(path, width, height, rgb):
-    raw = b"".join(b"\0" + bytes(rgb[y * width * 3:(y + 1) * width * 3]) for y in range(height))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    fmt.write(path, fmt.png_rgb(width, height, bytes(rgb)))
 
 
 def caption(sheet, width, x0, y0, text, colour=(230, 220, 160)):
