@@ -3,9 +3,6 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -54,39 +51,25 @@ void buildColourTable(const uint8_t rgb[768], uint32_t colour[256])
 void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels, int pitch,
                  int first, int end)
 {
-    // Where the target lies 16-byte aligned, whole rows go out with streaming
-    // stores: the converted image is not read back by us, so it need not be
-    // fetched into the cache before being overwritten.
-#if defined(__SSE2__)
-    bool stream = (reinterpret_cast<uintptr_t>(pixels) | uintptr_t(pitch)) % 16 == 0;
-#else
-    constexpr bool stream = false;
-#endif
-    (void)stream;
+    // Plain 32-bit stores, one per pixel: the texture stays in the cache,
+    // where streaming stores and stores gathered into pairs measured slower.
     for (int y = first; y < end; ++y) {
-        uint32_t* __restrict out = reinterpret_cast<uint32_t*>(pixels + (y - first) * pitch);
-        const uint8_t* __restrict in = image + y * SCREEN_WIDTH;
+        uint8_t* out = pixels + (y - first) * pitch; // 32-bit aligned, as textures are
+        const uint8_t* in = image + y * SCREEN_WIDTH;
         for (int x = 0; x < SCREEN_WIDTH; x += 8) {
             uint64_t eight;
             std::memcpy(&eight, in + x, 8);
-            uint32_t c[8];
-            for (int k = 0; k < 8; ++k)
-                c[k] = colour[(eight >> (8 * k)) & 0xFF];
-#if defined(__SSE2__)
-            if (stream) {
-                __m128i low = _mm_set_epi32(int(c[3]), int(c[2]), int(c[1]), int(c[0]));
-                __m128i high = _mm_set_epi32(int(c[7]), int(c[6]), int(c[5]), int(c[4]));
-                _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), low);
-                _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), high);
+            uint32_t* eightOut = reinterpret_cast<uint32_t*>(out + 4 * x);
+            if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
+                // Eight pixels of one colour (borders, panels, sky) are common.
+                uint32_t same = colour[eight & 0xFF];
+                for (int k = 0; k < 8; ++k) eightOut[k] = same;
                 continue;
             }
-#endif
-            std::memcpy(out + x, c, sizeof c);
+            for (int k = 0; k < 8; ++k)
+                eightOut[k] = colour[(eight >> (8 * k)) & 0xFF];
         }
     }
-#if defined(__SSE2__)
-    if (stream) _mm_sfence();
-#endif
 }
 
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],

@@ -18,7 +18,7 @@ struct ShownScreen {
 // 0xAARRGGBB for each of the 256 palette entries (r g b r g b ...).
 void buildColourTable(const uint8_t rgb[768], uint32_t colour[256]);
 // Converts rows first..end-1 of `image` into `pixels`, whose row `first`
-// starts at `pixels` and rows are `pitch` bytes apart.
+// starts at `pixels` and rows are `pitch` bytes apart (both multiples of 4).
 void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels, int pitch,
                  int first, int end);
 // The band of rows [first, end) that holds every row whose pixels, or the

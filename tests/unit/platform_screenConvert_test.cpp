@@ -73,6 +73,9 @@ TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)
             std::memcpy(&pixel, out.data() + offset + pitch + 4 * x, 4);
             EXPECT_EQ(pixel, colour[uint8_t(x)]) << "x " << x << " offset " << offset;
         }
+        uint32_t blank;
+        std::memcpy(&blank, out.data() + offset + 4 * 100, 4); // row 2 is one colour throughout
+        EXPECT_EQ(blank, colour[1]);
         EXPECT_EQ(out[offset + SCREEN_WIDTH * 4], 0xAB) << "bytes past the row untouched";
         EXPECT_EQ(out[offset + pitch * 2], 0xAB) << "only the rows asked for";
     }
