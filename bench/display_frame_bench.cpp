@@ -133,7 +133,7 @@ void presentOurs(benchmark::State& state)
     for (auto _ : state) {
         shown->valid = false; // every row counts as changed
         int first = 0, end = 0;
-        changedRows(*shown, image, rgb, first, end);
+        changedRows(*shown, image, rgb, true, first, end);
         uint32_t colour[256];
         buildColourTable(rgb, colour);
         convertRows(image, colour, texture.data() + first * 2560, 2560, first, end);

@@ -27,7 +27,10 @@ public:
     int initFullScreen(int width, int height, int bitsPerPixel);
     void clearSurface(DrawTarget target, uint8_t index);
     void present();
+    // present() for a back surface known to hold the visible image already.
+    void presentUnchanged();
     void copyPictureToBackBuffer(const uint8_t* image);
+    void copyVisibleToBack();
     void createPalette(const uint8_t* rgb);
     int logError(const char* text);
     void releaseAll();
@@ -56,6 +59,12 @@ private:
     bool hasPalette_ = false;
 };
 
+// Changes whenever a surface may have been drawn on (its pixels were asked
+// for) or exchanged, a device came or went, or a sprite set was made or
+// freed: a drawing remembered from an earlier generation may be stale.
+uint32_t displayGeneration();
+void noteDisplayChange();
+
 // One frame: its pixels, kept as they came, and the opaque runs of each row
 // found once at load time so that drawing skips transparent pixels quickly.
 struct Sprite {
@@ -71,7 +80,10 @@ struct Sprite {
 // An ordered list of frames, numbered from 0 across every file loaded into it.
 class SpriteSet {
 public:
-    explicit SpriteSet(DisplayDevice* device) : display(device) {}
+    explicit SpriteSet(DisplayDevice* device) : display(device) { noteDisplayChange(); }
+    ~SpriteSet() { noteDisplayChange(); }
+    SpriteSet(const SpriteSet&) = delete;
+    SpriteSet& operator=(const SpriteSet&) = delete;
     std::vector<Sprite> frames;
     DisplayDevice* display;
 };

@@ -23,6 +23,8 @@ const char* failureText(int code)
     }
 }
 
+uint32_t generation = 0;
+
 PlatformSurface platformSide(DrawTarget target)
 {
     return target == VISIBLE ? SURFACE_VISIBLE : SURFACE_BACK;
@@ -30,11 +32,25 @@ PlatformSurface platformSide(DrawTarget target)
 
 } // namespace
 
-DisplayDevice::DisplayDevice() = default;
+uint32_t displayGeneration()
+{
+    return generation;
+}
+
+void noteDisplayChange()
+{
+    ++generation;
+}
+
+DisplayDevice::DisplayDevice()
+{
+    noteDisplayChange();
+}
 
 DisplayDevice::~DisplayDevice()
 {
     releaseAll();
+    noteDisplayChange();
 }
 
 int DisplayDevice::initFullScreen(int w, int h, int bits)
@@ -54,6 +70,7 @@ int DisplayDevice::initFullScreen(int w, int h, int bits)
 
 uint8_t* DisplayDevice::surface(DrawTarget target)
 {
+    noteDisplayChange();
     return ready_ ? host.surface(platformSide(target)) : nullptr;
 }
 
@@ -67,7 +84,14 @@ void DisplayDevice::clearSurface(DrawTarget target, uint8_t index)
 
 void DisplayDevice::present()
 {
+    noteDisplayChange();
     if (ready_) host.present();
+}
+
+void DisplayDevice::presentUnchanged()
+{
+    noteDisplayChange();
+    if (ready_) host.presentUnchanged();
 }
 
 void DisplayDevice::copyPictureToBackBuffer(const uint8_t* image)
@@ -76,6 +100,13 @@ void DisplayDevice::copyPictureToBackBuffer(const uint8_t* image)
     if (!pixels || !image) return;
     for (int row = 0; row < SCREEN_HEIGHT; ++row)
         std::memcpy(pixels + row * pitch(), image + row * SCREEN_WIDTH, SCREEN_WIDTH);
+}
+
+void DisplayDevice::copyVisibleToBack()
+{
+    uint8_t* from = surface(VISIBLE);
+    uint8_t* to = surface(BACK);
+    if (from && to) std::memcpy(to, from, SCREEN_WIDTH * SCREEN_HEIGHT);
 }
 
 void DisplayDevice::createPalette(const uint8_t* rgb)

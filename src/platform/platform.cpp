@@ -186,15 +186,31 @@ void platformVisibleChanged()
     if (initialised && !headless) sdlVisibleChanged();
 }
 
-void platformPresent()
+namespace {
+
+void flipSurfaces(bool imageChanged)
 {
     std::swap(visible, back);
     platformWriteTrace("present");
     if (!initialised) return;
-    if (headless)
+    if (headless) {
         headlessWaitRefresh();
-    else
-        sdlRefresh();
+        return;
+    }
+    if (imageChanged) sdlVisibleChanged();
+    sdlRefresh();
+}
+
+} // namespace
+
+void platformPresent()
+{
+    flipSurfaces(true);
+}
+
+void platformPresentUnchanged()
+{
+    flipSurfaces(false);
 }
 
 void platformSetPalette(const uint8_t rgb[768])

@@ -66,6 +66,9 @@ void platformVisibleChanged();
 // refresh, and shows the new visible image. Headless: the clock moves on to
 // the next 1/60 s boundary, as for every refresh wait below.
 void platformPresent();
+// The same exchange, for a caller that knows the back surface holds exactly
+// the image the visible one holds: the window need not look for changed rows.
+void platformPresentUnchanged();
 // Waits for the next vertical refresh, then sets all 256 live entries
 // (8 bits per channel, r g b r g b ...) and shows the visible image in them.
 void platformSetPalette(const uint8_t rgb[768]);

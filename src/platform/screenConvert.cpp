@@ -28,10 +28,11 @@ const uint64_t* rowColours(ShownScreen& shown, int y)
     return uses;
 }
 
-bool rowChanged(ShownScreen& shown, const uint8_t* image, int y, bool paletteMoved,
-                const uint64_t moved[4])
+bool rowChanged(ShownScreen& shown, const uint8_t* image, int y, bool imageMayDiffer,
+                bool paletteMoved, const uint64_t moved[4])
 {
-    if (std::memcmp(image + y * SCREEN_WIDTH, shown.image + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0)
+    if (imageMayDiffer &&
+        std::memcmp(image + y * SCREEN_WIDTH, shown.image + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0)
         return true;
     if (!paletteMoved) return false;
     const uint64_t* uses = rowColours(shown, y);
@@ -73,7 +74,7 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
 }
 
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
-                 int& first, int& end)
+                 bool imageMayDiffer, int& first, int& end)
 {
     first = 0;
     end = SCREEN_HEIGHT;
@@ -82,13 +83,19 @@ void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768
     for (int i = 0; i < 256; ++i)
         if (std::memcmp(rgb + 3 * i, shown.rgb + 3 * i, 3) != 0) moved[i >> 6] |= 1ull << (i & 63);
     bool paletteMoved = (moved[0] | moved[1] | moved[2] | moved[3]) != 0;
-    while (first < SCREEN_HEIGHT && !rowChanged(shown, image, first, paletteMoved, moved))
+    if (!imageMayDiffer && !paletteMoved) {
+        first = end = 0;
+        return;
+    }
+    while (first < SCREEN_HEIGHT &&
+           !rowChanged(shown, image, first, imageMayDiffer, paletteMoved, moved))
         ++first;
     if (first == SCREEN_HEIGHT) {
         first = end = 0;
         return;
     }
-    while (end - 1 > first && !rowChanged(shown, image, end - 1, paletteMoved, moved))
+    while (end - 1 > first &&
+           !rowChanged(shown, image, end - 1, imageMayDiffer, paletteMoved, moved))
         --end;
 }
 

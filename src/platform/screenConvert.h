@@ -23,9 +23,10 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
                  int first, int end);
 // The band of rows [first, end) that holds every row whose pixels, or the
 // colour of one of whose pixels, differ from what is shown; first == end
-// when nothing changed.
+// when nothing changed. With `imageMayDiffer` false the caller knows the
+// pixels are the ones shown and only the colours are compared.
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
-                 int& first, int& end);
+                 bool imageMayDiffer, int& first, int& end);
 // Notes rows [first, end) of `image` and the palette as shown.
 void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first,
                int end);

@@ -14,6 +14,7 @@ struct HostCalls {
     uint8_t* (*surface)(PlatformSurface which);
     void (*visibleChanged)();
     void (*present)();
+    void (*presentUnchanged)();
     void (*setPalette)(const uint8_t rgb[768]);
     void (*getPalette)(uint8_t rgb[768]);
     int (*displayFailure)();

@@ -1,4 +1,6 @@
 // fieldView.cpp -- the isometric 17x17 diamond around the hero, drawn and presented.
+#include <cstring>
+
 #include "display/display.h"
 #include "shell/gameState.h"
 #include "shell/shell.h"
@@ -40,15 +42,75 @@ void drawCell(int i, int j)
     if (i == HERO_CELL && j == HERO_CELL) drawFigure(0, gameState.facing, x, y);
 }
 
-} // namespace
+// Everything a field frame is drawn from. The game draws the field every
+// pass, 60 times a second, mostly onto an unchanged view: once both surfaces
+// hold the frame these inputs give, and nothing has touched them since, the
+// next present can exchange them as they are.
+struct ViewInputs {
+    FieldMap map;
+    int8_t posX, posY, facing;
+    const SpriteSet* sets[3];
+    DisplayDevice* device;
 
-void drawFieldView()
+    bool operator==(const ViewInputs& other) const
+    {
+        return std::memcmp(&map, &other.map, sizeof map) == 0 && posX == other.posX &&
+               posY == other.posY && facing == other.facing && sets[0] == other.sets[0] &&
+               sets[1] == other.sets[1] && sets[2] == other.sets[2] && device == other.device;
+    }
+};
+
+struct LastFrame {
+    ViewInputs inputs;
+    uint32_t generationAfter = 0; // the display's generation right after it was presented
+    int presentedInARow = 0;      // 0: none; 1: on the visible surface; 2: on both
+};
+
+LastFrame lastFrame;
+
+ViewInputs currentInputs()
 {
-    if (display == nullptr) return;
+    ViewInputs now;
+    std::memcpy(&now.map, &fieldMap, sizeof fieldMap);
+    now.posX = gameState.posX;
+    now.posY = gameState.posY;
+    now.facing = gameState.facing;
+    now.sets[0] = landSprites;
+    now.sets[1] = characterSprites;
+    now.sets[2] = frameSprites;
+    now.device = display;
+    return now;
+}
+
+void composeView()
+{
     display->clearSurface(BACK, 0);
     for (int i = 0; i < VIEW_SIDE; ++i)
         for (int j = 0; j < VIEW_SIDE; ++j)
             drawCell(i, j);
     drawSprite(frameSprites, OVERLAY_FRAME, ORIGIN_X, 480);
+}
+
+} // namespace
+
+void drawFieldView()
+{
+    if (display == nullptr) return;
+    ViewInputs now = currentInputs();
+    bool same = lastFrame.presentedInARow > 0 && displayGeneration() == lastFrame.generationAfter &&
+                now == lastFrame.inputs;
+    if (same) {
+        // The frame is on the visible surface; after its second present the
+        // back one holds it too, before that a copy is cheaper than drawing it.
+        if (lastFrame.presentedInARow < 2) display->copyVisibleToBack();
+        display->presentUnchanged();
+        lastFrame.presentedInARow = 2;
+        lastFrame.generationAfter = displayGeneration();
+        return;
+    }
+    composeView();
     display->present();
+    lastFrame.presentedInARow = 1;
+    lastFrame.inputs = now;
+    lastFrame.generationAfter = displayGeneration();
 }

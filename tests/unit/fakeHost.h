@@ -27,6 +27,7 @@ struct FakeHost {
     static inline std::vector<std::array<uint8_t, 768>> paletteSteps;
     static inline std::vector<std::string> traces;
     static inline int presents = 0;
+    static inline int unchangedPresents = 0; // of `presents`, those made as unchanged
     static inline int visibleChanges = 0;
     static inline int failure = 0;
     static inline uint32_t clock = 0;
@@ -47,6 +48,11 @@ struct FakeHost {
     {
         std::swap(shown, hidden);
         ++presents;
+    }
+    static void presentUnchanged()
+    {
+        present();
+        ++unchangedPresents;
     }
     static void setPalette(const uint8_t rgb[768])
     {
@@ -86,15 +92,16 @@ struct FakeHost {
         livePalette.fill(0);
         paletteSteps.clear();
         traces.clear();
-        presents = visibleChanges = failure = polls = 0;
+        presents = unchangedPresents = visibleChanges = failure = polls = 0;
         clock = 0;
         quit = false;
         script.clear();
         held.clear();
         onPoll = nullptr;
-        host = HostCalls{surface,      visibleChanged, present,     setPalette,
-                         getPalette,   displayFailure, ticks,       idleUntil,
-                         pollKeyboard, quitRequested,  requestQuit, trace};
+        host = HostCalls{surface,    visibleChanged, present,        presentUnchanged,
+                         setPalette, getPalette,     displayFailure, ticks,
+                         idleUntil,  pollKeyboard,   quitRequested,  requestQuit,
+                         trace};
     }
     static void uninstall() { host = platformHostCalls(); }
 

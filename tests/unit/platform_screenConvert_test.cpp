@@ -16,10 +16,10 @@ struct Screen {
 
     void put(int x, int y, uint8_t index) { image[size_t(y) * SCREEN_WIDTH + x] = index; }
     void showAll() { markShown(*shown, image.data(), rgb, 0, SCREEN_HEIGHT); }
-    std::pair<int, int> band()
+    std::pair<int, int> band(bool imageMayDiffer = true)
     {
         int first = -1, end = -1;
-        changedRows(*shown, image.data(), rgb, first, end);
+        changedRows(*shown, image.data(), rgb, imageMayDiffer, first, end);
         return {first, end};
     }
 };
@@ -49,6 +49,14 @@ TEST(ScreenConvert, ChangedRowsCoverPixelAndColourChangesOnly)
     s.showAll();
     s.rgb[3 * 200] = 6;
     EXPECT_EQ(s.band(), std::make_pair(479, 480));
+
+    // A caller that vouches for the pixels has only the colours compared:
+    // the palette step still finds its rows, and nothing else is read.
+    s.showAll();
+    s.rgb[3 * 9] = 1;
+    EXPECT_EQ(s.band(false), std::make_pair(200, 301));
+    s.showAll();
+    EXPECT_EQ(s.band(false).first, s.band(false).second);
 }
 
 TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)

@@ -2,6 +2,7 @@
 // poses and the overlay, checked on chosen pixels of a small sprite world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -136,6 +137,54 @@ TEST_F(FieldView, HeroPosesAndCoversACharacterOnHisCell)
         EXPECT_EQ(pixel(320, 185), 60) << c.facing; // shows through his see-through middle
         EXPECT_EQ(pixel(319, 186), 0) << c.facing;
     }
+}
+
+// Standing still, the field is drawn every pass; once both surfaces hold the
+// frame it is exchanged as it is, and anything that could have changed either
+// surface or the view makes it drawn again.
+TEST_F(FieldView, AnUnchangedViewIsExchangedNotDrawnAgain)
+{
+    setCell(38, 58, 1);
+    setCell(36, 56, 0, 90);
+    setNpc(0, 90, 4, 0);
+    drawFieldView();
+    const std::vector<uint8_t> frame(FakeHost::shown, FakeHost::shown + 640 * 480);
+    auto expectFrame = [&](const char* what) {
+        EXPECT_TRUE(FakeHost::visible == frame) << what;
+        EXPECT_TRUE(FakeHost::back == frame) << what;
+    };
+    drawFieldView();
+    drawFieldView();
+    drawFieldView();
+    EXPECT_EQ(FakeHost::presents, 4);
+    EXPECT_EQ(FakeHost::unchangedPresents, 3);
+    expectFrame("standing still");
+
+    struct Disturbance {
+        const char* what;
+        void (*apply)();
+    };
+    const Disturbance disturbances[] = {
+        {"drawn on the back surface", [] { display->clearSurface(BACK, 7); }},
+        {"drawn on the visible surface", [] { drawText(VISIBLE, 300, 150, "ab", 9); }},
+        {"presented by someone else", [] { display->present(); }},
+    };
+    for (const Disturbance& d : disturbances) {
+        d.apply();
+        int unchanged = FakeHost::unchangedPresents;
+        drawFieldView();
+        EXPECT_EQ(FakeHost::unchangedPresents, unchanged) << d.what;
+        drawFieldView();
+        drawFieldView();
+        EXPECT_EQ(FakeHost::unchangedPresents, unchanged + 2) << d.what;
+        expectFrame(d.what);
+    }
+
+    setNpc(0, 90, 4, 1); // a character turns
+    int unchanged = FakeHost::unchangedPresents;
+    drawFieldView();
+    EXPECT_EQ(FakeHost::unchangedPresents, unchanged);
+    EXPECT_FALSE(std::equal(frame.begin(), frame.end(), FakeHost::shown));
 }
 
 TEST_F(FieldView, NothingWithoutADisplay)

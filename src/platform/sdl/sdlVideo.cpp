@@ -18,6 +18,9 @@ SDL_Texture* texture = nullptr;
 bool videoUp = false;
 bool vsyncPacing = false; // the renderer's present waits for the refresh
 bool visibleDirty = true;
+// The visible image may differ from the one shown: set by every present of a
+// new image and every drawing onto the visible surface, cleared once shown.
+bool imageMayDiffer = true;
 bool repaint = true; // the window lost its picture (exposed, resized, mode change)
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
@@ -79,8 +82,11 @@ bool convertVisible(int& first, int& end)
     uint8_t rgb[768];
     platformGetPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
-    changedRows(shown, image, rgb, first, end);
-    if (first == end) return false;
+    changedRows(shown, image, rgb, imageMayDiffer, first, end);
+    if (first == end) {
+        imageMayDiffer = false;
+        return false;
+    }
     uint32_t colour[256];
     buildColourTable(rgb, colour);
     SDL_Rect band = {0, first, SCREEN_WIDTH, end - first};
@@ -90,6 +96,7 @@ bool convertVisible(int& first, int& end)
     convertRows(image, colour, static_cast<uint8_t*>(pixels), pitch, first, end);
     SDL_UnlockTexture(texture);
     markShown(shown, image, rgb, first, end);
+    imageMayDiffer = false;
     return true;
 }
 
@@ -301,6 +308,7 @@ void sdlRefresh()
 void sdlVisibleChanged()
 {
     visibleDirty = true;
+    imageMayDiffer = true;
 }
 
 void sdlWindowExposed()
@@ -309,6 +317,7 @@ void sdlWindowExposed()
     shown.valid = false;
     repaint = true;
     visibleDirty = true;
+    imageMayDiffer = true;
 }
 
 void sdlRefreshIfDue()
