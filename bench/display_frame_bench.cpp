@@ -4,6 +4,7 @@
 // compose/ours     the real drawFieldView on a town of the free pack
 // compose/sdlRle   the same blits by SDL: 8-bit surfaces, colour key 255, RLE
 // compose/floor    640x480 memset + memcpy
+// compose/unchanged drawFieldView again on the view already shown
 // present/ours     the visible image through the live palette into 32 bits
 // present/sdl      SDL_BlitSurface from an 8-bit surface to ARGB8888
 // present/floor    640x480x4 memcpy
@@ -79,11 +80,25 @@ void composeOurs(benchmark::State& state)
 {
     openTown();
     for (auto _ : state) {
+        // As if something had drawn since: the whole frame is composed again,
+        // not exchanged as it stands.
+        noteDisplayChange();
         drawFieldView();
         benchmark::DoNotOptimize(platformSurface(SURFACE_VISIBLE));
     }
 }
 BENCHMARK(composeOurs)->Name("compose/ours");
+
+// The pass of a player standing still: the view is the one already shown.
+void composeUnchanged(benchmark::State& state)
+{
+    openTown();
+    for (auto _ : state) {
+        drawFieldView();
+        benchmark::DoNotOptimize(platformSurface(SURFACE_VISIBLE));
+    }
+}
+BENCHMARK(composeUnchanged)->Name("compose/unchanged");
 
 void composeSdlRle(benchmark::State& state)
 {
@@ -133,7 +148,7 @@ void presentOurs(benchmark::State& state)
     for (auto _ : state) {
         shown->valid = false; // every row counts as changed
         int first = 0, end = 0;
-        changedRows(*shown, image, rgb, true, first, end);
+        changedRows(*shown, image, rgb, 0, SCREEN_HEIGHT, first, end);
         uint32_t colour[256];
         buildColourTable(rgb, colour);
         convertRows(image, colour, texture.data() + first * 2560, 2560, first, end);

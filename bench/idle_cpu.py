@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """idle_cpu.py -- processor time of the real window build while the game waits.
 
-Usage: idle_cpu.py GAME HEADLESS DATA [SECONDS]
+Usage: idle_cpu.py GAME HEADLESS DATA [SECONDS [RUNS]]
 
 Runs the SDL build under Xvfb (60 Hz pacing of its own) on recorded keys and
 reports CPU seconds per wall second of the whole process, every thread
 counted, while the game stands on the field, while a menu waits (its cursor
 blinks) and during a fade. The keys are recorded first with the headless build,
-so a recording always fits the content it runs on. Prints one line per case:
-"<case> <cpu per wall second>".
+so a recording always fits the content it runs on. Each case runs RUNS times
+(3 unless given) and the median counts: on a shared machine single runs move
+by about a third. Prints one line per case: "<case> <cpu per wall second>".
 """
 import os
 import re
@@ -18,13 +19,16 @@ import tempfile
 import time
 
 TITLE = "key Space\nkey Enter\nkey Space\n"
-# (name, key script, trace line that starts the measurement, delay after it
-# in seconds, seconds measured or None for the full length)
+# (name, key script, trace lines that start the measurement, in the order
+# they come, delay after the last in seconds, seconds measured or None for
+# the full length)
 CASES = [
-    ("field", TITLE + "wait 500\nkey Right\nwait 30000\n", r"key 205 up", 1.0, None),
-    ("menu", TITLE + "wait 500\nkey Space\nwait 30000\n", r"key 57 up", 1.0, None),
+    ("field", TITLE + "wait 500\nkey Right\nwait 30000\n", [r"key 205 up"], 1.0, None),
+    # Space opens the field command menu; the title's Spaces come before Right.
+    ("menu", TITLE + "wait 500\nkey Right\nwait 500\nkey Space\nwait 30000\n",
+     [r"key 205 up", r"key 57 up"], 1.0, None),
     # The logo's fade out after the first Space: 110 refreshes, about 1.8 s.
-    ("fade", TITLE + "wait 30000\n", r"fade out", 0.1, 1.5),
+    ("fade", TITLE + "wait 30000\n", [r"fade out"], 0.1, 1.5),
 ]
 
 
@@ -52,13 +56,18 @@ def start_xvfb():
     sys.exit("idle_cpu: no free X display for Xvfb")
 
 
-def wait_for_line(path, pattern, proc, timeout=120):
+def wait_for_lines(path, patterns, proc, timeout=120):
+    """Waits until the trace holds lines matching each pattern, in order."""
     deadline = time.monotonic() + timeout
-    want = re.compile(r"^\d+ " + pattern)
+    wanted = [re.compile(r"^\d+ " + p) for p in patterns]
     while time.monotonic() < deadline and proc.poll() is None:
         try:
             with open(path) as f:
-                if any(want.match(line) for line in f):
+                found = 0
+                for line in f:
+                    if found < len(wanted) and wanted[found].match(line):
+                        found += 1
+                if found == len(wanted):
                     return True
         except OSError:
             pass
@@ -67,7 +76,7 @@ def wait_for_line(path, pattern, proc, timeout=120):
 
 
 def measure(game, headless, data, work, display, case, seconds):
-    name, script, marker, settle, length = case
+    name, script, markers, settle, length = case
     length = length or seconds
     keys = os.path.join(work, name + ".keys")
     script_file = os.path.join(work, name + ".txt")
@@ -80,7 +89,7 @@ def measure(game, headless, data, work, display, case, seconds):
     proc = subprocess.Popen([game, "--windowed"] + os.environ.get("IDLE_ARGS", "").split() + ["--replay", keys, "--data", data, "--trace", trace],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        if not wait_for_line(trace, marker, proc):
+        if not wait_for_lines(trace, markers, proc):
             return None
         time.sleep(settle)
         cpu0, wall0 = cpu_seconds(proc.pid), time.monotonic()
@@ -99,11 +108,15 @@ def main():
         sys.exit(__doc__)
     game, headless, data = sys.argv[1:4]
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 10.0
+    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 3
     xvfb, display = start_xvfb()
     try:
         with tempfile.TemporaryDirectory() as work:
             for case in CASES:
-                result = measure(game, headless, data, work, display, case, seconds)
+                results = [measure(game, headless, data, work, display, case, seconds)
+                           for _ in range(runs)]
+                good = sorted(r for r in results if r is not None)
+                result = good[len(good) // 2] if len(good) == len(results) else None
                 print(case[0], "n/a" if result is None else f"{result:.4f}", flush=True)
     finally:
         xvfb.terminate()

@@ -22,7 +22,10 @@ void openTown() { openBenchTown(0); }
 void drawOneFrame(benchmark::State& state)
 {
     openTown();
-    for (auto _ : state) drawFieldView();
+    for (auto _ : state) {
+        noteDisplayChange(); // composed in full, not exchanged as it stands
+        drawFieldView();
+    }
 }
 BENCHMARK(drawOneFrame);
 

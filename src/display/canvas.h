@@ -14,10 +14,11 @@ struct Canvas {
     DrawTarget target = BACK;
 
     explicit Canvas(DrawTarget t) : pixels(display ? display->surface(t) : nullptr), target(t) {}
-    // What is drawn straight onto the shown image must reach the window.
+    // What is drawn straight onto the shown image must reach the window:
+    // the rows written are noted as they are written.
     ~Canvas()
     {
-        if (pixels && target == VISIBLE) host.visibleChanged();
+        if (pixels && target == VISIBLE && top < bottom) host.visibleChanged(top, bottom);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -25,7 +26,13 @@ struct Canvas {
     explicit operator bool() const { return pixels != nullptr; }
     void put(int x, int y, uint8_t colour)
     {
-        if (x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT)
+        if (x >= 0 && y >= 0 && x < SCREEN_WIDTH && y < SCREEN_HEIGHT) {
             pixels[y * SCREEN_WIDTH + x] = colour;
+            top = y < top ? y : top;
+            bottom = y >= bottom ? y + 1 : bottom;
+        }
     }
+
+private:
+    int top = SCREEN_HEIGHT, bottom = 0;
 };

@@ -79,7 +79,7 @@ void DisplayDevice::clearSurface(DrawTarget target, uint8_t index)
     uint8_t* pixels = surface(target);
     if (!pixels) return;
     std::memset(pixels, index, SCREEN_WIDTH * SCREEN_HEIGHT);
-    if (target == VISIBLE) host.visibleChanged();
+    if (target == VISIBLE) host.visibleChanged(0, SCREEN_HEIGHT);
 }
 
 void DisplayDevice::present()

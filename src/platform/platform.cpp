@@ -181,9 +181,9 @@ uint8_t* platformSurface(PlatformSurface which)
     return which == SURFACE_VISIBLE ? visible : back;
 }
 
-void platformVisibleChanged()
+void platformVisibleChanged(int firstRow, int endRow)
 {
-    if (initialised && !headless) sdlVisibleChanged();
+    if (initialised && !headless) sdlVisibleChanged(firstRow, endRow);
 }
 
 namespace {
@@ -197,7 +197,7 @@ void flipSurfaces(bool imageChanged)
         headlessWaitRefresh();
         return;
     }
-    if (imageChanged) sdlVisibleChanged();
+    if (imageChanged) sdlVisibleChanged(0, SCREEN_HEIGHT);
     sdlRefresh();
 }
 
@@ -306,7 +306,9 @@ void platformWriteTrace(const std::string& event)
 {
     if (!traceFile) return;
     std::fprintf(traceFile, "%u %s\n", platformTraceClock(), event.c_str());
-    std::fflush(traceFile);
+    // Every event is on disk as it happens, for whoever watches the file;
+    // presents, 60 a second, go with the next other event (or the end).
+    if (event != "present") std::fflush(traceFile);
 }
 
 // ----------------------------------------------------------------- headless

@@ -60,8 +60,9 @@ enum PlatformSurface { SURFACE_VISIBLE = 0, SURFACE_BACK = 1 };
 // 640x480 bytes, one palette index each, rows SCREEN_WIDTH apart. The two
 // pointers trade places at every present: ask again after presenting.
 uint8_t* platformSurface(PlatformSurface which);
-// The game drew straight onto the visible surface: show it when a refresh is due.
-void platformVisibleChanged();
+// The game drew straight onto rows [firstRow, endRow) of the visible
+// surface: show them when a refresh is due.
+void platformVisibleChanged(int firstRow, int endRow);
 // Exchanges visible and back (clearing neither) in step with the vertical
 // refresh, and shows the new visible image. Headless: the clock moves on to
 // the next 1/60 s boundary, as for every refresh wait below.

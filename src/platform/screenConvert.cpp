@@ -1,7 +1,13 @@
 // screenConvert.cpp -- palette conversion of the visible image, skipping rows that did not change.
 #include "platform/screenConvert.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 
 namespace {
@@ -28,16 +34,39 @@ const uint64_t* rowColours(ShownScreen& shown, int y)
     return uses;
 }
 
-bool rowChanged(ShownScreen& shown, const uint8_t* image, int y, bool imageMayDiffer,
+bool rowChanged(ShownScreen& shown, const uint8_t* image, int y, int mayFirst, int mayEnd,
                 bool paletteMoved, const uint64_t moved[4])
 {
-    if (imageMayDiffer &&
+    if (y >= mayFirst && y < mayEnd &&
         std::memcmp(image + y * SCREEN_WIDTH, shown.image + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0)
         return true;
     if (!paletteMoved) return false;
     const uint64_t* uses = rowColours(shown, y);
     return (uses[0] & moved[0]) | (uses[1] & moved[1]) | (uses[2] & moved[2]) |
            (uses[3] & moved[3]);
+}
+
+// Copies with streaming stores where the target allows (16-byte aligned).
+void streamCopy(uint8_t* to, const uint32_t* from, size_t bytes)
+{
+#if defined(__SSE2__)
+    if ((reinterpret_cast<uintptr_t>(to) | bytes) % 16 == 0) {
+        const __m128i* in = reinterpret_cast<const __m128i*>(from);
+        __m128i* out = reinterpret_cast<__m128i*>(to);
+        for (size_t i = 0; i < bytes / 16; ++i)
+            _mm_stream_si128(out + i, _mm_loadu_si128(in + i));
+        return;
+    }
+#endif
+    std::memcpy(to, from, bytes);
+}
+
+// Streaming stores are weakly ordered: make them visible before anyone reads.
+void streamDone()
+{
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 } // namespace
@@ -73,8 +102,37 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
     }
 }
 
+void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
+                       int pitch, int first, int end, int scale)
+{
+    scale = std::max(scale, 1);
+    // Each row is converted into a line that stays in the cache, then sent
+    // out `scale` times with streaming stores: the window's pixels are read
+    // by the display server, not by us, and fetching them into our cache
+    // first (as plain stores would) measured a third slower.
+    static std::vector<uint32_t> line;
+    line.resize(size_t(SCREEN_WIDTH) * scale);
+    const size_t rowBytes = line.size() * 4;
+    for (int y = first; y < end; ++y) {
+        const uint8_t* in = image + y * SCREEN_WIDTH;
+        if (scale == 1) {
+            convertRows(image, colour, reinterpret_cast<uint8_t*>(line.data()), 0, y, y + 1);
+        } else {
+            uint32_t* at = line.data();
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                uint32_t c = colour[in[x]];
+                for (int k = 0; k < scale; ++k) *at++ = c;
+            }
+        }
+        uint8_t* out = pixels + size_t(y - first) * scale * pitch;
+        for (int copy = 0; copy < scale; ++copy)
+            streamCopy(out + size_t(copy) * pitch, line.data(), rowBytes);
+    }
+    streamDone();
+}
+
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
-                 bool imageMayDiffer, int& first, int& end)
+                 int mayFirst, int mayEnd, int& first, int& end)
 {
     first = 0;
     end = SCREEN_HEIGHT;
@@ -83,19 +141,24 @@ void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768
     for (int i = 0; i < 256; ++i)
         if (std::memcmp(rgb + 3 * i, shown.rgb + 3 * i, 3) != 0) moved[i >> 6] |= 1ull << (i & 63);
     bool paletteMoved = (moved[0] | moved[1] | moved[2] | moved[3]) != 0;
-    if (!imageMayDiffer && !paletteMoved) {
-        first = end = 0;
-        return;
+    if (!paletteMoved) {
+        // Only rows whose pixels may differ can have changed.
+        first = std::max(first, mayFirst);
+        end = std::min(end, mayEnd);
+        if (first >= end) {
+            first = end = 0;
+            return;
+        }
     }
     while (first < SCREEN_HEIGHT &&
-           !rowChanged(shown, image, first, imageMayDiffer, paletteMoved, moved))
+           !rowChanged(shown, image, first, mayFirst, mayEnd, paletteMoved, moved))
         ++first;
     if (first == SCREEN_HEIGHT) {
         first = end = 0;
         return;
     }
     while (end - 1 > first &&
-           !rowChanged(shown, image, end - 1, imageMayDiffer, paletteMoved, moved))
+           !rowChanged(shown, image, end - 1, mayFirst, mayEnd, paletteMoved, moved))
         --end;
 }
 

@@ -21,12 +21,17 @@ void buildColourTable(const uint8_t rgb[768], uint32_t colour[256]);
 // starts at `pixels` and rows are `pitch` bytes apart (both multiples of 4).
 void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels, int pitch,
                  int first, int end);
+// The same at a whole scale, for the window's own pixels: every pixel
+// `scale` pixels wide and every row `scale` rows high, row `first` starting
+// at `pixels`; written with streaming stores, bypassing our cache.
+void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
+                       int pitch, int first, int end, int scale);
 // The band of rows [first, end) that holds every row whose pixels, or the
 // colour of one of whose pixels, differ from what is shown; first == end
-// when nothing changed. With `imageMayDiffer` false the caller knows the
-// pixels are the ones shown and only the colours are compared.
+// when nothing changed. The caller vouches that pixels outside rows
+// [mayFirst, mayEnd) are the ones shown: there only colours are compared.
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
-                 bool imageMayDiffer, int& first, int& end);
+                 int mayFirst, int mayEnd, int& first, int& end);
 // Notes rows [first, end) of `image` and the palette as shown.
 void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first,
                int end);

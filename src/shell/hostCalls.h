@@ -12,7 +12,7 @@
 
 struct HostCalls {
     uint8_t* (*surface)(PlatformSurface which);
-    void (*visibleChanged)();
+    void (*visibleChanged)(int firstRow, int endRow);
     void (*present)();
     void (*presentUnchanged)();
     void (*setPalette)(const uint8_t rgb[768]);

@@ -1,5 +1,6 @@
 // fieldView.cpp -- the isometric 17x17 diamond around the hero, drawn and presented.
 #include <cstring>
+#include <iterator>
 
 #include "display/display.h"
 #include "shell/gameState.h"
@@ -46,15 +47,21 @@ void drawCell(int i, int j)
 // pass, 60 times a second, mostly onto an unchanged view: once both surfaces
 // hold the frame these inputs give, and nothing has touched them since, the
 // next present can exchange them as they are.
+// Only what the view shows counts: a character walking out of sight leaves
+// the frame as it was.
 struct ViewInputs {
-    FieldMap map;
+    int8_t ground[VIEW_SIDE * VIEW_SIDE];
+    int8_t object[VIEW_SIDE * VIEW_SIDE];
+    NpcRecord npcs[std::size(FieldMap{}.npcs)]; // of characters in view; the others cleared
     int8_t posX, posY, facing;
     const SpriteSet* sets[3];
     DisplayDevice* device;
 
     bool operator==(const ViewInputs& other) const
     {
-        return std::memcmp(&map, &other.map, sizeof map) == 0 && posX == other.posX &&
+        return std::memcmp(ground, other.ground, sizeof ground) == 0 &&
+               std::memcmp(object, other.object, sizeof object) == 0 &&
+               std::memcmp(npcs, other.npcs, sizeof npcs) == 0 && posX == other.posX &&
                posY == other.posY && facing == other.facing && sets[0] == other.sets[0] &&
                sets[1] == other.sets[1] && sets[2] == other.sets[2] && device == other.device;
     }
@@ -71,7 +78,21 @@ LastFrame lastFrame;
 ViewInputs currentInputs()
 {
     ViewInputs now;
-    std::memcpy(&now.map, &fieldMap, sizeof fieldMap);
+    std::memset(now.npcs, 0, sizeof now.npcs);
+    for (int i = 0; i < VIEW_SIDE; ++i)
+        for (int j = 0; j < VIEW_SIDE; ++j) {
+            int column = gameState.posX + j;
+            int row = gameState.posY + i;
+            bool inside = column >= 0 && column < MAP_SIDE && row >= 0 && row < MAP_SIDE;
+            int index = row * MAP_SIDE + column;
+            int8_t ground = inside ? fieldMap.groundLayer[index] : 0;
+            int8_t object = inside ? fieldMap.objectLayer[index] : 0;
+            now.ground[i * VIEW_SIDE + j] = ground;
+            now.object[i * VIEW_SIDE + j] = object;
+            if (object < FIRST_CHARACTER) continue;
+            for (size_t k = 0; k < std::size(fieldMap.npcs); ++k)
+                if (fieldMap.npcs[k].id == object) now.npcs[k] = fieldMap.npcs[k];
+        }
     now.posX = gameState.posX;
     now.posY = gameState.posY;
     now.facing = gameState.facing;

@@ -43,7 +43,7 @@ struct FakeHost {
     {
         return which == SURFACE_VISIBLE ? shown : hidden;
     }
-    static void visibleChanged() { ++visibleChanges; }
+    static void visibleChanged(int, int) { ++visibleChanges; }
     static void present()
     {
         std::swap(shown, hidden);

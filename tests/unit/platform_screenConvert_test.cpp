@@ -16,10 +16,10 @@ struct Screen {
 
     void put(int x, int y, uint8_t index) { image[size_t(y) * SCREEN_WIDTH + x] = index; }
     void showAll() { markShown(*shown, image.data(), rgb, 0, SCREEN_HEIGHT); }
-    std::pair<int, int> band(bool imageMayDiffer = true)
+    std::pair<int, int> band(int mayFirst = 0, int mayEnd = SCREEN_HEIGHT)
     {
         int first = -1, end = -1;
-        changedRows(*shown, image.data(), rgb, imageMayDiffer, first, end);
+        changedRows(*shown, image.data(), rgb, mayFirst, mayEnd, first, end);
         return {first, end};
     }
 };
@@ -50,13 +50,18 @@ TEST(ScreenConvert, ChangedRowsCoverPixelAndColourChangesOnly)
     s.rgb[3 * 200] = 6;
     EXPECT_EQ(s.band(), std::make_pair(479, 480));
 
-    // A caller that vouches for the pixels has only the colours compared:
-    // the palette step still finds its rows, and nothing else is read.
+    // Outside the rows the caller says may differ only colours are compared:
+    // a palette step still finds its rows, and no other pixel is read.
     s.showAll();
+    s.put(3, 10, 50);
+    s.put(3, 150, 50);
     s.rgb[3 * 9] = 1;
-    EXPECT_EQ(s.band(false), std::make_pair(200, 301));
+    EXPECT_EQ(s.band(100, 160), std::make_pair(150, 301));
     s.showAll();
-    EXPECT_EQ(s.band(false).first, s.band(false).second);
+    s.put(3, 20, 51);
+    s.put(3, 40, 51);
+    EXPECT_EQ(s.band(30, 45), std::make_pair(40, 41));
+    EXPECT_EQ(s.band(0, 0).first, s.band(0, 0).second);
 }
 
 TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)
@@ -86,6 +91,28 @@ TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)
         EXPECT_EQ(blank, colour[1]);
         EXPECT_EQ(out[offset + SCREEN_WIDTH * 4], 0xAB) << "bytes past the row untouched";
         EXPECT_EQ(out[offset + pitch * 2], 0xAB) << "only the rows asked for";
+    }
+}
+
+TEST(ScreenConvert, ScaledRowsRepeatEachPixelAndRow)
+{
+    Screen s;
+    for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, 1, uint8_t(x));
+    uint32_t colour[256];
+    for (int i = 0; i < 256; ++i) colour[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
+    for (int scale : {1, 3}) {
+        const int pitch = SCREEN_WIDTH * scale * 4 + 8;
+        std::vector<uint8_t> out(size_t(pitch) * scale + 8, 0xAB);
+        convertRowsScaled(s.image.data(), colour, out.data(), pitch, 1, 2, scale);
+        for (int row = 0; row < scale; ++row)
+            for (int x : {0, 1, 200, 639})
+                for (int k = 0; k < scale; ++k) {
+                    uint32_t pixel;
+                    std::memcpy(&pixel, out.data() + row * pitch + 4 * (x * scale + k), 4);
+                    EXPECT_EQ(pixel, colour[uint8_t(x)]) << scale << " " << row << " " << x;
+                }
+        EXPECT_EQ(out[SCREEN_WIDTH * scale * 4], 0xAB) << "nothing past the row";
+        EXPECT_EQ(out[size_t(pitch) * scale], 0xAB) << "only the rows asked for";
     }
 }
 

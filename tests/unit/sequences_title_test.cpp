@@ -182,8 +182,8 @@ TEST_F(Sequences, EndingPagesWaitASecondAfterTheirText)
     static uint32_t lastDrawn;
     static std::vector<std::pair<uint32_t, int>> polls;  // waited ms, picture shown
     polls.clear();
-    host.visibleChanged = [] {
-        FakeHost::visibleChanged();
+    host.visibleChanged = [](int first, int end) {
+        FakeHost::visibleChanged(first, end);
         lastDrawn = FakeHost::clock;
     };
     FakeHost::onPoll = [](int) { polls.push_back({FakeHost::clock - lastDrawn, FakeHost::visiblePixel(0, 479)}); };

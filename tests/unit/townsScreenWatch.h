@@ -43,8 +43,8 @@ public:
     void attach()
     {
         current = this;
-        host.visibleChanged = [] {
-            FakeHost::visibleChanged();
+        host.visibleChanged = [](int first, int end) {
+            FakeHost::visibleChanged(first, end);
             current->look();
         };
     }

@@ -180,8 +180,19 @@ TEST_F(FieldView, AnUnchangedViewIsExchangedNotDrawnAgain)
         expectFrame(d.what);
     }
 
-    setNpc(0, 90, 4, 1); // a character turns
+    // Out of sight a character may walk and turn: the frame stays as it is.
+    setCell(5, 5, 0, 91);
+    setNpc(3, 91, 4, 0);
+    drawFieldView();
+    setNpc(3, 91, 4, 2);
+    setCell(5, 5, 0);
+    setCell(6, 5, 0, 91);
     int unchanged = FakeHost::unchangedPresents;
+    drawFieldView();
+    EXPECT_EQ(FakeHost::unchangedPresents, unchanged + 1);
+
+    setNpc(0, 90, 4, 1); // a character in view turns
+    unchanged = FakeHost::unchangedPresents;
     drawFieldView();
     EXPECT_EQ(FakeHost::unchangedPresents, unchanged);
     EXPECT_FALSE(std::equal(frame.begin(), frame.end(), FakeHost::shown));

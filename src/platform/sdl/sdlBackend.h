@@ -14,11 +14,15 @@ void sdlShutdown();
 bool sdlPumpEvents();
 // Waits for the next vertical refresh and shows the visible surface.
 void sdlRefresh();
-void sdlVisibleChanged();
+// Rows [firstRow, endRow) of the visible surface may have changed.
+void sdlVisibleChanged(int firstRow, int endRow);
 // The window must be painted again although the image did not change.
 void sdlWindowExposed();
 // Shows the visible surface if it changed and a refresh is due.
 void sdlRefreshIfDue();
+// Milliseconds until a drawing onto the visible surface is due to be shown
+// (a refresh's length when nothing waits to be shown).
+uint32_t sdlMsUntilRefreshDue();
 uint32_t sdlTicks();
 uint32_t sdlNow();
 void sdlIdleUntil(uint32_t deadline);

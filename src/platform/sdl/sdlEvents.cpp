@@ -4,6 +4,7 @@
 // key that goes down and up between two polls is still seen by the next one.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -145,7 +146,10 @@ void sdlIdleUntil(uint32_t deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(250));
             return;
         }
-        SDL_Delay(static_cast<uint32_t>(left - 1 < 4 ? left - 1 : 4));
+        // Nap until the deadline or until a drawing is due to be shown,
+        // whichever comes first; window events wait that long at most.
+        uint32_t nap = std::min(static_cast<uint32_t>(left - 1), sdlMsUntilRefreshDue());
+        if (nap > 0) SDL_Delay(nap);
         sdlPumpEvents();
         sdlRefreshIfDue();
     }

@@ -1,5 +1,10 @@
 // sdlVideo.cpp -- the window: the visible surface turned into RGB through
 // the live palette, scaled without smoothing, paced by the vertical refresh.
+//
+// Two ways to the screen: through a renderer that the graphics card draws
+// with (a texture scaled to the window), or, where drawing would be done by
+// the processor anyway, straight into the window's own pixels, converting
+// and sending only the rows that changed.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,12 +20,15 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+bool direct = false;             // no renderer: straight into the window's pixels
+SDL_Surface* staging = nullptr;  // direct, for a window smaller than the image
 bool videoUp = false;
 bool vsyncPacing = false; // the renderer's present waits for the refresh
 bool visibleDirty = true;
-// The visible image may differ from the one shown: set by every present of a
-// new image and every drawing onto the visible surface, cleared once shown.
-bool imageMayDiffer = true;
+// The rows of the visible image that may differ from the ones shown: all of
+// them after a present of a new image, those drawn on after a drawing onto
+// the visible surface; none once shown.
+int mayFirst = 0, mayEnd = SCREEN_HEIGHT;
 bool repaint = true; // the window lost its picture (exposed, resized, mode change)
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
@@ -75,6 +83,25 @@ SDL_Rect imageRect()
     return rect;
 }
 
+void nothingLeftToShow()
+{
+    mayFirst = SCREEN_HEIGHT;
+    mayEnd = 0;
+}
+
+// Notes the band [first, end) as shown. Of its pixels only those of rows
+// that may have changed are kept again: a palette step converts every row
+// but changes no pixel.
+void noteShown(const uint8_t* image, const uint8_t rgb[768], int first, int end)
+{
+    if (shown.valid) {
+        first = std::max(first, mayFirst);
+        end = std::max(first, std::min(end, mayEnd));
+    }
+    markShown(shown, image, rgb, first, end);
+    nothingLeftToShow();
+}
+
 // Converts the rows that changed since the last refresh straight into the
 // locked texture. False when nothing changed and the window can stay as it is.
 bool convertVisible(int& first, int& end)
@@ -82,9 +109,9 @@ bool convertVisible(int& first, int& end)
     uint8_t rgb[768];
     platformGetPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
-    changedRows(shown, image, rgb, imageMayDiffer, first, end);
+    changedRows(shown, image, rgb, mayFirst, mayEnd, first, end);
     if (first == end) {
-        imageMayDiffer = false;
+        nothingLeftToShow();
         return false;
     }
     uint32_t colour[256];
@@ -95,8 +122,85 @@ bool convertVisible(int& first, int& end)
     if (SDL_LockTexture(texture, &band, &pixels, &pitch) != 0) return true;
     convertRows(image, colour, static_cast<uint8_t*>(pixels), pitch, first, end);
     SDL_UnlockTexture(texture);
-    markShown(shown, image, rgb, first, end);
-    imageMayDiffer = false;
+    noteShown(image, rgb, first, end);
+    return true;
+}
+
+void mapColours(const SDL_PixelFormat* format, const uint8_t rgb[768], uint32_t colour[256])
+{
+    for (int i = 0; i < 256; ++i)
+        colour[i] = SDL_MapRGB(format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+}
+
+// A window smaller than the image (a tiny full screen): the whole image,
+// shrunk by SDL's own scaler. Rare, so nothing is spared.
+bool showShrunk(SDL_Surface* target, const uint8_t* image, const uint8_t rgb[768])
+{
+    if (!staging)
+        staging = SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+    if (!staging) return false;
+    uint32_t colour[256];
+    mapColours(staging->format, rgb, colour);
+    convertRows(image, colour, static_cast<uint8_t*>(staging->pixels), staging->pitch, 0,
+                SCREEN_HEIGHT);
+    double fit = std::min(double(target->w) / SCREEN_WIDTH, double(target->h) / SCREEN_HEIGHT);
+    SDL_Rect to = {0, 0, std::max(1, int(SCREEN_WIDTH * fit)), std::max(1, int(SCREEN_HEIGHT * fit))};
+    to.x = (target->w - to.w) / 2;
+    to.y = (target->h - to.h) / 2;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_BlitScaled(staging, nullptr, target, &to);
+    SDL_UpdateWindowSurface(window);
+    shown.valid = false; // converted whole every time
+    return true;
+}
+
+// Straight into the window's pixels at the largest whole scale that fits,
+// centred on black; only the band of rows that changed is converted and sent.
+bool showDirect()
+{
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return false;
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    const uint8_t* image = platformSurface(SURFACE_VISIBLE);
+    int scale = std::min(target->w / SCREEN_WIDTH, target->h / SCREEN_HEIGHT);
+    visibleDirty = false;
+    if (scale < 1) {
+        nothingLeftToShow();
+        repaint = false;
+        return showShrunk(target, image, rgb);
+    }
+    if (repaint) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        shown.valid = false;
+        mayFirst = 0;
+        mayEnd = SCREEN_HEIGHT;
+    }
+    int first = 0, end = 0;
+    changedRows(shown, image, rgb, mayFirst, mayEnd, first, end);
+    if (first == end) {
+        nothingLeftToShow();
+        return false;
+    }
+    uint32_t colour[256];
+    mapColours(target->format, rgb, colour);
+    int left = (target->w - SCREEN_WIDTH * scale) / 2;
+    int top = (target->h - SCREEN_HEIGHT * scale) / 2;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    uint8_t* at = static_cast<uint8_t*>(target->pixels) + size_t(top + first * scale) * target->pitch +
+                  size_t(left) * 4;
+    convertRowsScaled(image, colour, at, target->pitch, first, end, scale);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    noteShown(image, rgb, first, end);
+    if (repaint) {
+        SDL_UpdateWindowSurface(window);
+    } else {
+        SDL_Rect band = {left, top + first * scale, SCREEN_WIDTH * scale, (end - first) * scale};
+        SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    }
+    repaint = false;
+    lastShown = counter();
     return true;
 }
 
@@ -104,6 +208,7 @@ bool convertVisible(int& first, int& end)
 // colours changed draws nothing, unless the window itself needs repainting.
 bool show()
 {
+    if (direct) return showDirect();
     int first = 0, end = SCREEN_HEIGHT;
     bool changed = convertVisible(first, end);
     visibleDirty = false;
@@ -148,7 +253,7 @@ void choosePacing()
 {
     SDL_RendererInfo info;
     vsyncPacing = false;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
         return;
     double synced = msPerShow();
     SDL_RenderSetVSync(renderer, 0);
@@ -246,20 +351,23 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     if (!renderer) {
         // Straight to the window's own pixels, not through a GL emulation.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        SDL_Surface* pixels = SDL_GetWindowSurface(window);
+        direct = pixels && pixels->format->BytesPerPixel == 4;
+        if (!direct) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     SDL_RendererInfo info;
     keptBetweenPresents = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                           (info.flags & SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
+    if (!renderer && !direct) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         failure = 3;
         sdlShutdown();
         return false;
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!texture) {
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (renderer && !texture) {
         error = std::string("cannot make the screen texture: ") + SDL_GetError();
         failure = 4;
         sdlShutdown();
@@ -282,6 +390,9 @@ void sdlShutdown()
     videoUp = false;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
+    if (staging) SDL_FreeSurface(staging);
+    staging = nullptr;
+    direct = false;
     if (window) SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
@@ -305,10 +416,11 @@ void sdlRefresh()
     if (!show() && vsyncPacing) restUntil(nextBoundary());
 }
 
-void sdlVisibleChanged()
+void sdlVisibleChanged(int firstRow, int endRow)
 {
     visibleDirty = true;
-    imageMayDiffer = true;
+    mayFirst = std::min(mayFirst, std::max(firstRow, 0));
+    mayEnd = std::max(mayEnd, std::min(endRow, SCREEN_HEIGHT));
 }
 
 void sdlWindowExposed()
@@ -317,7 +429,17 @@ void sdlWindowExposed()
     shown.valid = false;
     repaint = true;
     visibleDirty = true;
-    imageMayDiffer = true;
+    mayFirst = 0;
+    mayEnd = SCREEN_HEIGHT;
+}
+
+uint32_t sdlMsUntilRefreshDue()
+{
+    constexpr uint32_t FRAME_MS = 17;
+    if (!videoUp || !visibleDirty) return FRAME_MS;
+    double since = (counter() - lastShown) / countsPerMs;
+    double left = 1000.0 / 60.0 - since;
+    return left <= 0 ? 0 : std::min(FRAME_MS, static_cast<uint32_t>(left) + 1);
 }
 
 void sdlRefreshIfDue()
