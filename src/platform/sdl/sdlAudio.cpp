@@ -66,13 +66,19 @@ int mixerVolume(int percent)
     return percent * MIX_MAX_VOLUME / 100;
 }
 
-bool openDevice(std::string& error)
+// Samples per mixing pass: short on a sound card, for effects on the key
+// press; long on the silent driver, whose mixing thread nobody waits for and
+// would otherwise wake forty times a second.
+constexpr int CARD_CHUNK = 1024;
+constexpr int SILENT_CHUNK = 8192;
+
+bool openDevice(std::string& error, int chunk)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, chunk) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -128,10 +134,10 @@ bool sdlAudioOpen(std::string& error)
     if (!audio.soundFont.empty()) Mix_SetSoundFonts(audio.soundFont.c_str());
     Mix_Init(MIX_INIT_MID);
     std::string reason;
-    if (!openDevice(reason)) {
+    if (!openDevice(reason, CARD_CHUNK)) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string dummyReason;
-        if (!openDevice(dummyReason)) {
+        if (!openDevice(dummyReason, SILENT_CHUNK)) {
             error = reason + "; " + dummyReason;
             return false;
         }

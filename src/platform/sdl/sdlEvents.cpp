@@ -44,12 +44,13 @@ void windowEvent(const SDL_WindowEvent& event)
     }
 }
 
-// Pumps at most once a millisecond: clock reads come in tight loops.
+// Pumps at most every few milliseconds: clock reads and key polls come in
+// tight loops, and each pump asks the display server. Keys are latched
+// meanwhile and window events can wait that long.
 void pumpNowAndThen()
 {
-    uint32_t now = SDL_GetTicks();
-    if (now == lastPump) return;
-    lastPump = now;
+    constexpr uint32_t PUMP_EVERY_MS = 4;
+    if (SDL_GetTicks() - lastPump < PUMP_EVERY_MS) return;
     sdlPumpEvents();
 }
 
@@ -85,6 +86,7 @@ void sdlReleaseAllKeys()
 
 bool sdlPumpEvents()
 {
+    lastPump = SDL_GetTicks(); // a key poll in the same millisecond need not pump again
     bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
