@@ -6,11 +6,13 @@
 // compose/floor    640x480 memset + memcpy
 // compose/unchanged drawFieldView again on the view already shown
 // present/ours     the visible image through the live palette into 32 bits
+// present/window   the same into a window's pixels, with streaming stores
 // present/sdl      SDL_BlitSurface from an 8-bit surface to ARGB8888
 // present/floor    640x480x4 memcpy
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -158,6 +160,27 @@ void presentOurs(benchmark::State& state)
     delete shown;
 }
 BENCHMARK(presentOurs)->Name("present/ours");
+
+// The same into the window's own pixels: a line at a time in the cache,
+// sent out with streaming stores (faster there, where the target is cold;
+// slower here, where it stays in the cache between iterations).
+void presentWindow(benchmark::State& state)
+{
+    openTown();
+    drawFieldView();
+    const uint8_t* image = platformSurface(SURFACE_VISIBLE);
+    std::vector<uint8_t> window(640 * 480 * 4 + 16);
+    uint8_t* pixels = window.data() + (16 - reinterpret_cast<uintptr_t>(window.data()) % 16) % 16;
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    for (auto _ : state) {
+        uint32_t colour[256];
+        buildColourTable(rgb, colour);
+        convertRowsScaled(image, colour, pixels, 2560, 0, 480, 1);
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+BENCHMARK(presentWindow)->Name("present/window");
 
 void presentSdl(benchmark::State& state)
 {

@@ -47,6 +47,9 @@ def main():
         ours, ref, floor = t[f"{what}/ours"], t[f"{what}/sdl" + ("Rle" if what == "compose" else "")], t[f"{what}/floor"]
         rows.append((f"{what} (us/frame) vs SDL", f"{ours:.1f}", f"{ref:.1f}", ours / ref, f"<= {goal}x", ours / ref <= goal))
         rows.append((f"{what} (us/frame) vs floor", f"{ours:.1f}", f"{floor:.1f}", ours / floor, "-", None))
+        if what == "present" and "present/window" in t:
+            win = t["present/window"]
+            rows.append(("present into the window (us/frame) vs SDL", f"{win:.1f}", f"{ref:.1f}", win / ref, "-", None))
         if what == "compose" and "compose/unchanged" in t:
             same = t["compose/unchanged"]
             rows.append(("compose, view unchanged (us/frame) vs SDL", f"{same:.1f}", f"{ref:.1f}", same / ref, "-", None))

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""window_matches_headless.py -- the real window shows what the headless build draws.
+
+Usage: window_matches_headless.py GAME HEADLESS DATA SCRATCH
+
+Plays the same recorded keys (the title, a new game, the opening's story page,
+which then waits for a key) headless and in a window under Xvfb, at scale 1
+and 2, and compares the window's pixels, read back from the X server, with
+the headless screenshot: the conversion through the palette, the placement
+in the window and the scaling. Skipped (exit 77) without Xvfb or xwd.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import inspect_formats as fmt  # noqa: E402
+
+SKIP = 77
+SCRIPT = "key Space\nkey Enter\nwait 9000\nshot {shot}\nwait 60000\n"
+
+
+def headless_run(headless, data, work):
+    shot, keys, script = (os.path.join(work, n) for n in ("headless.png", "opening.keys", "s.txt"))
+    with open(script, "w") as f:
+        f.write(SCRIPT.format(shot=shot))
+    subprocess.run([headless, "--script", script, "--data", data, "--record", keys], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    width, height, ctype, pixels, palette, _ = fmt.read_png(fmt.read(shot))
+    assert (width, height, ctype) == (640, 480, 2), "headless shot is 640x480 RGB"
+    return keys, pixels
+
+
+def start_xvfb(size):
+    for n in range(120, 160):
+        if os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        if proc.poll() is None:
+            return proc, f":{n}"
+    sys.exit("no free display number for Xvfb")
+
+
+def read_xwd(blob):
+    """(width, height, rows of RGB bytes) of a 24-bit TrueColor xwd dump."""
+    head = struct.unpack(">25I", blob[:100])
+    header_size, width, height = head[0], head[4], head[5]
+    byte_order, bits_per_pixel, bytes_per_line, colours = head[7], head[11], head[12], head[19]
+    step = bits_per_pixel // 8
+    at = header_size + colours * 12
+    rows = []
+    for y in range(height):
+        line = blob[at + y * bytes_per_line:at + y * bytes_per_line + width * step]
+        rgb = bytearray(width * 3)
+        red, green, blue = (2, 1, 0) if byte_order == 0 else (step - 3, step - 2, step - 1)
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[red::step], line[green::step], line[blue::step]
+        rows.append(bytes(rgb))
+    return width, height, rows
+
+
+def window_pixels(game, data, keys, work, scale):
+    xvfb, display = start_xvfb("1400x1100")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    trace = os.path.join(work, f"window{scale}.trace")
+    proc = subprocess.Popen([game, "--windowed", "--scale", str(scale), "--replay", keys, "--data", data,
+                             "--trace", trace], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        # The opening's page is complete well before the headless shot's time.
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and proc.poll() is None:
+            with open(trace) if os.path.exists(trace) else open(os.devnull) as f:
+                fades = sum(line.split()[1:2] == ["fade"] for line in f)
+            if fades >= 5:  # the logo in and out, the title in and out, the opening in
+                break
+            time.sleep(0.1)
+        time.sleep(11.0)
+        assert proc.poll() is None, "the window build ended early"
+        dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
+                              capture_output=True).stdout
+        return read_xwd(dump)
+    finally:
+        proc.kill()
+        proc.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def compare(expected, width, height, rows, scale):
+    assert (width, height) == (640 * scale, 480 * scale), f"window is {width}x{height}"
+    wrong = 0
+    for y in range(height):
+        want = expected[(y // scale) * 1920:(y // scale + 1) * 1920]
+        got = rows[y]
+        if scale > 1:
+            got = b"".join(got[x * 3:x * 3 + 3] for x in range(0, width, scale))
+            for k in range(1, scale):  # every copy of a pixel is the same colour
+                assert rows[y][k * 3::scale * 3] == rows[y][0::scale * 3], f"row {y}: copies differ"
+        wrong += sum(want[x:x + 3] != got[x:x + 3] for x in range(0, 1920, 3))
+    assert wrong == 0, f"scale {scale}: {wrong} pixels differ from the headless image"
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    game, headless, data, work = sys.argv[1:5]
+    if not shutil.which("Xvfb") or not shutil.which("xwd"):
+        print("skipped: Xvfb and xwd are needed")
+        return SKIP
+    os.makedirs(work, exist_ok=True)
+    keys, expected = headless_run(headless, data, work)
+    for scale in (1, 2):
+        compare(expected, *window_pixels(game, data, keys, work, scale), scale)
+        print(f"scale {scale}: the window matches the headless image")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
