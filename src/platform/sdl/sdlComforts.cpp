@@ -30,8 +30,8 @@ bool exists(const std::string& path)
 // "<dir>/ravmel-20261222-165501.png", with -2, -3 ... when taken within a second.
 std::string screenshotName()
 {
-    std::string dir = platformOptions().screenshotDir;
-    if (dir.empty()) dir = ".";
+    const std::string& chosen = platformOptions().screenshotDir;
+    std::string dir = chosen.empty() ? std::string(".") : chosen;
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
