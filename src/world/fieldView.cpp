@@ -26,12 +26,18 @@ void drawFigure(int base, int pose, int x, int y)
         drawSpriteMirrored(characterSprites, base + pose - 4, x, y);
 }
 
-void drawCell(int i, int j)
+// The layers' index of view cell (i, j), or -1 when it lies off the map.
+int viewCellIndex(int i, int j)
 {
     int column = gameState.posX + j;
     int row = gameState.posY + i;
-    if (column < 0 || column >= MAP_SIDE || row < 0 || row >= MAP_SIDE) return;
-    int index = row * MAP_SIDE + column;
+    return insideLayers(column, row) ? row * MAP_SIDE + column : -1;
+}
+
+void drawCell(int i, int j)
+{
+    int index = viewCellIndex(i, j);
+    if (index < 0) return;
     int ground = fieldMap.groundLayer[index];
     int object = fieldMap.objectLayer[index];
     int x = (j - i) * HALF_CELL_X + ORIGIN_X;
@@ -43,12 +49,11 @@ void drawCell(int i, int j)
     if (i == HERO_CELL && j == HERO_CELL) drawFigure(0, gameState.facing, x, y);
 }
 
-// Everything a field frame is drawn from. The game draws the field every
-// pass, 60 times a second, mostly onto an unchanged view: once both surfaces
-// hold the frame these inputs give, and nothing has touched them since, the
-// next present can exchange them as they are.
-// Only what the view shows counts: a character walking out of sight leaves
-// the frame as it was.
+// Everything a field frame is drawn from: only what is in sight, so a
+// character walking out of sight leaves the frame as it was. The game draws
+// the field every pass, 60 times a second, mostly onto an unchanged view:
+// once both surfaces hold the frame these inputs give, and nothing has
+// touched them since, the next present can exchange them as they are.
 struct ViewInputs {
     int8_t ground[VIEW_SIDE * VIEW_SIDE];
     int8_t object[VIEW_SIDE * VIEW_SIDE];
@@ -81,12 +86,9 @@ ViewInputs currentInputs()
     std::memset(now.npcs, 0, sizeof now.npcs);
     for (int i = 0; i < VIEW_SIDE; ++i)
         for (int j = 0; j < VIEW_SIDE; ++j) {
-            int column = gameState.posX + j;
-            int row = gameState.posY + i;
-            bool inside = column >= 0 && column < MAP_SIDE && row >= 0 && row < MAP_SIDE;
-            int index = row * MAP_SIDE + column;
-            int8_t ground = inside ? fieldMap.groundLayer[index] : 0;
-            int8_t object = inside ? fieldMap.objectLayer[index] : 0;
+            int index = viewCellIndex(i, j);
+            int8_t ground = index < 0 ? 0 : fieldMap.groundLayer[index];
+            int8_t object = index < 0 ? 0 : fieldMap.objectLayer[index];
             now.ground[i * VIEW_SIDE + j] = ground;
             now.object[i * VIEW_SIDE + j] = object;
             if (object < FIRST_CHARACTER) continue;

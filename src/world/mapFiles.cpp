@@ -19,10 +19,14 @@ constexpr int OBSTACLE = 1;
 // Characters who joined the party leave every map: (code, flag).
 constexpr int JOINED[][2] = {{80, 24}, {68, 25}, {121, 26}};
 
+} // namespace
+
 bool insideLayers(int column, int row)
 {
     return column >= 0 && column < MAP_SIDE && row >= 0 && row < MAP_SIDE;
 }
+
+namespace {
 
 // Both layers, or neither: a half-read map would let the hero walk through
 // walls or stand in the dark, so a missing or short file leaves the map free

@@ -34,6 +34,7 @@ extern FieldMap fieldMap;
 void loadMap();
 int8_t objectInFront();
 bool isCellFree(int column, int row);
+bool insideLayers(int column, int row); // a cell of the map's layers
 int8_t& objectAt(int column, int row);
 
 // Field view and movement
