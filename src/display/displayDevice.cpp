@@ -104,9 +104,7 @@ void DisplayDevice::copyPictureToBackBuffer(const uint8_t* image)
 
 void DisplayDevice::copyVisibleToBack()
 {
-    uint8_t* from = surface(VISIBLE);
-    uint8_t* to = surface(BACK);
-    if (from && to) std::memcpy(to, from, SCREEN_WIDTH * SCREEN_HEIGHT);
+    copyPictureToBackBuffer(surface(VISIBLE));
 }
 
 void DisplayDevice::createPalette(const uint8_t* rgb)

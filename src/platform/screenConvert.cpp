@@ -9,7 +9,6 @@
 #include <emmintrin.h>
 #endif
 
-
 namespace {
 
 // Which palette entries a row uses, found when first asked and kept until

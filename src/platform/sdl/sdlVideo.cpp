@@ -173,9 +173,7 @@ bool showDirect()
     }
     if (repaint) {
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        shown.valid = false;
-        mayFirst = 0;
-        mayEnd = SCREEN_HEIGHT;
+        shown.valid = false; // every row is converted and kept again
     }
     int first = 0, end = 0;
     changedRows(shown, image, rgb, mayFirst, mayEnd, first, end);
@@ -444,9 +442,7 @@ uint32_t sdlMsUntilRefreshDue()
 
 void sdlRefreshIfDue()
 {
-    if (!videoUp || !visibleDirty) return;
-    if (counter() - lastShown < countsPerMs * 1000.0 / 60.0) return;
-    show();
+    if (sdlMsUntilRefreshDue() == 0) show();
 }
 
 void sdlToggleFullScreen()
