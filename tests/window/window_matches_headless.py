@@ -67,6 +67,8 @@ def window_pixels(game, data, keys, work, scale):
     xvfb, display = start_xvfb("1400x1100")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     trace = os.path.join(work, f"window{scale}.trace")
+    if os.path.exists(trace):
+        os.remove(trace)  # an earlier run's trace would end the wait below at once
     proc = subprocess.Popen([game, "--windowed", "--scale", str(scale), "--replay", keys, "--data", data,
                              "--trace", trace], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
