@@ -8,6 +8,7 @@
 
 #include "shell/files.h"
 #include "shell/gameState.h"
+#include "world/world.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ bool isValidStateImage(const uint8_t* bytes, size_t size)
     if (!bytes || size != GAME_STATE_SIZE) return false;
     GameState header;
     std::memcpy(&header, bytes, GAME_STATE_HEADER_SIZE);
-    return within(header.partySize, 1, 4) && within(header.mapNumber, 0, 26) &&
-           within(header.posX, 0, 50) && within(header.posY, 0, 50) &&
-           within(header.facing, 0, 7) && within(header.returnMap, 0, 26) &&
-           within(header.returnX, 0, 50) && within(header.returnY, 0, 50) &&
+    return within(header.partySize, 1, 4) &&
+           isPlace(header.mapNumber, header.posX, header.posY) && within(header.facing, 0, 7) &&
+           isPlace(header.returnMap, header.returnX, header.returnY) &&
            within(header.money, 0, MONEY_MAX) && partyNamesEnd(bytes, header.partySize);
 }
 

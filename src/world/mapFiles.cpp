@@ -11,7 +11,6 @@ FieldMap fieldMap;
 namespace {
 
 constexpr int FIELD_REGIONS = 8;
-constexpr int MAP_COUNT = 27;
 constexpr int NPC_COUNT = 20;
 constexpr int NPC_BLOCK = NPC_COUNT * static_cast<int>(sizeof(NpcRecord));
 constexpr int OBSTACLE = 1;
@@ -24,6 +23,12 @@ constexpr int JOINED[][2] = {{80, 24}, {68, 25}, {121, 26}};
 bool insideLayers(int column, int row)
 {
     return column >= 0 && column < MAP_SIDE && row >= 0 && row < MAP_SIDE;
+}
+
+bool isPlace(int map, int x, int y)
+{
+    return map >= 0 && map < MAP_COUNT && x >= 0 && x <= VIEW_ORIGIN_MAX && y >= 0 &&
+           y <= VIEW_ORIGIN_MAX;
 }
 
 namespace {

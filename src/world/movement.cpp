@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int VIEW_MAX = 50;
-constexpr int MAP_COUNT = 27;
 constexpr int STATUS_POISONED = 1;
 constexpr int STATUS_FAINTED = 3;
 constexpr int ENCOUNTER_ODDS = 50;
@@ -59,18 +57,18 @@ bool crossEdge(int fromX, int fromY)
     int8_t& y = gameState.posY;
     int change = 0;
     int newX = x, newY = y;
-    if (x > VIEW_MAX) {
+    if (x > VIEW_ORIGIN_MAX) {
         change = 1;
         newX = 1;
     } else if (x < 0) {
         change = -1;
-        newX = VIEW_MAX - 1;
-    } else if (y > VIEW_MAX) {
+        newX = VIEW_ORIGIN_MAX - 1;
+    } else if (y > VIEW_ORIGIN_MAX) {
         change = 2;
         newY = 1;
     } else if (y < 0) {
         change = -2;
-        newY = VIEW_MAX - 1;
+        newY = VIEW_ORIGIN_MAX - 1;
     } else {
         return false;
     }

@@ -26,11 +26,6 @@ void addMoney(int gain)
     gameState.money = cappedAdd(gameState.money, gain);
 }
 
-bool isPlace(int map, int x, int y)
-{
-    return map >= 0 && map <= 26 && x >= 0 && x <= 50 && y >= 0 && y <= 50;
-}
-
 void showNewPlace()
 {
     reloadMap();
