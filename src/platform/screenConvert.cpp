@@ -101,14 +101,58 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// Eight pixels of a row, each `scale` (1 or 2) pixels wide, streamed from
+// registers straight to `copies` rows of the window `pitch` bytes apart: no
+// line in between to store and load again. `out` is 16-byte aligned.
+void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8_t* out,
+                            int pitch, int scale)
+{
+    for (int x = 0; x < SCREEN_WIDTH; x += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, in + x, 8);
+        auto c = [&](int k) { return int(colour[(eight >> (8 * k)) & 0xFF]); };
+        __m128i part[4];
+        int parts = 2;
+        if (scale == 1) {
+            part[0] = _mm_set_epi32(c(3), c(2), c(1), c(0));
+            part[1] = _mm_set_epi32(c(7), c(6), c(5), c(4));
+        } else {
+            for (int p = 0; p < 4; ++p)
+                part[p] = _mm_set_epi32(c(2 * p + 1), c(2 * p + 1), c(2 * p), c(2 * p));
+            parts = 4;
+        }
+        for (int copy = 0; copy < scale; ++copy) {
+            __m128i* to = reinterpret_cast<__m128i*>(out + size_t(copy) * pitch) + x * scale / 4;
+            for (int p = 0; p < parts; ++p)
+                _mm_stream_si128(to + p, part[p]);
+        }
+    }
+}
+#endif
+
+} // namespace
+
 void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
                        int pitch, int first, int end, int scale)
 {
     scale = std::max(scale, 1);
-    // Each row is converted into a line that stays in the cache, then sent
-    // out `scale` times with streaming stores: the window's pixels are read
-    // by the display server, not by us, and fetching them into our cache
-    // first (as plain stores would) measured a third slower.
+    // Streaming stores throughout: the window's pixels are read by the
+    // display server, not by us, and fetching them into our cache first (as
+    // plain stores would) measured a third slower.
+#if defined(__SSE2__)
+    if (scale <= 2 && (reinterpret_cast<uintptr_t>(pixels) | uintptr_t(pitch)) % 16 == 0) {
+        for (int y = first; y < end; ++y)
+            streamRowFromRegisters(image + y * SCREEN_WIDTH, colour,
+                                   pixels + size_t(y - first) * scale * pitch, pitch, scale);
+        streamDone();
+        return;
+    }
+#endif
+    // Elsewhere each row is converted into a line that stays in the cache,
+    // then sent out `scale` times.
     static std::vector<uint32_t> line;
     line.resize(size_t(SCREEN_WIDTH) * scale);
     const size_t rowBytes = line.size() * 4;

@@ -100,19 +100,29 @@ TEST(ScreenConvert, ScaledRowsRepeatEachPixelAndRow)
     for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, 1, uint8_t(x));
     uint32_t colour[256];
     for (int i = 0; i < 256; ++i) colour[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
-    for (int scale : {1, 3}) {
-        const int pitch = SCREEN_WIDTH * scale * 4 + 8;
-        std::vector<uint8_t> out(size_t(pitch) * scale + 8, 0xAB);
-        convertRowsScaled(s.image.data(), colour, out.data(), pitch, 1, 2, scale);
-        for (int row = 0; row < scale; ++row)
-            for (int x : {0, 1, 200, 639})
-                for (int k = 0; k < scale; ++k) {
+    // A window whose rows start 16-byte aligned is written from registers;
+    // any other through a line in the cache.
+    struct Case {
+        int scale;
+        bool aligned;
+    };
+    for (Case c : {Case{1, true}, Case{2, true}, Case{1, false}, Case{2, false}, Case{3, false}}) {
+        const int pitch = SCREEN_WIDTH * c.scale * 4 + (c.aligned ? 16 : 8);
+        std::vector<uint8_t> buffer(size_t(pitch) * c.scale + 48, 0xAB);
+        size_t skew = 16 + (16 - reinterpret_cast<uintptr_t>(buffer.data()) % 16) % 16 + (c.aligned ? 0 : 4);
+        uint8_t* out = buffer.data() + skew;
+        convertRowsScaled(s.image.data(), colour, out, pitch, 1, 2, c.scale);
+        for (int row = 0; row < c.scale; ++row)
+            for (int x : {0, 1, 7, 8, 200, 639})
+                for (int k = 0; k < c.scale; ++k) {
                     uint32_t pixel;
-                    std::memcpy(&pixel, out.data() + row * pitch + 4 * (x * scale + k), 4);
-                    EXPECT_EQ(pixel, colour[uint8_t(x)]) << scale << " " << row << " " << x;
+                    std::memcpy(&pixel, out + row * pitch + 4 * (x * c.scale + k), 4);
+                    EXPECT_EQ(pixel, colour[uint8_t(x)]) << c.scale << c.aligned << " " << row << " " << x;
                 }
-        EXPECT_EQ(out[SCREEN_WIDTH * scale * 4], 0xAB) << "nothing past the row";
-        EXPECT_EQ(out[size_t(pitch) * scale], 0xAB) << "only the rows asked for";
+        for (int row = 0; row < c.scale; ++row)
+            EXPECT_EQ(out[row * pitch + SCREEN_WIDTH * c.scale * 4], 0xAB) << "nothing past the row";
+        EXPECT_EQ(out[size_t(pitch) * c.scale], 0xAB) << "only the rows asked for";
+        EXPECT_EQ(out[-1], 0xAB) << "nothing before the row";
     }
 }
 
