@@ -64,6 +64,33 @@ const Sprite* drawableSprite(const SpriteSet* set, int n, uint8_t*& target)
     return target ? sprite : nullptr;
 }
 
+// Copies one opaque run. Runs are short (a ground tile's rows are 2 to 64
+// pixels), where a call to memcpy costs more than the copy: overlapping
+// fixed-size moves cover any length without a loop per byte.
+inline void copyRun(uint8_t* to, const uint8_t* from, size_t length)
+{
+    auto move = [&](size_t at, auto chunk) {
+        std::memcpy(&chunk, from + at, sizeof chunk);
+        std::memcpy(to + at, &chunk, sizeof chunk);
+    };
+    if (length >= 16) {
+        struct Sixteen {
+            uint64_t low, high;
+        };
+        size_t at = 0;
+        for (; at + 16 <= length; at += 16) move(at, Sixteen{});
+        if (at < length) move(length - 16, Sixteen{});
+    } else if (length >= 8) {
+        move(0, uint64_t{});
+        move(length - 8, uint64_t{});
+    } else if (length >= 4) {
+        move(0, uint32_t{});
+        move(length - 4, uint32_t{});
+    } else {
+        for (size_t i = 0; i < length; ++i) to[i] = from[i];
+    }
+}
+
 } // namespace
 
 int decodeTileFile(SpriteSet* set, const uint8_t* bytes, size_t size, int frameCount)
@@ -136,14 +163,16 @@ void drawSprite(const SpriteSet* set, int n, int x, int y)
     const Sprite* sprite = drawableSprite(set, n, target);
     int left, top;
     if (!sprite || !placeSprite(*sprite, x, y, left, top)) return;
-    for (int row = 0; row < sprite->height; ++row) {
-        const uint8_t* source = sprite->pixels.data() + size_t(row) * sprite->width;
-        uint8_t* line = target + size_t(top + row) * SCREEN_WIDTH + left;
-        for (uint32_t k = sprite->runStart[row]; k < sprite->runStart[row + 1]; ++k) {
-            uint16_t start = sprite->runs[2 * k], length = sprite->runs[2 * k + 1];
-            std::memcpy(line + start, source + start, length);
-        }
-    }
+    // Held in locals: stores through a byte pointer could alias anything, so
+    // the sprite's fields would otherwise be read again after every run.
+    const uint16_t* runs = sprite->runs.data();
+    const uint32_t* runStart = sprite->runStart.data();
+    const uint8_t* source = sprite->pixels.data();
+    const int width = sprite->width, height = sprite->height;
+    uint8_t* line = target + size_t(top) * SCREEN_WIDTH + left;
+    for (int row = 0; row < height; ++row, source += width, line += SCREEN_WIDTH)
+        for (uint32_t k = runStart[row], end = runStart[row + 1]; k < end; ++k)
+            copyRun(line + runs[2 * k], source + runs[2 * k], runs[2 * k + 1]);
 }
 
 void drawSpriteMirrored(const SpriteSet* set, int n, int x, int y)

@@ -210,3 +210,29 @@ TEST_F(SpritesTest, BackdropFrameCoversTheScreenAndLetsKeyedPixelsThrough)
     EXPECT_EQ(FakeHost::backPixel(1, 0), 30);
     EXPECT_EQ(FakeHost::backPixel(639, 479), 30); // not in the file: see-through
 }
+
+TEST_F(SpritesTest, OpaqueRunsOfEveryLengthAreCopiedExactly)
+{
+    // Row r holds an opaque run of r + 1 pixels (distinct values) that
+    // starts at column r % 5 and is followed by see-through pixels, and in
+    // the lower half a second run beside it: every copy size there is.
+    const int width = 64, height = 48;
+    Frame frame{width, height, std::vector<uint8_t>(size_t(width) * height, TRANSPARENT_INDEX)};
+    for (int r = 0; r < height; ++r) {
+        int start = r % 5, length = std::min(r + 1, width - start - 8);
+        for (int k = 0; k < length; ++k)
+            frame.pixels[size_t(r) * width + start + k] = uint8_t(1 + (r * 7 + k) % 250);
+        if (r >= height / 2)
+            for (int k = start + length + 1; k < width; k += 3)
+                frame.pixels[size_t(r) * width + k] = uint8_t(200 + k % 50);
+    }
+    add({frame}, 1);
+    display->clearSurface(BACK, 0);
+    drawSprite(set, 0, 100 + width / 2, 50 + height);
+    for (int r = 0; r < height; ++r)
+        for (int c = -2; c < width + 2; ++c) {
+            uint8_t source = c >= 0 && c < width ? frame.pixels[size_t(r) * width + c] : TRANSPARENT_INDEX;
+            uint8_t expected = source == TRANSPARENT_INDEX ? 0 : source;
+            ASSERT_EQ(FakeHost::backPixel(100 + c, 50 + r), expected) << "row " << r << " column " << c;
+        }
+}
