@@ -45,6 +45,16 @@ bool rowChanged(ShownScreen& shown, const uint8_t* image, int y, int mayFirst, i
            (uses[3] & moved[3]);
 }
 
+// The palette entries that differ between what is shown and `rgb`; false
+// when none does.
+bool movedColours(const ShownScreen& shown, const uint8_t rgb[768], uint64_t moved[4])
+{
+    moved[0] = moved[1] = moved[2] = moved[3] = 0;
+    for (int i = 0; i < 256; ++i)
+        if (std::memcmp(rgb + 3 * i, shown.rgb + 3 * i, 3) != 0) moved[i >> 6] |= 1ull << (i & 63);
+    return (moved[0] | moved[1] | moved[2] | moved[3]) != 0;
+}
+
 // Copies with streaming stores where the target allows (16-byte aligned).
 void streamCopy(uint8_t* to, const uint32_t* from, size_t bytes)
 {
@@ -103,74 +113,124 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
 
 namespace {
 
+// How one row goes out to the window: from registers where its rows start
+// 16-byte aligned at scale 1 or 2, else through a line in the cache.
+struct WindowRows {
+    uint8_t* pixels; // row `first`
+    int pitch, first, scale;
+    bool registers;
+};
+
+WindowRows windowRows(uint8_t* pixels, int pitch, int first, int scale)
+{
+    scale = std::max(scale, 1);
+    bool aligned = (reinterpret_cast<uintptr_t>(pixels) | uintptr_t(pitch)) % 16 == 0;
 #if defined(__SSE2__)
-// Eight pixels of a row, each `scale` (1 or 2) pixels wide, streamed from
-// registers straight to `copies` rows of the window `pitch` bytes apart: no
-// line in between to store and load again. `out` is 16-byte aligned.
+    bool registers = scale <= 2 && aligned;
+#else
+    bool registers = false;
+#endif
+    return WindowRows{pixels, pitch, first, scale, registers};
+}
+
+#if defined(__SSE2__)
+// Eight pixels, each `scale` (1 or 2) pixels wide, streamed from registers
+// straight to the `scale` window rows at `out`: no line in between to store
+// and load again.
+inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch,
+                        int scale)
+{
+    uint64_t eight;
+    std::memcpy(&eight, in, 8);
+    auto c = [&](int k) { return int(colour[(eight >> (8 * k)) & 0xFF]); };
+    __m128i part[4];
+    int parts = 2;
+    if (scale == 1) {
+        part[0] = _mm_set_epi32(c(3), c(2), c(1), c(0));
+        part[1] = _mm_set_epi32(c(7), c(6), c(5), c(4));
+    } else {
+        for (int p = 0; p < 4; ++p)
+            part[p] = _mm_set_epi32(c(2 * p + 1), c(2 * p + 1), c(2 * p), c(2 * p));
+        parts = 4;
+    }
+    for (int copy = 0; copy < scale; ++copy) {
+        __m128i* to = reinterpret_cast<__m128i*>(out + size_t(copy) * pitch);
+        for (int p = 0; p < parts; ++p)
+            _mm_stream_si128(to + p, part[p]);
+    }
+}
+
+// A row from registers. (Skipping runs of pixels whose colours a palette
+// step left alone was tried: testing them cost more than converting them.)
 void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8_t* out,
                             int pitch, int scale)
 {
-    for (int x = 0; x < SCREEN_WIDTH; x += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, in + x, 8);
-        auto c = [&](int k) { return int(colour[(eight >> (8 * k)) & 0xFF]); };
-        __m128i part[4];
-        int parts = 2;
-        if (scale == 1) {
-            part[0] = _mm_set_epi32(c(3), c(2), c(1), c(0));
-            part[1] = _mm_set_epi32(c(7), c(6), c(5), c(4));
-        } else {
-            for (int p = 0; p < 4; ++p)
-                part[p] = _mm_set_epi32(c(2 * p + 1), c(2 * p + 1), c(2 * p), c(2 * p));
-            parts = 4;
-        }
-        for (int copy = 0; copy < scale; ++copy) {
-            __m128i* to = reinterpret_cast<__m128i*>(out + size_t(copy) * pitch) + x * scale / 4;
-            for (int p = 0; p < parts; ++p)
-                _mm_stream_si128(to + p, part[p]);
-        }
-    }
+    for (int x = 0; x < SCREEN_WIDTH; x += 8)
+        streamEight(in + x, colour, out + 4 * x * scale, pitch, scale);
 }
 #endif
 
-} // namespace
-
-void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
-                       int pitch, int first, int end, int scale)
+// A row converted into a line that stays in the cache, then sent out `scale` times.
+void streamRowThroughLine(const uint8_t* image, int y, const uint32_t colour[256], uint8_t* out,
+                          int pitch, int scale)
 {
-    scale = std::max(scale, 1);
-    // Streaming stores throughout: the window's pixels are read by the
-    // display server, not by us, and fetching them into our cache first (as
-    // plain stores would) measured a third slower.
+    static std::vector<uint32_t> line;
+    line.resize(size_t(SCREEN_WIDTH) * scale);
+    if (scale == 1) {
+        convertRows(image, colour, reinterpret_cast<uint8_t*>(line.data()), 0, y, y + 1);
+    } else {
+        const uint8_t* in = image + y * SCREEN_WIDTH;
+        uint32_t* at = line.data();
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            uint32_t c = colour[in[x]];
+            for (int k = 0; k < scale; ++k) *at++ = c;
+        }
+    }
+    for (int copy = 0; copy < scale; ++copy)
+        streamCopy(out + size_t(copy) * pitch, line.data(), line.size() * 4);
+}
+
+// Row y into the window.
+void streamRow(const WindowRows& to, const uint8_t* image, int y, const uint32_t colour[256])
+{
+    uint8_t* out = to.pixels + size_t(y - to.first) * to.scale * to.pitch;
 #if defined(__SSE2__)
-    if (scale <= 2 && (reinterpret_cast<uintptr_t>(pixels) | uintptr_t(pitch)) % 16 == 0) {
-        for (int y = first; y < end; ++y)
-            streamRowFromRegisters(image + y * SCREEN_WIDTH, colour,
-                                   pixels + size_t(y - first) * scale * pitch, pitch, scale);
-        streamDone();
+    if (to.registers) {
+        streamRowFromRegisters(image + y * SCREEN_WIDTH, colour, out, to.pitch, to.scale);
         return;
     }
 #endif
-    // Elsewhere each row is converted into a line that stays in the cache,
-    // then sent out `scale` times.
-    static std::vector<uint32_t> line;
-    line.resize(size_t(SCREEN_WIDTH) * scale);
-    const size_t rowBytes = line.size() * 4;
-    for (int y = first; y < end; ++y) {
-        const uint8_t* in = image + y * SCREEN_WIDTH;
-        if (scale == 1) {
-            convertRows(image, colour, reinterpret_cast<uint8_t*>(line.data()), 0, y, y + 1);
-        } else {
-            uint32_t* at = line.data();
-            for (int x = 0; x < SCREEN_WIDTH; ++x) {
-                uint32_t c = colour[in[x]];
-                for (int k = 0; k < scale; ++k) *at++ = c;
-            }
-        }
-        uint8_t* out = pixels + size_t(y - first) * scale * pitch;
-        for (int copy = 0; copy < scale; ++copy)
-            streamCopy(out + size_t(copy) * pitch, line.data(), rowBytes);
+    streamRowThroughLine(image, y, colour, out, to.pitch, to.scale);
+}
+
+} // namespace
+
+// Streaming stores throughout: the window's pixels are read by the display
+// server, not by us, and fetching them into our cache first (as plain stores
+// would) measured a third slower.
+void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
+                       int pitch, int first, int end, int scale)
+{
+    WindowRows to = windowRows(pixels, pitch, first, scale);
+    for (int y = first; y < end; ++y)
+        streamRow(to, image, y, colour);
+    streamDone();
+}
+
+void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
+                          const uint32_t colour[256], uint8_t* pixels, int pitch, int first,
+                          int end, int scale, int mayFirst, int mayEnd)
+{
+    if (!shown.valid) {
+        convertRowsScaled(image, colour, pixels, pitch, first, end, scale);
+        return;
     }
+    WindowRows to = windowRows(pixels, pitch, first, scale);
+    uint64_t moved[4];
+    bool paletteMoved = movedColours(shown, rgb, moved);
+    for (int y = first; y < end; ++y)
+        if (rowChanged(shown, image, y, mayFirst, mayEnd, paletteMoved, moved))
+            streamRow(to, image, y, colour);
     streamDone();
 }
 
@@ -180,10 +240,8 @@ void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768
     first = 0;
     end = SCREEN_HEIGHT;
     if (!shown.valid) return;
-    uint64_t moved[4] = {};
-    for (int i = 0; i < 256; ++i)
-        if (std::memcmp(rgb + 3 * i, shown.rgb + 3 * i, 3) != 0) moved[i >> 6] |= 1ull << (i & 63);
-    bool paletteMoved = (moved[0] | moved[1] | moved[2] | moved[3]) != 0;
+    uint64_t moved[4];
+    bool paletteMoved = movedColours(shown, rgb, moved);
     if (!paletteMoved) {
         // Only rows whose pixels may differ can have changed.
         first = std::max(first, mayFirst);

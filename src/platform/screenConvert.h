@@ -26,6 +26,12 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
 // at `pixels`; written with streaming stores, bypassing our cache.
 void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
                        int pitch, int first, int end, int scale);
+// The same for a window that keeps what was written into it, within the band
+// [first, end) that changedRows found, before markShown: only the rows in it
+// whose pixels or colours changed are written.
+void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
+                          const uint32_t colour[256], uint8_t* pixels, int pitch, int first,
+                          int end, int scale, int mayFirst, int mayEnd);
 // The band of rows [first, end) that holds every row whose pixels, or the
 // colour of one of whose pixels, differ from what is shown; first == end
 // when nothing changed. The caller vouches that pixels outside rows

@@ -127,3 +127,86 @@ TEST(ScreenConvert, ScaledRowsRepeatEachPixelAndRow)
 }
 
 } // namespace
+
+namespace {
+
+// A window of `scale` whose rows start 16-byte aligned (or not), as the
+// display server's shared image would be.
+struct Window {
+    int scale, pitch;
+    std::vector<uint8_t> buffer;
+    uint8_t* pixels;
+    Window(int scale, bool aligned)
+        : scale(scale), pitch(SCREEN_WIDTH * scale * 4 + (aligned ? 64 : 4)),
+          buffer(size_t(pitch) * SCREEN_HEIGHT * scale + 64)
+    {
+        pixels = buffer.data() + (16 - reinterpret_cast<uintptr_t>(buffer.data()) % 16) % 16;
+    }
+    uint32_t at(int x, int y) const
+    {
+        uint32_t pixel;
+        std::memcpy(&pixel, pixels + size_t(y) * pitch + 4 * x, 4);
+        return pixel;
+    }
+};
+
+// One refresh the way the window does it: the band, the changes in it, noted as shown.
+void refresh(Screen& s, Window& w, int mayFirst = 0, int mayEnd = SCREEN_HEIGHT)
+{
+    int first = 0, end = 0;
+    changedRows(*s.shown, s.image.data(), s.rgb, mayFirst, mayEnd, first, end);
+    uint32_t colour[256];
+    buildColourTable(s.rgb, colour);
+    convertChangedScaled(*s.shown, s.image.data(), s.rgb, colour,
+                         w.pixels + size_t(first) * w.scale * w.pitch, w.pitch, first, end, w.scale,
+                         mayFirst, mayEnd);
+    markShown(*s.shown, s.image.data(), s.rgb, first, end);
+}
+
+void expectShows(const Screen& s, const Window& w, const char* when)
+{
+    uint32_t colour[256];
+    buildColourTable(s.rgb, colour);
+    for (int y = 0; y < SCREEN_HEIGHT * w.scale; ++y)
+        for (int x = 0; x < SCREEN_WIDTH * w.scale; ++x)
+            ASSERT_EQ(w.at(x, y), colour[s.image[size_t(y / w.scale) * SCREEN_WIDTH + x / w.scale]])
+                << when << ": scale " << w.scale << " x " << x << " y " << y;
+}
+
+} // namespace
+
+TEST(ScreenConvert, TheWindowShowsEveryChangeAndRowsWithoutOneAreNotWritten)
+{
+    for (auto [scale, aligned] : {std::pair{1, true}, {2, true}, {1, false}, {3, true}}) {
+        Screen s;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                s.put(x, y, uint8_t(x / 40 + 16 * (y / 60))); // 16 x 8 blocks of colours
+        for (int i = 0; i < 768; ++i) s.rgb[i] = uint8_t(i * 5);
+        Window w(scale, aligned);
+        refresh(s, w);
+        expectShows(s, w, "first");
+
+        // A palette step that moves a few colours, and pixels changed in two
+        // rows far apart: of the rows between only those using a moved
+        // colour are written.
+        s.rgb[3 * 17] ^= 0x40; // the second block of rows 60..119
+        s.rgb[3 * 100 + 2] ^= 0x40; // no pixel uses it
+        s.put(3, 10, 200);
+        s.put(600, 400, 201);
+        // A marker on row 300, where nothing changed, stays.
+        uint8_t* row300 = w.pixels + size_t(300) * scale * w.pitch;
+        const uint32_t marker = 0x12345678, kept = w.at(0, 300 * scale);
+        std::memcpy(row300, &marker, 4);
+        refresh(s, w);
+        EXPECT_EQ(w.at(0, 300 * scale), marker) << "scale " << scale << ": a row with no change was written";
+        std::memcpy(row300, &kept, 4);
+        expectShows(s, w, "after the step");
+
+        // A colour every row uses, with drawings vouched for in one band only.
+        s.rgb[3 * 1] ^= 0x10;
+        s.put(8, 130, 1);
+        refresh(s, w, 120, 140);
+        expectShows(s, w, "after a drawing");
+    }
+}

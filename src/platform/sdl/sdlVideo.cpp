@@ -156,7 +156,8 @@ bool showShrunk(SDL_Surface* target, const uint8_t* image, const uint8_t rgb[768
 }
 
 // Straight into the window's pixels at the largest whole scale that fits,
-// centred on black; only the band of rows that changed is converted and sent.
+// centred on black; only what changed is converted, the band of rows holding
+// it sent.
 bool showDirect()
 {
     SDL_Surface* target = SDL_GetWindowSurface(window);
@@ -188,7 +189,8 @@ bool showDirect()
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
     uint8_t* at = static_cast<uint8_t*>(target->pixels) + size_t(top + first * scale) * target->pitch +
                   size_t(left) * 4;
-    convertRowsScaled(image, colour, at, target->pitch, first, end, scale);
+    convertChangedScaled(shown, image, rgb, colour, at, target->pitch, first, end, scale, mayFirst,
+                         mayEnd);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     noteShown(image, rgb, first, end);
     if (repaint) {
