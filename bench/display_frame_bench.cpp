@@ -161,8 +161,8 @@ void presentOurs(benchmark::State& state)
 }
 BENCHMARK(presentOurs)->Name("present/ours");
 
-// The same into the window's own pixels: a line at a time in the cache,
-// sent out with streaming stores (faster there, where the target is cold;
+// The same into the window's own pixels: eight pixels at a time streamed
+// from registers (streaming stores: faster there, where the target is cold;
 // slower here, where it stays in the cache between iterations).
 void presentWindow(benchmark::State& state)
 {

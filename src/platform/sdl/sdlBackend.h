@@ -21,7 +21,7 @@ void sdlWindowExposed();
 // Shows the visible surface if it changed and a refresh is due.
 void sdlRefreshIfDue();
 // Milliseconds until a drawing onto the visible surface is due to be shown
-// (a refresh's length when nothing waits to be shown).
+// (UINT32_MAX when nothing waits to be shown).
 uint32_t sdlMsUntilRefreshDue();
 uint32_t sdlTicks();
 uint32_t sdlNow();
@@ -51,6 +51,8 @@ bool sdlWindowKey(int scancode, bool down, bool repeat);
 // waits are skipped, so every wait and fade takes a quarter of its time.
 void sdlSetTurbo(bool on);
 bool sdlTurbo();
+// Real milliseconds in which the game clock moves `gameMs` at its present pace (rounded up).
+uint32_t sdlRealMs(uint32_t gameMs);
 // True for a refresh the turbo skips (neither waited for nor shown).
 bool sdlSkipRefresh();
 // Writes the visible screen as a PNG into the screenshot directory; its path, or "".

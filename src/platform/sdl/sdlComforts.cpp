@@ -66,6 +66,11 @@ bool sdlTurbo()
     return turbo;
 }
 
+uint32_t sdlRealMs(uint32_t gameMs)
+{
+    return turbo ? (gameMs + TURBO - 1) / TURBO : gameMs;
+}
+
 bool sdlSkipRefresh()
 {
     if (!turbo) return false;

@@ -139,6 +139,8 @@ uint32_t sdlTicks()
 
 void sdlIdleUntil(uint32_t deadline)
 {
+    // Window events wait no longer than this, a frame and a bit.
+    constexpr uint32_t LONGEST_NAP_MS = 20;
     for (;;) {
         int32_t left = static_cast<int32_t>(deadline - sdlNow());
         if (left <= 0 || platformQuitRequested()) return;
@@ -148,11 +150,14 @@ void sdlIdleUntil(uint32_t deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(250));
             return;
         }
-        // Nap until the deadline or until a drawing is due to be shown,
-        // whichever comes first; window events wait that long at most.
-        uint32_t nap = std::min(static_cast<uint32_t>(left - 1), sdlMsUntilRefreshDue());
+        // Nap until the deadline's last millisecond or until a drawing is
+        // due to be shown, whichever comes first.
+        uint32_t nap = std::min({sdlRealMs(static_cast<uint32_t>(left - 1)), LONGEST_NAP_MS,
+                                 sdlMsUntilRefreshDue()});
         if (nap > 0) SDL_Delay(nap);
-        sdlPumpEvents();
+        // Each pump asks the display server: a nap of a millisecond or two
+        // (the end of a wait) needs none of its own.
+        pumpNowAndThen();
         sdlRefreshIfDue();
     }
 }

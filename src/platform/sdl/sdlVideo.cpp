@@ -436,7 +436,7 @@ void sdlWindowExposed()
 uint32_t sdlMsUntilRefreshDue()
 {
     constexpr uint32_t FRAME_MS = 17;
-    if (!videoUp || !visibleDirty) return FRAME_MS;
+    if (!videoUp || !visibleDirty) return UINT32_MAX; // nothing waits to be shown
     double since = (counter() - lastShown) / countsPerMs;
     double left = 1000.0 / 60.0 - since;
     return left <= 0 ? 0 : std::min(FRAME_MS, static_cast<uint32_t>(left) + 1);
