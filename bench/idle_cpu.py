@@ -8,7 +8,7 @@ reports CPU seconds per wall second of the whole process, every thread
 counted, while the game stands on the field, while a menu waits (its cursor
 blinks) and during a fade. The keys are recorded first with the headless build,
 so a recording always fits the content it runs on. Each case runs RUNS times
-(3 unless given) and the median counts: on a shared machine single runs move
+(5 unless given) and the median counts: on a shared machine single runs move
 by about a third. Prints one line per case: "<case> <cpu per wall second>".
 """
 import os
@@ -108,7 +108,7 @@ def main():
         sys.exit(__doc__)
     game, headless, data = sys.argv[1:4]
     seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 10.0
-    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 3
+    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 5
     xvfb, display = start_xvfb()
     try:
         with tempfile.TemporaryDirectory() as work:

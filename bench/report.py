@@ -20,8 +20,11 @@ def lines_of(command):
 
 def frame_times(build):
     out = subprocess.run([os.path.join(build, "bench", "display_frame_bench"), "--benchmark_format=json",
-                          "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-                          "--benchmark_min_time=0.2"],
+                          "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true",
+                          # Repetitions of all cases in random order: a burst of load
+                          # on a shared machine then falls on ours and SDL's alike.
+                          "--benchmark_enable_random_interleaving=true",
+                          "--benchmark_min_time=0.1"],
                          check=True, capture_output=True, text=True).stdout
     times = {}
     for b in json.loads(out)["benchmarks"]:
