@@ -102,6 +102,16 @@ void noteShown(const uint8_t* image, const uint8_t rgb[768], int first, int end)
     nothingLeftToShow();
 }
 
+// The band of rows [first, end) of `image` that differs from what is shown
+// in the palette `rgb`; false, with nothing left to show, when none does.
+bool bandToShow(const uint8_t* image, const uint8_t rgb[768], int& first, int& end)
+{
+    changedRows(shown, image, rgb, mayFirst, mayEnd, first, end);
+    if (first != end) return true;
+    nothingLeftToShow();
+    return false;
+}
+
 // Converts the rows that changed since the last refresh straight into the
 // locked texture. False when nothing changed and the window can stay as it is.
 bool convertVisible(int& first, int& end)
@@ -109,11 +119,7 @@ bool convertVisible(int& first, int& end)
     uint8_t rgb[768];
     platformGetPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
-    changedRows(shown, image, rgb, mayFirst, mayEnd, first, end);
-    if (first == end) {
-        nothingLeftToShow();
-        return false;
-    }
+    if (!bandToShow(image, rgb, first, end)) return false;
     uint32_t colour[256];
     buildColourTable(rgb, colour);
     SDL_Rect band = {0, first, SCREEN_WIDTH, end - first};
@@ -177,11 +183,7 @@ bool showDirect()
         shown.valid = false; // every row is converted and kept again
     }
     int first = 0, end = 0;
-    changedRows(shown, image, rgb, mayFirst, mayEnd, first, end);
-    if (first == end) {
-        nothingLeftToShow();
-        return false;
-    }
+    if (!bandToShow(image, rgb, first, end)) return false;
     uint32_t colour[256];
     mapColours(target->format, rgb, colour);
     int left = (target->w - SCREEN_WIDTH * scale) / 2;
@@ -290,9 +292,6 @@ int windowScale(int scale)
     return std::max(1, fit);
 }
 
-// SDL falls back to an invisible "offscreen" display when there is no real
-// one; a game nobody can see or steer would run forever, so that counts as
-// no video system unless it was asked for by name.
 // The icon drawn by tools/make_icon.py, compiled in.
 void setWindowIcon()
 {
@@ -304,6 +303,9 @@ void setWindowIcon()
     SDL_FreeSurface(icon);
 }
 
+// SDL falls back to an invisible "offscreen" display when there is no real
+// one; a game nobody can see or steer would run forever, so that counts as
+// no video system unless it was asked for by name.
 bool realDisplay()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
