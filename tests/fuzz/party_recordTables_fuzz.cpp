@@ -6,18 +6,14 @@
 #include <string>
 
 #include "battle/battle.h"
+#include "fuzzScratch.h"
 #include "party/party.h"
 #include "shell/files.h"
 #include "shell/gameState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "ravmel-fuzz-tables";
-        std::filesystem::create_directories(d);
-        setDataDirectory(d.string());
-        return d;
-    }();
+    static const std::filesystem::path dir = fuzzDataFolder("ravmel-fuzz-tables");
     if (size < 2) return 0;
     int n = int(int8_t(data[0])), count = data[1] % 5;
     std::string table(reinterpret_cast<const char*>(data) + 2, size - 2);

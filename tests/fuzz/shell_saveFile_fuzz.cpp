@@ -6,17 +6,14 @@
 #include <fstream>
 #include <vector>
 
+#include "fuzzScratch.h"
 #include "shell/files.h"
 #include "shell/gameState.h"
 #include "shell/saveFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "ravmel-fuzz-save";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path dir = fuzzScratchFolder("ravmel-fuzz-save");
     const std::string path = (dir / "save.000").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));

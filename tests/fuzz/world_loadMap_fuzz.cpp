@@ -5,18 +5,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzzScratch.h"
 #include "shell/files.h"
 #include "shell/gameState.h"
 #include "world/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / "ravmel-fuzz-map";
-        std::filesystem::create_directories(d);
-        setDataDirectory(d.string());
-        return d;
-    }();
+    static const std::filesystem::path dir = fuzzDataFolder("ravmel-fuzz-map");
     if (size < 4) return 0;
     // The first byte picks whole or cut files, so both paths are explored.
     const char* bytes = reinterpret_cast<const char*>(data);
