@@ -55,6 +55,15 @@ bool movedColours(const ShownScreen& shown, const uint8_t rgb[768], uint64_t mov
     return (moved[0] | moved[1] | moved[2] | moved[3]) != 0;
 }
 
+// The shown image's distinct runs, found at the second palette step over
+// it: one step alone (a colour rotation between two moves) is not worth it.
+bool blocksReady(ShownScreen& shown)
+{
+    if (shown.blocks.state == ShownBlocks::UNKNOWN && shown.paletteSteps >= 1)
+        findBlocks(shown.blocks, shown.image);
+    return shown.blocks.state == ShownBlocks::KNOWN;
+}
+
 // Copies with streaming stores where the target allows (16-byte aligned).
 void streamCopy(uint8_t* to, const uint32_t* from, size_t bytes)
 {
@@ -228,10 +237,22 @@ void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_
     WindowRows to = windowRows(pixels, pitch, first, scale);
     uint64_t moved[4];
     bool paletteMoved = movedColours(shown, rgb, moved);
-    for (int y = first; y < end; ++y)
-        if (rowChanged(shown, image, y, mayFirst, mayEnd, paletteMoved, moved))
+    bool onlyColours = paletteMoved && mayFirst >= mayEnd; // the image is the one shown
+    bool fromBlocks = onlyColours && to.registers && blocksReady(shown);
+    if (fromBlocks)
+        colourBlocks(shown.blocks, colour);
+    else
+        shown.blocks.colouredAsShown = false; // the window moves on without them
+    for (int y = first; y < end; ++y) {
+        if (!rowChanged(shown, image, y, mayFirst, mayEnd, paletteMoved, moved)) continue;
+        if (fromBlocks)
+            streamBlockRow(shown.blocks, y, to.pixels + size_t(y - to.first) * to.scale * to.pitch,
+                           to.pitch, to.scale);
+        else
             streamRow(to, image, y, colour);
+    }
     streamDone();
+    if (onlyColours) ++shown.paletteSteps;
 }
 
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
@@ -271,6 +292,10 @@ void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
                     size_t(end - first) * SCREEN_WIDTH);
     for (int y = first; y < end; ++y)
         shown.coloursKnown[y] = false;
+    if (end > first) {
+        shown.paletteSteps = 0;
+        shown.blocks.state = ShownBlocks::UNKNOWN;
+    }
     std::memcpy(shown.rgb, rgb, 768);
     shown.valid = true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/screenBlocks.h"
 
 // What the window shows now: the image and the palette it was converted in.
 // A window refresh converts only the rows that differ from it.
@@ -13,6 +14,10 @@ struct ShownScreen {
     uint64_t rowColours[SCREEN_HEIGHT][4]; // which palette entries each row uses,
     bool coloursKnown[SCREEN_HEIGHT];        // once found
     bool valid = false; // false: nothing shown yet, every row must be converted
+    // Refreshes in a row that moved colours over the same image (a fade), and
+    // that image's distinct runs of pixels, found at the second of them.
+    int paletteSteps = 0;
+    ShownBlocks blocks;
 };
 
 // 0xAARRGGBB for each of the 256 palette entries (r g b r g b ...).

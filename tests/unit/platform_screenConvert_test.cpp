@@ -1,6 +1,7 @@
 // The window refresh converts exactly the rows whose pixels or colours changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -150,16 +151,22 @@ struct Window {
     }
 };
 
-// One refresh the way the window does it: the band, the changes in it, noted as shown.
+// One refresh the way the window does it: the band, the changes in it, noted
+// as shown (of the pixels only those in the rows vouched for).
 void refresh(Screen& s, Window& w, int mayFirst = 0, int mayEnd = SCREEN_HEIGHT)
 {
     int first = 0, end = 0;
     changedRows(*s.shown, s.image.data(), s.rgb, mayFirst, mayEnd, first, end);
+    if (first == end) return;
     uint32_t colour[256];
     buildColourTable(s.rgb, colour);
     convertChangedScaled(*s.shown, s.image.data(), s.rgb, colour,
                          w.pixels + size_t(first) * w.scale * w.pitch, w.pitch, first, end, w.scale,
                          mayFirst, mayEnd);
+    if (s.shown->valid) {
+        first = std::max(first, mayFirst);
+        end = std::max(first, std::min(end, mayEnd));
+    }
     markShown(*s.shown, s.image.data(), s.rgb, first, end);
 }
 
@@ -209,4 +216,44 @@ TEST(ScreenConvert, TheWindowShowsEveryChangeAndRowsWithoutOneAreNotWritten)
         refresh(s, w, 120, 140);
         expectShows(s, w, "after a drawing");
     }
+}
+
+// A fade: palette steps over an image that stays, some colours moving at a
+// step and some not, then a drawing and more steps, going back and forth. Pictures of few distinct
+// runs of pixels and one of more than are worth listing both show right.
+TEST(ScreenConvert, PaletteStepsOverAStillImageShowEveryColour)
+{
+    auto tiles = [](int x, int y) { return uint8_t((x / 8 + 3 * (y / 16)) % 40); };
+    auto noise = [](int x, int y) { return uint8_t((x * 7919u + y * 104729u) * 2654435761u >> 24); };
+    for (auto picture : {+tiles, +noise})
+        for (auto [scale, aligned] : {std::pair{1, true}, {2, true}, {1, false}}) {
+            Screen s;
+            for (int y = 0; y < SCREEN_HEIGHT; ++y)
+                for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, y, picture(x, y));
+            uint8_t stored[768];
+            for (int i = 0; i < 768; ++i) stored[i] = uint8_t(i * 7 + 40);
+            std::memcpy(s.rgb, stored, 768);
+            Window w(scale, aligned);
+            refresh(s, w);
+            auto step = [&](int k) {
+                // Odd entries dim at every step, even ones every third.
+                for (int i = 0; i < 768; ++i)
+                    if ((i / 3) % 2 == 1 || k % 3 == 0) s.rgb[i] = uint8_t(stored[i] * k / 12);
+                refresh(s, w, 0, 0); // nothing drawn: the image is the one shown
+            };
+            for (int k = 11; k >= 6; --k) {
+                step(k);
+                expectShows(s, w, "a fade step");
+            }
+            s.put(20, 200, 255);
+            s.put(21, 201, 254);
+            refresh(s, w, 200, 202);
+            expectShows(s, w, "a drawing between the steps");
+            // Back and forth: the colours of the last step before the
+            // drawing come again while the window shows others.
+            for (int k : {5, 6, 5, 3, 0}) {
+                step(k);
+                expectShows(s, w, "a step after the drawing");
+            }
+        }
 }
