@@ -252,7 +252,7 @@ void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_
             streamRow(to, image, y, colour);
     }
     streamDone();
-    if (onlyColours) ++shown.paletteSteps;
+    if (onlyColours && shown.paletteSteps < 2) ++shown.paletteSteps; // two are all that is asked
 }
 
 void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
