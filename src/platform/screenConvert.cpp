@@ -169,8 +169,9 @@ inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* 
     }
 }
 
-// A row from registers. (Skipping runs of pixels whose colours a palette
-// step left alone was tried: testing them cost more than converting them.)
+// A row from registers. (Skipping the runs of pixels whose colours a palette
+// step left alone does not pay here, where testing a run means testing its
+// pixels; a palette step over a listed image does it run by run.)
 void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8_t* out,
                             int pitch, int scale)
 {
@@ -199,10 +200,16 @@ void streamRowThroughLine(const uint8_t* image, int y, const uint32_t colour[256
         streamCopy(out + size_t(copy) * pitch, line.data(), line.size() * 4);
 }
 
+// Where row y starts in the window.
+uint8_t* windowRow(const WindowRows& to, int y)
+{
+    return to.pixels + size_t(y - to.first) * to.scale * to.pitch;
+}
+
 // Row y into the window.
 void streamRow(const WindowRows& to, const uint8_t* image, int y, const uint32_t colour[256])
 {
-    uint8_t* out = to.pixels + size_t(y - to.first) * to.scale * to.pitch;
+    uint8_t* out = windowRow(to, y);
 #if defined(__SSE2__)
     if (to.registers) {
         streamRowFromRegisters(image + y * SCREEN_WIDTH, colour, out, to.pitch, to.scale);
@@ -246,8 +253,7 @@ void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_
     for (int y = first; y < end; ++y) {
         if (!rowChanged(shown, image, y, mayFirst, mayEnd, paletteMoved, moved)) continue;
         if (fromBlocks)
-            streamBlockRow(shown.blocks, y, to.pixels + size_t(y - to.first) * to.scale * to.pitch,
-                           to.pitch, to.scale);
+            streamBlockRow(shown.blocks, y, windowRow(to, y), to.pitch, to.scale);
         else
             streamRow(to, image, y, colour);
     }
