@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """idle_cpu.py -- processor time of the real window build while the game waits.
 
-Usage: idle_cpu.py GAME HEADLESS DATA [SECONDS [RUNS]]
+Usage: idle_cpu.py [--floor WINDOW_FLOOR] GAME HEADLESS DATA [SECONDS [RUNS]]
 
 Runs the SDL build under Xvfb (60 Hz pacing of its own) on recorded keys and
 reports CPU seconds per wall second of the whole process, every thread
@@ -10,6 +10,11 @@ blinks) and during a fade. The keys are recorded first with the headless build,
 so a recording always fits the content it runs on. Each case runs RUNS times
 (5 unless given) and the median counts: on a shared machine single runs move
 by about a third. Prints one line per case: "<case> <cpu per wall second>".
+
+With --floor, each run of the fade is followed by one of WINDOW_FLOOR (a
+window rewritten whole and updated 60 times a second, nothing else) over the
+same length on the same display, and its median is printed as "floor": the
+least any fade can cost here at that hour.
 """
 import os
 import re
@@ -85,6 +90,10 @@ def measure(game, headless, data, work, display, case, seconds):
     subprocess.run([headless, "--script", script_file, "--data", data, "--record", keys],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     trace = os.path.join(work, name + ".trace")
+    # The last run's trace holds the markers too: until the new game opens its
+    # own, waiting on that file would start the measurement at once.
+    if os.path.exists(trace):
+        os.remove(trace)
     env = dict(os.environ, DISPLAY=display)
     proc = subprocess.Popen([game, "--windowed"] + os.environ.get("IDLE_ARGS", "").split() + ["--replay", keys, "--data", data, "--trace", trace],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -103,21 +112,44 @@ def measure(game, headless, data, work, display, case, seconds):
         proc.wait()
 
 
+def measure_floor(floor, display, length):
+    try:
+        out = subprocess.run([floor, str(length)], env=dict(os.environ, DISPLAY=display),
+                             capture_output=True, text=True, check=False).stdout.split()
+        return float(out[1]) if len(out) == 2 and out[0] == "floor" else None
+    except (OSError, ValueError):
+        return None
+
+
+def median(results):
+    good = sorted(r for r in results if r is not None)
+    return good[len(good) // 2] if good and len(good) == len(results) else None
+
+
 def main():
-    if len(sys.argv) < 4:
+    args = sys.argv[1:]
+    floor = None
+    if args[:1] == ["--floor"]:
+        floor, args = args[1], args[2:]
+    if len(args) < 3:
         sys.exit(__doc__)
-    game, headless, data = sys.argv[1:4]
-    seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 10.0
-    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 5
+    game, headless, data = args[:3]
+    seconds = float(args[3]) if len(args) > 3 else 10.0
+    runs = int(args[4]) if len(args) > 4 else 5
     xvfb, display = start_xvfb()
     try:
         with tempfile.TemporaryDirectory() as work:
             for case in CASES:
-                results = [measure(game, headless, data, work, display, case, seconds)
-                           for _ in range(runs)]
-                good = sorted(r for r in results if r is not None)
-                result = good[len(good) // 2] if len(good) == len(results) else None
-                print(case[0], "n/a" if result is None else f"{result:.4f}", flush=True)
+                results, floors = [], []
+                for _ in range(runs):
+                    results.append(measure(game, headless, data, work, display, case, seconds))
+                    # In turn with the game, so a slow spell of the host falls on both.
+                    if floor and case[0] == "fade":
+                        floors.append(measure_floor(floor, display, case[4]))
+                for name, values in ((case[0], results), ("floor", floors)):
+                    if values:
+                        result = median(values)
+                        print(name, "n/a" if result is None else f"{result:.4f}", flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
