@@ -61,12 +61,12 @@ def main():
     idle = lines_of([sys.executable, os.path.join(HERE, "idle_cpu.py"), "--floor", floor, game, headless, data])
     for case in ("field", "menu", "fade"):
         v = number(idle.get(case))
-        rows.append((f"idle {case} (cpu s / wall s)", "n/a" if v is None else f"{v:.3f}", "1.000", v, "< 0.03",
+        rows.append((f"idle {case} (cpu s / wall s)", "n/a" if v is None else f"{v:.4f}", "1.000", v, "< 0.03",
                      None if v is None else v < 0.03))
     least = number(idle.get("floor"))
     fade = number(idle.get("fade"))
     if least is not None and fade is not None:
-        rows.append(("idle fade (cpu s / wall s) vs a whole-window refresh", f"{fade:.3f}", f"{least:.3f}",
+        rows.append(("idle fade (cpu s / wall s) vs a whole-window refresh", f"{fade:.4f}", f"{least:.4f}",
                      fade / least, "-", None))
 
     start = lines_of([sys.executable, os.path.join(HERE, "startup.py"), headless, data])
