@@ -8,8 +8,9 @@ reports CPU seconds per wall second of the whole process, every thread
 counted, while the game stands on the field, while a menu waits (its cursor
 blinks) and during a fade. The keys are recorded first with the headless build,
 so a recording always fits the content it runs on. Each case runs RUNS times
-(5 unless given) and the median counts: on a shared machine single runs move
-by about a third. Prints one line per case: "<case> <cpu per wall second>".
+(5 unless given; the fade, 1.5 s long, 2 x RUNS - 1) and the median counts: on a
+shared machine single runs move by about a third, the fade's by half. Prints
+one line per case: "<case> <cpu per wall second>".
 
 With --floor, each run of the fade is followed by one of WINDOW_FLOOR (a
 window rewritten whole and updated 60 times a second, nothing else) over the
@@ -141,7 +142,7 @@ def main():
         with tempfile.TemporaryDirectory() as work:
             for case in CASES:
                 results, floors = [], []
-                for _ in range(runs):
+                for _ in range(runs if case[4] is None else 2 * runs - 1):
                     results.append(measure(game, headless, data, work, display, case, seconds))
                     # In turn with the game, so a slow spell of the host falls on both.
                     if floor and case[0] == "fade":
