@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -74,29 +73,26 @@ int main(int argc, char** argv)
     }
     using Clock = std::chrono::steady_clock;
     const auto frame = std::chrono::nanoseconds(16666667);
-    auto refresh = [&](int n) {
+    auto next = Clock::now();
+    int n = 0;
+    auto refresh = [&] {
+        next += frame;
+        std::this_thread::sleep_until(next);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        rewrite(pixels, 0x00010101u * uint32_t(n & 0xff));
+        rewrite(pixels, 0x00010101u * uint32_t(n++ & 0xff));
         SDL_UpdateWindowSurface(window);
     };
-    auto next = Clock::now();
-    int n = 0;
     // Half a second to let the window settle on the screen before counting.
-    for (; n < 30; ++n) {
-        next += frame;
-        std::this_thread::sleep_until(next);
-        refresh(n);
-    }
+    for (int settle = 0; settle < 30; ++settle)
+        refresh();
     double cpu0 = cpuSeconds();
     auto wall0 = Clock::now();
-    auto end = wall0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-        next += frame;
-        std::this_thread::sleep_until(next);
-        refresh(n++);
-    }
+    auto end = wall0 + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(seconds));
+    while (Clock::now() < end)
+        refresh();
     double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     std::printf("floor %.4f\n", (cpuSeconds() - cpu0) / wall);
     SDL_DestroyWindow(window);

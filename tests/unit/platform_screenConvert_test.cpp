@@ -110,7 +110,8 @@ TEST(ScreenConvert, ScaledRowsRepeatEachPixelAndRow)
     for (Case c : {Case{1, true}, Case{2, true}, Case{1, false}, Case{2, false}, Case{3, false}}) {
         const int pitch = SCREEN_WIDTH * c.scale * 4 + (c.aligned ? 16 : 8);
         std::vector<uint8_t> buffer(size_t(pitch) * c.scale + 48, 0xAB);
-        size_t skew = 16 + (16 - reinterpret_cast<uintptr_t>(buffer.data()) % 16) % 16 + (c.aligned ? 0 : 4);
+        size_t skew =
+            16 + (16 - reinterpret_cast<uintptr_t>(buffer.data()) % 16) % 16 + (c.aligned ? 0 : 4);
         uint8_t* out = buffer.data() + skew;
         convertRowsScaled(s.image.data(), colour, out, pitch, 1, 2, c.scale);
         for (int row = 0; row < c.scale; ++row)
@@ -118,18 +119,16 @@ TEST(ScreenConvert, ScaledRowsRepeatEachPixelAndRow)
                 for (int k = 0; k < c.scale; ++k) {
                     uint32_t pixel;
                     std::memcpy(&pixel, out + row * pitch + 4 * (x * c.scale + k), 4);
-                    EXPECT_EQ(pixel, colour[uint8_t(x)]) << c.scale << c.aligned << " " << row << " " << x;
+                    EXPECT_EQ(pixel, colour[uint8_t(x)])
+                        << c.scale << c.aligned << " " << row << " " << x;
                 }
         for (int row = 0; row < c.scale; ++row)
-            EXPECT_EQ(out[row * pitch + SCREEN_WIDTH * c.scale * 4], 0xAB) << "nothing past the row";
+            EXPECT_EQ(out[row * pitch + SCREEN_WIDTH * c.scale * 4], 0xAB)
+                << "nothing past the row";
         EXPECT_EQ(out[size_t(pitch) * c.scale], 0xAB) << "only the rows asked for";
         EXPECT_EQ(out[-1], 0xAB) << "nothing before the row";
     }
 }
-
-} // namespace
-
-namespace {
 
 // A window of `scale` whose rows start 16-byte aligned (or not), as the
 // display server's shared image would be.
@@ -206,7 +205,8 @@ TEST(ScreenConvert, TheWindowShowsEveryChangeAndRowsWithoutOneAreNotWritten)
         const uint32_t marker = 0x12345678, kept = w.at(0, 300 * scale);
         std::memcpy(row300, &marker, 4);
         refresh(s, w);
-        EXPECT_EQ(w.at(0, 300 * scale), marker) << "scale " << scale << ": a row with no change was written";
+        EXPECT_EQ(w.at(0, 300 * scale), marker)
+            << "scale " << scale << ": a row with no change was written";
         std::memcpy(row300, &kept, 4);
         expectShows(s, w, "after the step");
 
@@ -219,12 +219,15 @@ TEST(ScreenConvert, TheWindowShowsEveryChangeAndRowsWithoutOneAreNotWritten)
 }
 
 // A fade: palette steps over an image that stays, some colours moving at a
-// step and some not, then a drawing and more steps, going back and forth. Pictures of few distinct
-// runs of pixels and one of more than are worth listing both show right.
+// step and some not, then a drawing and more steps, going back and forth.
+// Pictures of few distinct runs of pixels and one of more than are worth
+// listing both show right.
 TEST(ScreenConvert, PaletteStepsOverAStillImageShowEveryColour)
 {
     auto tiles = [](int x, int y) { return uint8_t((x / 8 + 3 * (y / 16)) % 40); };
-    auto noise = [](int x, int y) { return uint8_t((x * 7919u + y * 104729u) * 2654435761u >> 24); };
+    auto noise = [](int x, int y) {
+        return uint8_t((x * 7919u + y * 104729u) * 2654435761u >> 24);
+    };
     for (auto picture : {+tiles, +noise})
         for (auto [scale, aligned] : {std::pair{1, true}, {2, true}, {1, false}}) {
             Screen s;
