@@ -10,7 +10,8 @@ treasures, characters and travel destinations where they can be reached; the sto
 items with the kinds it needs; tables that match the shops; enemies that grow stronger
 along the story; every dialogue id and story page present and well formed; and the
 story's flag chain played on the maps (who can be reached, what they give, what opens
-what) from a new game to the final foe.
+what) from a new game to the final foe; every step of the route (content/words/guidance.txt)
+pointed to by a line met before it, and no line speaking of what the player may not have.
 """
 import os
 import struct
@@ -86,6 +87,115 @@ MUSIC = ["o.mid", "t.mid", "f.mid", "end.mid"]
 TEXT_PAIRS = [(15, 1, "menus"), (4, 1, "menu highlight"), (15, 0, "messages"), (0, 8, "status page"),
               (0, 1, "battle panel names"), (10, 0, "story pages")]
 MIN_CONTRAST = 2.5
+
+# ---------------------------------------------------------------- guidance (the story's talk rules)
+# The talk rows of the game, in the order it tests them: (code, flags set, flags not set,
+# lines shown, flags the row sets).
+TALK = [
+    (62, {29}, set(), ["001"], set()), (62, set(), {29}, ["002"], set()),
+    (63, {31}, set(), ["005"], set()), (63, set(), {31}, ["006"], {31}),
+    (64, {29}, set(), ["003"], set()), (64, set(), {29}, ["004"], set()),
+    (65, set(), set(), ["008"], set()), (66, set(), set(), ["009"], set()), (67, set(), set(), ["007"], set()),
+    (68, set(), set(), ["010"], {25}),
+    (69, {27}, set(), ["011"], set()), (69, set(), {27}, ["012"], set()),
+    (70, {5, 10, 12, 14}, {29}, ["017"], {29}), (70, {5}, set(), ["013"], set()),
+    (70, {27}, {5}, ["014"], set()), (70, set(), {5, 27}, ["015"], {27}),
+    (71, set(), set(), ["018"], set()), (72, set(), set(), ["019"], set()),
+    (73, {2}, set(), ["044"], set()), (73, set(), {2}, ["045"], set()),
+    (74, {2}, set(), ["047"], set()), (74, {0}, set(), ["047"], set()), (74, set(), {0, 2}, ["048"], {0}),
+    (75, set(), set(), ["049"], set()), (76, set(), set(), ["050"], set()),
+    (77, {1}, set(), ["051"], set()), (77, set(), {1}, ["052"], {1}),
+    (78, set(), set(), ["053"], set()), (79, set(), set(), ["054"], set()), (80, set(), set(), ["023"], {24}),
+    (81, {28}, set(), ["020"], set()), (81, {27}, {28}, ["021"], {28}), (81, set(), {27, 28}, ["022"], set()),
+    (82, set(), set(), ["027"], set()), (83, set(), set(), ["028"], set()),
+    (84, {8}, set(), ["024"], set()), (84, set(), {8}, ["025"], set()),
+    (85, set(), set(), ["029"], set()), (86, set(), set(), ["030"], set()), (87, set(), set(), ["031"], set()),
+    (88, set(), set(), ["032"], set()),
+    (89, {27}, set(), ["033"], set()), (89, set(), {27}, ["034"], set()),
+    (90, set(), set(), ["035"], set()), (91, set(), set(), ["036"], set()),
+    (92, set(), set(), ["037", "038"], set()), (93, set(), set(), ["038"], set()), (94, set(), set(), ["039"], set()),
+    (95, {9}, set(), ["040"], set()), (95, set(), {9}, ["041"], {9}),
+    (96, {29}, set(), ["058"], set()), (96, set(), {29}, ["059"], set()),
+    (97, set(), set(), ["060"], set()), (98, set(), set(), ["061"], set()), (99, set(), set(), ["061a"], set()),
+    (100, set(), set(), ["061b"], set()), (101, set(), set(), ["062"], set()), (102, set(), set(), ["063"], set()),
+    (103, set(), set(), ["064"], set()), (104, set(), set(), ["066"], set()), (105, set(), set(), ["067"], set()),
+    (106, set(), set(), ["068"], set()), (107, set(), set(), ["069"], set()), (108, set(), set(), ["071"], set()),
+    (109, set(), set(), ["072"], set()), (110, set(), set(), ["073"], set()),
+    (111, {2}, set(), ["055"], set()), (111, set(), {2}, ["056"], set()),
+    (112, {32}, set(), ["075"], set()), (112, set(), {32}, ["074"], {32}),
+    (113, set(), set(), ["128"], {30}), (114, set(), set(), ["042"], set()), (115, set(), set(), ["042"], set()),
+    (121, set(), set(), ["065"], {26}),
+]
+# what using an item of a kind shows where it works: kind -> (line, the code in front, flags set)
+USE = {25: ("057", 111, {2}), 26: ("119", 7, set()), 27: ("119", 7, set()), 28: ("070", 107, set()),
+       29: ("043", 114, set()), 30: ("016", 70, {5}), 31: ("120", 30, {3}), 32: ("026", 84, {8}),
+       33: ("122", 32, {6}), 35: ("123", 34, {10}), 37: ("124", 36, {12}), 39: ("125", 38, {14}),
+       41: ("126", 40, {16}), 43: ("126", 42, {18}), 45: ("126", 44, {20}), 47: ("126", 46, {22})}
+TREASURE_FLAGS = {31: 4, 33: 7, 35: 11, 37: 13, 39: 15, 41: 17, 43: 19, 45: 21, 47: 23}
+# a flag that can only be set once others are: the item chains of the story
+IMPLIES = {2: {31}, 1: {2}, 24: {2}, 4: {2}, 3: {4}, 32: {27}, 5: {32}, 29: {5, 10, 12, 14},
+           10: {11}, 12: {13}, 14: {15}, 8: {6}, 6: {7}}
+# a place that can only be entered once a flag is set (map 8 by the bell of flag 2, map 25
+# by the boatman under flag 29, map 26 by the shaman under flag 27)
+PLACE_FLAGS = {8: {2}, 25: {29}, 26: {27}}
+GUIDANCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "words", "guidance.txt")
+
+
+def closure(flags):
+    out, todo = set(flags), list(flags)
+    while todo:
+        for f in IMPLIES.get(todo.pop(), ()):
+            if f not in out:
+                out.add(f)
+                todo.append(f)
+    return out
+
+
+def flag_text(on, off):
+    return " ".join([f"+{f}" for f in sorted(on)] + [f"-{f}" for f in sorted(off)]) or "always"
+
+
+def read_guidance(path):
+    """The route's steps, their pointers, the things lines may speak of, and the 'about's."""
+    steps, things, about, errors = [], {}, set(), []
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.split("#", 1)[0].rstrip()
+        if not line.strip():
+            continue
+        where = f"guidance.txt line {number}"
+        words = line.split()
+        try:
+            if words[0] == "step":
+                head, goal = line.split(":", 1)
+                h = head.split()
+                step = {"n": int(h[1]), "map": int(h[2]), "action": h[3:], "words": goal.strip().split("|"),
+                        "pointers": [], "where": where}
+                steps.append(step)
+            elif words[0] == "thing":
+                opts = dict(zip(words[2::2], words[3::2]))
+                things[words[1]] = {"given": int(opts["given"]), "used": opts.get("used"),
+                                    "kind": int(opts["kind"]) if "kind" in opts else None}
+            elif words[0] == "about":
+                about.add((words[1], words[2]))
+            elif words[0] == "page":
+                steps[-1]["pointers"].append({"line": words[1], "page": True, "where": where})
+            elif len(words) >= 3 and words[1] == "by":
+                p = {"line": words[0], "where": where}
+                if words[2] == "use":
+                    p["use"] = int(words[3])
+                else:
+                    p["by"] = int(words[2])
+                    flags = words[4:] if len(words) > 3 and words[3] == "when" else None
+                    if flags is None:
+                        raise ValueError("a character's line needs 'when FLAGS'")
+                    p["on"] = {int(f[1:]) for f in flags if f.startswith("+")}
+                    p["off"] = {int(f[1:]) for f in flags if f.startswith("-")}
+                steps[-1]["pointers"].append(p)
+            else:
+                raise ValueError("not a step, pointer, thing or about")
+        except (ValueError, IndexError, KeyError) as e:
+            errors.append(f"{where}: {e}")
+    return steps, things, about, errors
 
 
 def s8(b):
@@ -684,6 +794,10 @@ class Checker:
         names = [cstr(h[2:12]) for h in heroes]
         if "바우" not in names:
             self.fail(file, "no hero is named 바우 (the pouch of kind 24 heals only him)")
+        for i, name in enumerate(names):
+            if not ends_in_vowel(name):
+                self.fail(f"{file} hero {i} ({name})", "the name must end in a vowel: the game's own "
+                                                      "texts put 가, 는 and 를 after it")
         classes = set()
         for i, h in enumerate(heroes):
             job, weapon_kind, figure = h[32], h[35 + 10], h[34]
@@ -772,6 +886,9 @@ class Checker:
                 self.fail(f"say.txt id {ident}", "the entry runs to the end of the file without a '.' line")
             if not text or not text[0].strip() or text[0].startswith("."):
                 self.fail(f"say.txt id {ident}", "the entry has no text")
+            elif len(text) % 5 == 0:
+                self.fail(f"say.txt id {ident}", f"{len(text)} lines: the window would pause on a full page, "
+                                                 "then wait on an empty one (the next key is lost)")
             entries[ident] = text
         for i, l in enumerate(lines):
             if len(l) > 72:
@@ -800,13 +917,152 @@ class Checker:
             if count > 22:
                 self.fail(f"demo.txt section {key}", f"{count} lines, the screen holds 22")
 
+    # ------------------------------------------------------------------ guidance
+    def check_guidance(self, say, path=GUIDANCE):
+        """Plays the route of guidance.txt on the game's talk and use rules: each step is
+        pointed to by a line the player meets before it, and every line that names a thing
+        of the player's is said only where the flags prove the player has it."""
+        if say is None or not hasattr(self, "npcs"):
+            return
+        if not os.path.exists(path):
+            self.fail("guidance.txt", f"missing ({path})")
+            return
+        steps, things, about, errors = read_guidance(path)
+        for e in errors:
+            self.fail("guidance.txt", e)
+        text = {ident: "\n".join(lines) for ident, lines in say.items()}
+        maps_of = {}
+        for m in range(27):
+            for c in self.npcs[m]:
+                maps_of.setdefault(c["id"], set()).add(m)
+        flags, before = set(), []
+        for i, s in enumerate(steps):
+            w = f"guidance.txt step {s['n']}"
+            if s["n"] != i + 1:
+                self.fail(w, f"steps must be numbered 1, 2, ... (this is the {i + 1}th)")
+            before.append(set(flags))
+            act = s["action"]
+            if act[0] == "talk":
+                c = int(act[1])
+                row = next((r for r in TALK if r[0] == c and r[1] <= flags and not r[2] & flags), None)
+                if row is None:
+                    self.fail(w, f"character {c} has no talk row")
+                    continue
+                if "shows" in act and act[act.index("shows") + 1] not in row[3]:
+                    self.fail(w, f"character {c} shows {'/'.join(row[3])} then, not {act[act.index('shows') + 1]}")
+                flags |= row[4]
+            elif act[0] == "use":
+                kind, at = int(act[1]), int(act[3])
+                if kind not in USE or USE[kind][1] != at:
+                    self.fail(w, f"the item of kind {kind} does nothing in front of {at}")
+                    continue
+                flags |= USE[kind][2]
+            elif act[0] == "search":
+                flags.add(TREASURE_FLAGS.get(int(act[1]), -1))
+            elif act[0] != "walk":
+                self.fail(w, f"unknown action '{act[0]}'")
+        if steps and 30 not in flags:
+            self.fail("guidance.txt", "the route never reaches the final battle (flag 30)")
+        for i, s in enumerate(steps):
+            visited = {t["map"] for t in steps[:i + 1]}
+            if -1 in visited:
+                visited |= set(range(8))
+            if not s["pointers"]:
+                self.fail(f"guidance.txt step {s['n']}", "no line points to it")
+            for p in s["pointers"]:
+                problem = self.pointer_problem(p, s, i, steps, before, text, visited, maps_of)
+                if problem:
+                    self.fail(f"guidance.txt step {s['n']} line {p['line']}", problem)
+        for c, on, off, lines, sets in TALK:
+            for m in sorted(maps_of.get(c, ())):
+                known = closure(on | sets | PLACE_FLAGS.get(m, set()))
+                for ident in lines:
+                    self.check_had(ident, text, things, about, known, off, sets, None,
+                                   f"said by character {c} when {flag_text(on, off)}")
+        for kind, (ident, at, sets) in USE.items():
+            self.check_had(ident, text, things, about, closure(sets), set(), sets, kind,
+                           f"shown when the item of kind {kind} is used")
+        for ident, name in sorted(about):
+            if name not in text.get(ident, ""):
+                self.fail(f"guidance.txt about {ident} {name}", "the line does not name it")
+
+    def pointer_problem(self, p, s, i, steps, before, text, visited, maps_of):
+        if p.get("page"):
+            body = self.demo_section(p["line"])
+            if body is None:
+                return "no such story page"
+            return None if any(w in body for w in s["words"]) else f"the page names none of {s['words']}"
+        if p["line"] not in text:
+            return "no such line"
+        if not any(w in text[p["line"]] for w in s["words"]):
+            return f"the line names none of {'|'.join(s['words'])}"
+        if "use" in p:
+            kind = p["use"]
+            if USE.get(kind, ("",))[0] != p["line"]:
+                return f"using the item of kind {kind} does not show it"
+            if not any(t["action"][:2] == ["use", str(kind)] for t in steps[:i]):
+                return f"the route uses no item of kind {kind} before this step"
+            return None
+        c = p["by"]
+        rows = [r for r in TALK if r[0] == c and p["line"] in r[3]]
+        if not rows:
+            return f"character {c} never says it"
+        if not any(r[1] == p["on"] and r[2] == p["off"] for r in rows):
+            return (f"character {c} says it when {' or '.join(flag_text(r[1], r[2]) for r in rows)}, "
+                    f"not when {flag_text(p['on'], p['off'])}")
+        shown = False
+        for k in range(i + 1):
+            row = next((r for r in TALK if r[0] == c and r[1] <= before[k] and not r[2] & before[k]), None)
+            shown = shown or (row is not None and p["line"] in row[3])
+        if not shown:
+            return f"character {c} does not say it at any point of the route before this step"
+        if not maps_of.get(c, set()) & visited:
+            return f"character {c} stands on maps {sorted(maps_of.get(c, ()))}, which the route has not reached"
+        return None
+
+    def check_had(self, ident, text, things, about, known, off, sets, kind, who):
+        for name, t in things.items():
+            if name not in text.get(ident, "") or (ident, name) in about:
+                continue
+            used = t["used"]
+            had = (t["given"] in sets or (kind is not None and t["kind"] == kind)
+                   or (t["given"] in known and (used is None or (used != "-" and int(used) in off))))
+            if not had:
+                how = "" if used is None else (", and is used up" if used == "-" else f", and is used up with flag {used}")
+                self.fail(f"say.txt id {ident}", f"{who}, it speaks of {name}, which the player may not have "
+                                                 f"(given with flag {t['given']}{how})")
+
+    def demo_section(self, key):
+        blob = self.read("demo.txt")
+        if blob is None:
+            return None
+        lines = blob.decode("cp949", "replace").split("\n")
+        if key not in [l.strip() for l in lines]:
+            return None
+        at = [l.strip() for l in lines].index(key)
+        body = []
+        for l in lines[at + 1:]:
+            if l.startswith("."):
+                break
+            body.append(l)
+        return "\n".join(body)
+
     def run(self):
         self.check_art()
         say = self.check_say()
         self.check_demo()
         self.check_tables()
         self.check_maps(say)
+        self.check_guidance(say)
         return self.errors
+
+
+def ends_in_vowel(name):
+    """True when the last letter is a Hangul syllable without a final consonant."""
+    if not name:
+        return False
+    code = ord(name[-1]) - 0xAC00
+    return 0 <= code < 11172 and code % 28 == 0
 
 
 def contrast(a, b):

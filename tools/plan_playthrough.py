@@ -463,7 +463,7 @@ def route(p):
     # 바깥성: the grandfather's letter
     p.talk(63, "006")
     p.leave()
-    # 감자골: the pouch, 다솜, and the letter for the bell, the iron sword and money
+    # 감자골: the pouch, 연화, and the letter for the bell, the iron sword and money
     p.enter(9)
     p.talk(74, "048")
     p.talk(68, "010")

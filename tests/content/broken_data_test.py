@@ -39,6 +39,28 @@ def say_without(ident):
     return apply
 
 
+def say_entry(ident, lines):
+    """Gives entry ident the text lines given (the header found the checker's way)."""
+    def apply(d):
+        path = os.path.join(d, "say.txt")
+        with open(path, "rb") as f:
+            rows = f.read().split(b"\n")
+        at = rows.index(ident.encode())
+        end = rows.index(b".", at + 1)
+        rows[at + 1:end] = [l.encode("cp949") for l in lines]
+        with open(path, "wb") as f:
+            f.write(b"\n".join(rows))
+    return apply
+
+
+def hero_name(file, index, name):
+    def apply(d):
+        with open(os.path.join(d, file), "r+b") as f:
+            f.seek((43 if file == "install.dta" else 0) + 616 * index + 2)
+            f.write(name.encode("cp949").ljust(10, b"\0"))
+    return apply
+
+
 CASES = [
     # a hole in the west coast of region 0 lets the hero walk off the world
     ("open outer edge", poke("field.ojt", 0 * CELLS + 30 * 67 + 7, 0), "field region 0 cell (7, 30)"),
@@ -49,6 +71,17 @@ CASES = [
     ("short table", cut("enemy.dta", 100), "enemy.dta"),
     ("missing dialogue", say_without("127"), "say.txt id 127"),
     # the cook of 냠냠마을 (first character of map 16) gone: no winged shoes, no third jewel
+    # an entry of exactly five lines ends on an empty page that swallows a key
+    ("five lines", say_entry("127", ["가", "나", "다", "라", "마"]), "say.txt id 127: 5 lines"),
+    # the engine writes "%s가 중독되었습니다": a name ending in a consonant reads wrong
+    ("name ends in a consonant", hero_name("hero.dta", 1, "다솜"), "hero.dta hero 1 (다솜)"),
+    ("name in the start", hero_name("install.dta", 2, "별님"), "install.dta hero 2 (별님)"),
+    # 순이's later line names the pouch, but she says it also when it was never given
+    ("speaks of a pouch not had", say_entry("047", ["순이: 복주머니가 지켜 줄 거야."]),
+     "say.txt id 047: said by character 74 when +2, it speaks of 복주머니"),
+    # 모루 no longer names 한양 or 맑은샘: his pointer to the next step is gone
+    ("pointer lost", say_entry("023", ["모루: 나도 함께 가마!", "(모루가 일행이 되었다.)"]),
+     "guidance.txt step 12 line 023: the line names none of 맑은샘"),
     ("story stuck", poke("npc.dta", 16 * 200 + 8, 0), "story: cannot be finished"),
 ]
 

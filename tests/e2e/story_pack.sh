@@ -112,21 +112,21 @@ old_armour = hero(state, 0)[51:66]
 state = play(state, ["key F6", "key Enter", "key Down", "key Enter", "key Enter"])
 expect("the armour is worn and the old one is in its place", hero(state, 0)[51:66] == gift and state[3247:3247 + 15] == old_armour)
 
-# A spell in the stock, as the magic shop would sell it; 다솜 (a 승려) learns it.
+# A spell in the stock, as the magic shop would sell it; 연화 (a 승려) learns it.
 spell = record("dmagic.dta", 22, 5)
 state[2717:2717 + 22] = spell
 mp = stat(state, 1, 16)
 state = play(state, ["key F5", "key Down", "key Enter", "key Enter"])
 learned = [hero(state, 1)[396 + 22 * i:418 + 22 * i] for i in range(10)]
-expect("다솜 learns the spell and pays for it", spell in learned and stat(state, 1, 16) == mp - struct.unpack_from("<h", spell, 18)[0])
+expect("연화 learns the spell and pays for it", spell in learned and stat(state, 1, 16) == mp - struct.unpack_from("<h", spell, 18)[0])
 
-# 다솜 heals 바우 with the first spell of the list.
+# 연화 heals 바우 with the first spell of the list.
 struct.pack_into("<h", state, 43 + 12, 20)
 first = hero(state, 1)[396:418]
 mp, exp = stat(state, 1, 16), stat(state, 1, 24)
 state = play(state, ["key F4", "key Down", "key Enter", "key Enter", "key Enter", "wait 3000"])
 want_hp = min(20 + struct.unpack_from("<h", first, 15)[0], stat(state, 0, 14))
-expect("the spell heals 바우 and costs 다솜", first[14] == 1 and stat(state, 0, 12) == want_hp
+expect("the spell heals 바우 and costs 연화", first[14] == 1 and stat(state, 0, 12) == want_hp
        and stat(state, 1, 16) == mp - first[17] and stat(state, 1, 24) == exp + 2)
 
 # Save to slot 3, walk about, load slot 3: everything as it was.
