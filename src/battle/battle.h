@@ -5,9 +5,18 @@
 #include <cstdint>
 
 void rollEncounter();
-// enemyType 1..22, count 0..4. Returns after a victory (or at once for
-// count 0); a defeat plays the game-over sequence, which ends the game.
-void runBattle(int8_t enemyType, int8_t count);
+
+// How a call of runBattle ended.
+enum class BattleEnd {
+    WON,          // every enemy beaten
+    NO_ENEMIES,   // a count of 0: nothing to fight, nothing changed
+    NOT_SET_UP,   // "enemy.dta" lacks a record: no fight took place
+    GAME_ENDED,   // a defeat (game over) or a quit inside the battle
+};
+// enemyType 1..22, count 0..4. Only WON follows a fight that took place and
+// was won; a story step or reward hangs on that alone. A battle that cannot
+// be set up names the broken file on the terminal and in "error.txt".
+BattleEnd runBattle(int8_t enemyType, int8_t count);
 
 // ------------------------------------------------------------ battle state
 

@@ -1,5 +1,6 @@
 // battleFlow.cpp -- setting a battle up from "enemy.dta" and the turn loop.
 #include <cstdio>
+#include <cstring>
 
 #include "battle/battle.h"
 #include "display/display.h"
@@ -14,6 +15,11 @@
 
 EnemyRecord enemies[ENEMY_SLOTS];
 int32_t battleGrid[GRID_ROWS][GRID_COLS];
+
+namespace {
+// Heroes not seated when this battle began: the place they keep is stale.
+bool enteredFainted[4];
+} // namespace
 
 namespace {
 
@@ -35,6 +41,18 @@ int heroHpSum()
     for (int h = 0; h < battlePartySize(); ++h)
         sum += gameState.heroes[h].hp;
     return sum;
+}
+
+// The player is told in the two places a broken installation is looked for.
+void reportMissingEnemy(int enemyType)
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "enemy.dta: record 0 or %d is missing (the file is absent or too short); "
+                  "the battle cannot be set up\n",
+                  enemyType);
+    std::fprintf(stderr, "ravmel: %s", text);
+    writeFileAtomically(saveFile("error.txt"), text, std::strlen(text));
 }
 
 } // namespace
@@ -66,6 +84,7 @@ bool setUpBattle(int enemyType, int count)
     }
     for (int h = 0; h < battlePartySize(); ++h) {
         HeroRecord& hero = gameState.heroes[h];
+        enteredFainted[h] = hero.hp <= 0;
         if (hero.hp <= 0) continue; // keeps the place of an earlier battle
         hero.battleCol = static_cast<int8_t>(HERO_PLACES[h][0]);
         hero.battleRow = static_cast<int8_t>(HERO_PLACES[h][1]);
@@ -79,14 +98,17 @@ int battleReward(int enemyType, int count)
     return count * (enemyType + 1) * (enemyType + 1);
 }
 
-void runBattle(int8_t enemyType, int8_t count)
+BattleEnd runBattle(int8_t enemyType, int8_t count)
 {
-    if (count <= 0 || enemyType < 0) return;
+    if (count <= 0) return BattleEnd::NO_ENEMIES;
     // Event scripts are data: more than four enemies cannot be seated.
     int foes = count > ENEMY_SLOTS ? ENEMY_SLOTS : count;
     // The slots are filled before the music starts: a missing or short
-    // "enemy.dta" then skips the fight as quietly as a count of 0.
-    if (!setUpBattle(enemyType, foes)) return;
+    // "enemy.dta" changes nothing on the screen or in the game.
+    if (!setUpBattle(enemyType, foes)) {
+        reportMissingEnemy(enemyType);
+        return BattleEnd::NOT_SET_UP;
+    }
 
     playMusic("f.mid");
     char id[8];
@@ -96,19 +118,20 @@ void runBattle(int8_t enemyType, int8_t count)
 
     while (!gameQuitting()) {
         runPartyTurn();
-        if (gameQuitting()) return;
+        if (gameQuitting()) return BattleEnd::GAME_ENDED;
         if (enemyHpSum(foes) < 1) break;
         runEnemyTurn(enemyType);
-        if (gameQuitting()) return;
+        if (gameQuitting()) return BattleEnd::GAME_ENDED;
         if (heroHpSum() < 1) {
             runGameOver();
-            return; // game over ends the game; nothing of the battle goes on
+            return BattleEnd::GAME_ENDED; // nothing of the battle goes on
         }
     }
-    if (gameQuitting()) return;
+    if (gameQuitting()) return BattleEnd::GAME_ENDED;
     gameState.money = cappedAdd(gameState.money, battleReward(enemyType, foes));
     drawFieldView();
     playMusic("t.mid");
+    return BattleEnd::WON;
 }
 
 // ------------------------------------------------------------- shared helpers
@@ -174,8 +197,10 @@ void placeRevivedHero(int hero)
 {
     HeroRecord& h = gameState.heroes[hero];
     int col = h.battleCol, row = h.battleRow;
-    bool ownFree = row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS &&
-                   battleGrid[row][col] == GRID_EMPTY;
+    // A hero that fainted in this battle goes back to its cell when it is
+    // free; one that came in fainted has only an old battle's place.
+    bool ownFree = !enteredFainted[hero] && row >= 0 && row < GRID_ROWS && col >= 0 &&
+                   col < GRID_COLS && battleGrid[row][col] == GRID_EMPTY;
     if (!ownFree) {
         // The party's columns first, then anywhere: with at most seven others
         // on eight cells there is always room.
@@ -194,4 +219,5 @@ void placeRevivedHero(int hero)
     h.battleCol = static_cast<int8_t>(col);
     h.battleRow = static_cast<int8_t>(row);
     heroCell(hero) = heroFigure(hero);
+    enteredFainted[hero] = false; // seated now: this place is of this battle
 }

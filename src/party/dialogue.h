@@ -25,6 +25,7 @@ struct DialogueTap {
     std::deque<int> answers;
     int front = 0;
     bool quitting = false;
+    bool battleWon = true; // how a tapped battle ends
 };
 extern DialogueTap dialogueTap;
 

@@ -43,6 +43,14 @@ void handOverQuestPieces()
     }
 }
 
+// The scripted fight; true only when it took place and was won.
+bool battleWon(int enemyType, int count)
+{
+    std::string event = "battle " + std::to_string(enemyType) + " " + std::to_string(count);
+    if (tapped(event)) return dialogueTap.battleWon;
+    return runBattle(static_cast<int8_t>(enemyType), static_cast<int8_t>(count)) == BattleEnd::WON;
+}
+
 void talkToCharacter70()
 {
     if (flag(5)) {
@@ -216,10 +224,10 @@ void talkToCharacter(int code)
         break;
     case 113:
         sayLine("128");
-        if (!tapped("battle 22 1")) runBattle(22, 1);
         // Won: the main loop plays the ending after this tick. A lost battle
-        // has already ended the game, and no ending follows a game over.
-        if (!leaving()) setFlag(30);
+        // has already ended the game, and a battle that could not be set up
+        // was no fight: neither is followed by the ending.
+        if (battleWon(22, 1) && !leaving()) setFlag(30);
         break;
     case 116: openKeeper("inn", runInn); break;
     case 117: openKeeper("equipment shop", runEquipmentShop); break;

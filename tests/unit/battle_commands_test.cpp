@@ -453,6 +453,46 @@ TEST_F(BattleCommands, SupportSpells)
     runTable(cases, 2, 2);
 }
 
+// A hero that came into the battle fainted was never seated: the place it
+// keeps is from an earlier battle (or the starting data's (0,0), behind the
+// enemies). Revived, it takes the first free cell of the party's side.
+TEST_F(BattleCommands, AHeroRevivedAfterEnteringFaintedStandsOnThePartysSide)
+{
+    const struct {
+        const char* what;
+        int party, fainted, staleCol, staleRow, col, row;
+    } cases[] = {
+        {"starting data's (0,0), behind the enemies", 2, 1, 0, 0, 2, 1},
+        {"an enemy's cell of an earlier battle", 4, 1, 1, 0, 2, 1},
+        {"a free party cell that is not the first", 3, 2, 3, 1, 3, 0},
+        {"a place outside the grid", 2, 1, 9, 9, 2, 1},
+    };
+    writeEnemyFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setParty(c.party);
+        HeroRecord& down = hero(c.fainted);
+        down.hp = 0;
+        down.status = 3;
+        down.battleCol = static_cast<int8_t>(c.staleCol);
+        down.battleRow = static_cast<int8_t>(c.staleRow);
+        hero(0).defenceSpells[0] = supportSpell(5, 0, 5);
+        ASSERT_TRUE(setUpBattle(5, 2));
+        std::vector<std::string> keys = {"Enter"};
+        for (int i = 0; i < c.fainted; ++i) keys.push_back("Down");
+        keys.push_back("Enter");
+        press(keys);
+        EXPECT_EQ(supportSpellCommand(0), DONE);
+        EXPECT_EQ(+down.hp, 50);
+        EXPECT_EQ(+down.battleCol, c.col);
+        EXPECT_EQ(+down.battleRow, c.row);
+        EXPECT_EQ(battleGrid[c.row][c.col], heroFigure(c.fainted));
+        EXPECT_EQ(battleGrid[0][1], +enemies[0].figure); // the enemies keep theirs
+        EXPECT_EQ(battleGrid[1][1], +enemies[1].figure);
+        ASSERT_FALSE(gameQuitting()) << "keys ran out";
+    }
+}
+
 // Enemies of type 5 with defence 20; W = weapon 5 + attack 10 = 15.
 TEST_F(BattleCommands, SpecialMoves)
 {

@@ -2,6 +2,7 @@
 // scripts against a hand calculation from the generator's sequence
 // d0.. = 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, 26962, 24464, 5705, 28145.
 #include "battle_harness.h"
+#include "world/world.h"
 
 using namespace battletest;
 
@@ -50,13 +51,41 @@ TEST_F(BattleFlow, MissingOrShortEnemyTableSkipsTheFight)
         for (auto& e : enemies)
             e.hp = 77;
         gameState.money = 10;
-        runBattle(5, 2);
+        std::filesystem::remove(dir->file("error.txt"));
+        EXPECT_EQ(runBattle(5, 2), BattleEnd::NOT_SET_UP);
         EXPECT_FALSE(gameQuitting());
         EXPECT_EQ(+gameState.money, 10);
+        EXPECT_NE(dir->text("error.txt").find("enemy.dta"), std::string::npos);
         for (const auto& e : enemies)
             EXPECT_EQ(e.hp, 77); // no half-read slot
         EXPECT_EQ(drawsTaken(), 0);
         resetRandom();
+    }
+}
+
+// Character 113's fight is the last of the story: a table that lacks the
+// final enemy must not hand out the ending (or anything) for a fight that
+// never took place.
+TEST_F(BattleFlow, TheFinalFightThatCannotBeSetUpIsNoVictory)
+{
+    const size_t sizes[] = {0, 12, 12 * 22, 12 * 22 + 11}; // no file ... record 22 cut short
+    for (size_t size : sizes) {
+        SCOPED_TRACE(size);
+        std::filesystem::remove(dir->file("enemy.dta"));
+        std::filesystem::remove(dir->file("error.txt"));
+        if (size) writeEnemyFile(size);
+        std::memset(gameState.eventFlags, 0, sizeof gameState.eventFlags);
+        gameState.money = 10;
+        gameState.facing = 0; // south: the cell below the hero's
+        gameState.posX = gameState.posY = 20;
+        objectAt(28, 29) = 113;
+        press({"Enter"}); // line "128" is read
+        talkToFront();
+        EXPECT_FALSE(gameQuitting());
+        EXPECT_EQ(+gameState.eventFlags[30], 0);
+        EXPECT_EQ(+gameState.money, 10);
+        EXPECT_NE(dir->text("error.txt").find("enemy.dta"), std::string::npos);
+        FakeHost::script.clear();
     }
 }
 

@@ -52,4 +52,9 @@ struct ScratchDir {
         readWholeFile(file(name), bytes);
         return bytes;
     }
+    std::string text(const std::string& name) const
+    {
+        std::vector<uint8_t> bytes = read(name);
+        return std::string(bytes.begin(), bytes.end());
+    }
 };
