@@ -14,9 +14,10 @@ bool readTableRecord(const char* file, int n, void* out, size_t size)
 }
 
 // A gain whose record is not there adds nothing rather than garbage.
-static void refuseGain()
+static bool refuseGain()
 {
     sayNote("118");
+    return false;
 }
 
 // The full-list choice cannot be refused: asked until a row is chosen.
@@ -29,51 +30,55 @@ static int chooseEntryToGiveUp(MessageId message, int rows)
     }
 }
 
-void addItem(int n)
+bool addItem(int n)
 {
     InventorySlot record;
     if (!readTableRecord("item.dta", n, &record, sizeof record)) return refuseGain();
     for (InventorySlot& slot : gameState.inventory) {
         if (slot.kind == 0) {
             slot = record;
-            return;
+            return true;
         }
         // A full stack no longer counts as the same item, so nothing wraps round.
         if (slot.kind == record.kind && slot.value == record.value && slot.count < STACK_MAX) {
             ++slot.count;
-            return;
+            return true;
         }
     }
     for (int i = 0; i < INVENTORY_SLOTS; ++i)
         writeMenuRow(i, fieldText(gameState.inventory[i].name, sizeof record.name));
     int chosen = chooseEntryToGiveUp("111", INVENTORY_SLOTS);
-    if (chosen >= 0) gameState.inventory[chosen] = record;
+    if (chosen < 0) return false; // the game ended in the choice
+    gameState.inventory[chosen] = record;
+    return true;
 }
 
 template <class Record>
-static void addToStock(const char* file, int n, Record (&stock)[STOCK_ENTRIES], MessageId full)
+static bool addToStock(const char* file, int n, Record (&stock)[STOCK_ENTRIES], MessageId full)
 {
     Record record;
     if (!readTableRecord(file, n, &record, sizeof record)) return refuseGain();
     for (Record& entry : stock) {
         if (entry.kind == 0) {
             entry = record;
-            return;
+            return true;
         }
     }
     for (int i = 0; i < STOCK_ENTRIES; ++i) writeMenuRow(i, fieldText(stock[i].name, sizeof record.name));
     int chosen = chooseEntryToGiveUp(full, STOCK_ENTRIES);
-    if (chosen >= 0) stock[chosen] = record;
+    if (chosen < 0) return false;
+    stock[chosen] = record;
+    return true;
 }
 
-void addWeapon(int n) { addToStock("awepon.dta", n, gameState.weaponBag, "112"); }
-void addArmour(int n) { addToStock("dwepon.dta", n, gameState.armourBag, "112"); }
-void addShield(int n) { addToStock("dwepon.dta", n, gameState.shieldBag, "112"); }
-void addHat(int n) { addToStock("dwepon.dta", n, gameState.hatBag, "112"); }
-void addShoes(int n) { addToStock("dwepon.dta", n, gameState.shoesBag, "112"); }
-void addAttackSpell(int n) { addToStock("amagic.dta", n, gameState.attackSpellBag, "113"); }
-void addDefenceSpell(int n) { addToStock("dmagic.dta", n, gameState.defenceSpellBag, "113"); }
-void addSkill(int n) { addToStock("pilsal.dta", n, gameState.skillBag, "114"); }
+bool addWeapon(int n) { return addToStock("awepon.dta", n, gameState.weaponBag, "112"); }
+bool addArmour(int n) { return addToStock("dwepon.dta", n, gameState.armourBag, "112"); }
+bool addShield(int n) { return addToStock("dwepon.dta", n, gameState.shieldBag, "112"); }
+bool addHat(int n) { return addToStock("dwepon.dta", n, gameState.hatBag, "112"); }
+bool addShoes(int n) { return addToStock("dwepon.dta", n, gameState.shoesBag, "112"); }
+bool addAttackSpell(int n) { return addToStock("amagic.dta", n, gameState.attackSpellBag, "113"); }
+bool addDefenceSpell(int n) { return addToStock("dmagic.dta", n, gameState.defenceSpellBag, "113"); }
+bool addSkill(int n) { return addToStock("pilsal.dta", n, gameState.skillBag, "114"); }
 
 void removeItem(int slot)
 {
@@ -84,12 +89,7 @@ void removeItem(int slot)
         --inventory[slot].count;
         return;
     }
-    for (int i = slot; i + 1 < INVENTORY_SLOTS; ++i) inventory[i] = inventory[i + 1];
-    InventorySlot& last = inventory[INVENTORY_SLOTS - 1];
-    last.kind = 0;
-    // Written as a plain string copy: the bytes after its NUL keep what they held.
-    const char* none = T("없음");
-    std::memcpy(last.name, none, std::strlen(none) + 1);
+    removeEntry(inventory, INVENTORY_SLOTS, slot);
 }
 
 bool tryJoinHero(int n)

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "shell/text.h"
 
 struct HeroRecord;
 
@@ -11,17 +14,36 @@ constexpr int INVENTORY_SLOTS = 20;
 constexpr int STOCK_ENTRIES = 10;
 constexpr int STACK_MAX = 127;  // `count` is a signed byte
 
-void addItem(int n);
-void addWeapon(int n);
-void addArmour(int n);
-void addShield(int n);
-void addHat(int n);
-void addShoes(int n);
-void addAttackSpell(int n);
-void addDefenceSpell(int n);
-void addSkill(int n);
+// The adders put record n of their table into the inventory or a stock.
+// True when the piece was placed (stacked, in a free entry, or over the
+// entry the player gave up); false when the record could not be read or the
+// game ended in the choice, and then nothing changed.
+bool addItem(int n);
+bool addWeapon(int n);
+bool addArmour(int n);
+bool addShield(int n);
+bool addHat(int n);
+bool addShoes(int n);
+bool addAttackSpell(int n);
+bool addDefenceSpell(int n);
+bool addSkill(int n);
 void joinHero(int n);
 void removeItem(int slot);
+
+// Takes entry `index` out of a list of `entries` (the inventory, a stock or
+// bag): the later entries move up one place and the last becomes empty --
+// kind 0 and the name "없음", its other bytes kept as they were.
+template <class Record>
+void removeEntry(Record* list, int entries, int index)
+{
+    if (index < 0 || index >= entries) return;
+    for (int i = index; i + 1 < entries; ++i) list[i] = list[i + 1];
+    Record& last = list[entries - 1];
+    last.kind = 0;
+    // A plain string copy: the bytes after its NUL keep what they held.
+    const char* none = T("없음");
+    std::memcpy(last.name, none, std::strlen(none) + 1);
+}
 
 // Record n of a data table; false (out untouched) when the file is missing
 // or ends before the record does.

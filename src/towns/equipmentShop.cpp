@@ -65,16 +65,6 @@ constexpr StockRow EQUIPMENT_STOCK[] = {
 constexpr int BAG_ENTRIES = 10;
 constexpr int NAME_BYTES = 10;
 
-// Closes the gap left by a sold entry; the last entry becomes empty.
-template <typename Record>
-void removeFromBag(Record* bag, int index)
-{
-    std::copy(bag + index + 1, bag + BAG_ENTRIES, bag + index);
-    Record& last = bag[BAG_ENTRIES - 1];
-    std::memset(&last, 0, sizeof last);
-    std::snprintf(last.name, sizeof last.name, "%s", T("없음"));
-}
-
 template <typename Record>
 bool sellEntry(Record* bag, int index)
 {
@@ -84,7 +74,7 @@ bool sellEntry(Record* bag, int index)
     // could only come from a broken table and would cost the seller money.
     if (piece.kind == 0 || piece.price <= 0) return false;
     gameState.money = cappedAdd(gameState.money, piece.price / 2);
-    removeFromBag(bag, index);
+    removeEntry(bag, BAG_ENTRIES, index);
     return true;
 }
 
@@ -121,19 +111,20 @@ std::span<const StockRow> equipmentStock(int mapNumber)
     return stockOf(EQUIPMENT_STOCK, mapNumber);
 }
 
-void addToBag(StockBag bag, int record)
+bool addToBag(StockBag bag, int record)
 {
     switch (bag) {
-    case WEAPON: addWeapon(record); break;
-    case ARMOUR: addArmour(record); break;
-    case SHIELD: addShield(record); break;
-    case HAT: addHat(record); break;
-    case SHOES: addShoes(record); break;
-    case ITEM: addItem(record); break;
-    case ATTACK_SPELL: addAttackSpell(record); break;
-    case DEFENCE_SPELL: addDefenceSpell(record); break;
-    case SKILL: addSkill(record); break;
+    case WEAPON: return addWeapon(record);
+    case ARMOUR: return addArmour(record);
+    case SHIELD: return addShield(record);
+    case HAT: return addHat(record);
+    case SHOES: return addShoes(record);
+    case ITEM: return addItem(record);
+    case ATTACK_SPELL: return addAttackSpell(record);
+    case DEFENCE_SPELL: return addDefenceSpell(record);
+    case SKILL: return addSkill(record);
     }
+    return false;
 }
 
 bool sellFromBag(int category, int index)
@@ -155,12 +146,10 @@ void buyFromStock(std::span<const StockRow> stock)
         showMessageThenWait("132");
         return;
     }
-    // A record missing from a short data file adds nothing; then nothing
-    // was sold and nothing is charged.
-    static GameState before;
-    before = gameState;
-    addToBag(row.bag, row.record);
-    if (std::memcmp(&before, &gameState, sizeof gameState) == 0) return;
+    // Paid for exactly when placed: a record missing from a short data file
+    // places nothing and costs nothing, while a piece laid over a given-up
+    // entry is a purchase even when the two are alike.
+    if (!addToBag(row.bag, row.record)) return;
     gameState.money = static_cast<int16_t>(gameState.money - row.price);
     showMessage("141");
 }

@@ -32,8 +32,9 @@ struct StockRow {
 std::span<const StockRow> equipmentStock(int mapNumber);
 std::span<const StockRow> itemStock(int mapNumber);
 std::span<const StockRow> magicStock(int mapNumber);
-// Copies a record of a data file into its bag through the party's add operations.
-void addToBag(StockBag bag, int record);
+// Copies a record of a data file into its bag through the party's add
+// operations; true when it was placed (what a purchase is paid for).
+bool addToBag(StockBag bag, int record);
 
 // Price of a night at the inn of a map, -1 where the map has no inn.
 int innPrice(int mapNumber);

@@ -117,18 +117,6 @@ void castFieldSpell()
 
 namespace {
 
-// Takes entry `index` out of a stock: the later entries move up and the
-// last one is emptied, the bytes after its kind and name kept.
-template <class Record>
-void takeOutOfStock(Record (&stock)[STOCK_ENTRIES], int index)
-{
-    for (int i = index; i + 1 < STOCK_ENTRIES; ++i) stock[i] = stock[i + 1];
-    Record& last = stock[STOCK_ENTRIES - 1];
-    last.kind = 0;
-    const char* none = T("없음");
-    std::memcpy(last.name, none, std::strlen(none) + 1);
-}
-
 // What one job learns: the stock, the hero's list, what is paid and the
 // messages that differ.
 template <class Record, int ListSize>
@@ -173,7 +161,7 @@ void learn(const Lesson<Record, ListSize>& lesson)
     lesson.list[place] = record;
     int16_t left = static_cast<int16_t>(paying - record.learnCost);
     (lesson.paysMp ? lesson.hero.mp : lesson.hero.ap) = left;
-    takeOutOfStock(lesson.stock, chosen);
+    removeEntry(lesson.stock, STOCK_ENTRIES, chosen);
     if (full) sayNote("179");
 }
 

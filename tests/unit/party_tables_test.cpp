@@ -59,7 +59,7 @@ TEST_F(Tables, AFullListMustGiveUpAnEntry)
     EXPECT_EQ(int(gameState.inventory[7].value), 3);
 
     const struct {
-        void (*add)(int);
+        bool (*add)(int);
         MessageId note;
         bool skills;
     } stocks[] = {{addWeapon, "note 112", false}, {addSkill, "note 114", true}};

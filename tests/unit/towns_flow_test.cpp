@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,56 @@ TEST_F(TownFlow, EveryPurchaseLandsInItsBag)
                 EXPECT_FALSE(keys.ranOut);
             }
         }
+    }
+}
+
+// A purchase is paid for exactly when the piece is placed: laid over the
+// entry a full bag gives up it is paid for even when the two are alike; a
+// record the table lacks is not placed and costs nothing.
+TEST_F(TownFlow, PaidForExactlyWhatIsPlaced)
+{
+    std::vector<std::string> ids = TOWN_IDS;
+    ids.insert(ids.end(), {"112", "113", "118"});
+    writeText(dir, "say.txt", sayFile(ids));
+    watch.learnMessages({"112", "113", "118"});
+    auto fillWith = [](auto& bag, char letter) {
+        for (auto& entry : bag) {
+            entry = {};
+            std::snprintf(entry.name, sizeof entry.name, "%c0", letter);
+            entry.kind = 1;
+        }
+    };
+    const struct {
+        const char* what;
+        void (*run)();
+        std::function<void()> arrange;
+        int price;
+        Seen seen;
+        bool paid;
+    } cases[] = {
+        {"a full weapon bag, the same weapon laid over one", runEquipmentShop,
+         [&] { fillWith(gameState.weaponBag, 'W'); }, 50, {"167", "112", "141", "131"}, true},
+        {"a full spell bag, the same spell laid over one", runMagicShop,
+         [&] { fillWith(gameState.attackSpellBag, 'A'); }, 30, {"168", "113", "141", "131"}, true},
+        {"a record the item table lacks", runItemShop,
+         [&] { dir.write("item.dta", itemFile(16)); }, 5, {"166", "118", "131"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&gameState, 0, sizeof gameState);
+        gameState.mapNumber = 9;
+        gameState.money = 100;
+        c.arrange();
+        watch.seen.clear();
+        keys.press(KEY_ENTER);                    // buy
+        if (c.price == 5) keys.press(KEY_DOWN);   // the second row
+        keys.press(KEY_ENTER);                    // the row
+        if (c.paid) keys.press(KEY_ENTER);        // the entry given up
+        keys.press(KEY_SPACE);                    // the farewell
+        c.run();
+        EXPECT_EQ(watch.seen, c.seen);
+        EXPECT_EQ(+gameState.money, c.paid ? 100 - c.price : 100);
+        EXPECT_FALSE(keys.ranOut);
     }
 }
 

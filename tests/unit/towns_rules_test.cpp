@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
+
+#include "party/party.h"
 
 #include "shell/gameState.h"
 #include "shell/text.h"
@@ -132,7 +136,58 @@ TEST_F(TownRules, SaleClosesTheGap)
     EXPECT_EQ(+gameState.shoesBag[8].name[0], 'j');
     EXPECT_EQ(+gameState.shoesBag[9].kind, 0);
     EXPECT_STREQ(gameState.shoesBag[9].name, T("없음"));
-    EXPECT_EQ(+gameState.shoesBag[9].price, 0);
+    EXPECT_EQ(+gameState.shoesBag[9].price, 20); // the emptied entry keeps its other bytes
+}
+
+// Selling from a full bag and using up the last piece of an item follow the
+// one rule for emptying an entry: kind 0 and the name "없음", every other
+// byte (here the price, power and weight, or value and count) kept.
+TEST_F(TownRules, EveryRemovalEmptiesTheLastEntryAlike)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> fill, remove;
+        std::function<const uint8_t*()> last;
+        size_t size, kindAt;
+    };
+    auto fullBag = [](auto& bag) {
+        for (auto& entry : bag) {
+            std::memset(&entry, 0x5A, sizeof entry);
+            std::snprintf(entry.name, sizeof entry.name, "piece");
+            entry.kind = 1;
+            entry.price = 40;
+        }
+    };
+    const Case cases[] = {
+        {"weapon sold", [&] { fullBag(gameState.weaponBag); }, [] { EXPECT_TRUE(sellFromBag(0, 3)); },
+         [] { return reinterpret_cast<const uint8_t*>(&gameState.weaponBag[9]); }, sizeof(WeaponRecord), 10},
+        {"hat sold", [&] { fullBag(gameState.hatBag); }, [] { EXPECT_TRUE(sellFromBag(3, 9)); },
+         [] { return reinterpret_cast<const uint8_t*>(&gameState.hatBag[9]); }, sizeof(ArmourRecord), 10},
+        {"last piece used up",
+         [] {
+             for (auto& slot : gameState.inventory) {
+                 std::memset(&slot, 0x5A, sizeof slot);
+                 std::snprintf(slot.name, sizeof slot.name, "piece");
+                 slot.kind = 19;
+                 slot.count = 1;
+             }
+         },
+         [] { removeItem(0); }, [] { return reinterpret_cast<const uint8_t*>(&gameState.inventory[19]); },
+         sizeof(InventorySlot), 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(&gameState, 0, sizeof gameState);
+        c.fill();
+        std::vector<uint8_t> before(c.last(), c.last() + c.size);
+        c.remove();
+        const uint8_t* last = c.last();
+        const char* none = T("없음");
+        EXPECT_EQ(std::memcmp(last, none, std::strlen(none) + 1), 0);
+        EXPECT_EQ(+last[c.kindAt], 0);
+        for (size_t i = std::strlen(none) + 1; i < c.size; ++i)
+            if (i != c.kindAt) EXPECT_EQ(+last[i], +before[i]) << "byte " << i;
+    }
 }
 
 TEST_F(TownRules, TrainingTurnsTensIntoPoints)
