@@ -3,6 +3,13 @@
 game to the ending.
 
   plan_playthrough.py HEADLESS DATA_DIR OUT_SCRIPT
+  plan_playthrough.py --reference HEADLESS DATA_DIR SCRIPT
+
+The first plans the route anew and writes the key script and, beside it, the reference
+final-state.txt: the state the run ends in, as tools/inspect_save.py writes it, which
+tests/e2e/playthrough.sh compares byte for byte. The second only replays SCRIPT and
+rewrites the reference (for a change of a rule or table that alters the run but not the
+route).
 
 The game is deterministic for a given key script, so the script is built step by step:
 run the headless game on the script so far (with a state dump after every step), see
@@ -18,6 +25,9 @@ import subprocess
 import sys
 import tempfile
 from collections import deque
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import inspect_save  # noqa: E402
 
 SIDE = 67
 HERO = 616
@@ -542,16 +552,42 @@ def route(p):
     p.lines.append("wait 2000")
 
 
+def write_reference(headless, data, script):
+    """Replays the script as the test does and keeps the last state it dumps."""
+    work = tempfile.mkdtemp(prefix="reference_", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+    try:
+        subprocess.run([os.path.abspath(headless), "--script", os.path.abspath(script), "--data", os.path.abspath(data)],
+                       cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
+        with open(os.path.join(work, "st"), "rb") as f:
+            state = f.read()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    out = os.path.join(os.path.dirname(os.path.abspath(script)), "final-state.txt")
+    text = inspect_save.to_text(state).replace(
+        "# a save file,", "# the state the recorded playthrough ends in (tools/plan_playthrough.py);", 1)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(f"reference written: {out} (money {struct.unpack_from('<h', state, 40)[0]}, flags "
+          + "".join(str(b) for b in state[:33]) + ")")
+
+
 def main():
-    if len(sys.argv) != 4:
+    args = sys.argv[1:]
+    if len(args) == 4 and args[0] == "--reference":
+        write_reference(*args[1:])
+        return
+    if len(args) != 3:
         sys.exit(__doc__)
-    p = Planner(*sys.argv[1:4])
+    p = Planner(*args)
     try:
         route(p)
+        done = True
     finally:
         p.save()
         shutil.rmtree(p.tmp, ignore_errors=True)
         print(f"{len(p.lines)} lines, {p.runs} runs")
+    if done:
+        write_reference(args[0], args[1], args[2])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# playthrough.sh -- the recorded run of the free content pack, from a new game to the ending.
-# Arguments: the headless binary, the built data dir, a scratch dir. The key script is made
-# by tools/plan_playthrough.py; every "state st" in it writes the state to ./st.
+# playthrough.sh -- the recorded run of the free content pack, from a new game to the ending,
+# compared with the game state it is known to end in (tests/playthrough/final-state.txt).
+# Arguments: the headless binary, the built data dir, a scratch dir. The key script and the
+# reference are made by tools/plan_playthrough.py; every "state st" in the script writes the
+# state to ./st, so the last one is the state the ending starts from.
 set -euo pipefail
 bin=$1 data=$2 scratch=$3
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,15 +15,31 @@ keep() { if [ "$run" != "$scratch" ]; then cp -f "$run"/st "$run"/trace.txt "$sc
 trap keep EXIT
 cd "$run"
 "$bin" --script "$here/playthrough/playthrough.keys" --data "$data" --trace trace.txt > out.txt 2>&1
-python3 - <<'PY'
+PYTHONPATH="$here/../tools" python3 - "$here/playthrough/final-state.txt" <<'PY'
 import sys
+import inspect_save
+
+replan = ("If the content or a rule of the game changed on purpose, plan it anew (keys and reference):\n"
+          "  tools/plan_playthrough.py build/ravmel-headless build/data tests/playthrough/playthrough.keys\n"
+          "or, when the route still holds and only the state it ends in moved, rewrite the reference:\n"
+          "  tools/plan_playthrough.py --reference build/ravmel-headless build/data tests/playthrough/playthrough.keys")
 state = open("st", "rb").read()
 flags = state[:33]
 story = {29: "the hand-over of the sunrise sword", 30: "the final battle won"}
 missing = [f"flag {f} ({what})" for f, what in story.items() if flags[f] != 1]
 if missing:
-    sys.exit("the playthrough did not reach the ending: " + ", ".join(missing) + ".\n"
-             "If the content or the game's handling of keys changed on purpose, plan it anew:\n"
-             "  tools/plan_playthrough.py build/ravmel-headless build/data tests/playthrough/playthrough.keys")
+    sys.exit("the playthrough did not reach the ending: " + ", ".join(missing) + ".\n" + replan)
 print("the playthrough reached the ending")
+with open(sys.argv[1], encoding="utf-8") as f:
+    reference = inspect_save.from_text(f.read())
+if state != reference:
+    now = inspect_save.to_text(state).splitlines()[1:]
+    then = inspect_save.to_text(reference).splitlines()[1:]
+    moved = [(a.split(" = ", 1)[0], a.split(" = ", 1)[1], b.split(" = ", 1)[1])
+             for a, b in zip(then, now) if a != b]
+    print(f"the final state differs from the reference in {len(moved)} field(s):")
+    for name, was, is_ in moved:
+        print(f"  {name}: reference {was}, now {is_}")
+    sys.exit(replan)
+print("the final state equals the reference, all 4207 bytes")
 PY
