@@ -6,11 +6,14 @@
 // compose/floor    640x480 memset + memcpy
 // compose/unchanged drawFieldView again on the view already shown
 // present/ours     the visible image through the live palette into 32 bits
-// present/window   the same into a window's pixels, with streaming stores
+// present/window   the same into a window's cold pixels, with streaming stores
+// present/windowWarm the same into a buffer that stays in the cache
 // present/sdl      SDL_BlitSurface from an 8-bit surface to ARGB8888
+// present/sdlWindow the same into the window's cold pixels
 // present/floor    640x480x4 memcpy
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -161,33 +164,54 @@ void presentOurs(benchmark::State& state)
 }
 BENCHMARK(presentOurs)->Name("present/ours");
 
+// The window's own pixels as the game finds them at a refresh: the display
+// server read them since, and 16 ms of other work went by, so none of them
+// is in our cache. Evicted before every frame, outside the timing.
+struct ColdWindow {
+    std::vector<uint8_t> memory = std::vector<uint8_t>(640 * 480 * 4 + 64);
+    uint8_t* pixels = memory.data() + (64 - reinterpret_cast<uintptr_t>(memory.data()) % 64) % 64;
+
+    void evict(benchmark::State& state)
+    {
+        state.PauseTiming();
+        for (size_t at = 0; at < 640 * 480 * 4; at += 64) _mm_clflush(pixels + at);
+        _mm_mfence();
+        state.ResumeTiming();
+    }
+};
+
 // The same into the window's own pixels: eight pixels at a time streamed
 // from registers (streaming stores: faster there, where the target is cold;
-// slower here, where it stays in the cache between iterations).
-void presentWindow(benchmark::State& state)
+// slower in a warm buffer, where it stays in the cache between iterations).
+void presentWindow(benchmark::State& state, bool cold)
 {
     openTown();
     drawFieldView();
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
-    std::vector<uint8_t> window(640 * 480 * 4 + 16);
-    uint8_t* pixels = window.data() + (16 - reinterpret_cast<uintptr_t>(window.data()) % 16) % 16;
+    ColdWindow window;
     uint8_t rgb[768];
     platformGetPalette(rgb);
     for (auto _ : state) {
+        if (cold) window.evict(state);
         uint32_t colour[256];
         buildColourTable(rgb, colour);
-        convertRowsScaled(image, colour, pixels, 2560, 0, 480, 1);
-        benchmark::DoNotOptimize(pixels);
+        convertRowsScaled(image, colour, window.pixels, 2560, 0, 480, 1);
+        benchmark::DoNotOptimize(window.pixels);
     }
 }
-BENCHMARK(presentWindow)->Name("present/window");
+BENCHMARK_CAPTURE(presentWindow, warm, false)->Name("present/windowWarm");
+BENCHMARK_CAPTURE(presentWindow, cold, true)->Name("present/window");
 
-void presentSdl(benchmark::State& state)
+// SDL's conversion from an 8-bit surface to 32 bits, into a buffer that stays
+// in the cache (as a texture does) or into the window's cold pixels.
+void presentSdl(benchmark::State& state, bool cold)
 {
     openTown();
     drawFieldView();
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    ColdWindow window;
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(window.pixels, 640, 480, 32, 2560,
+                                                         SDL_PIXELFORMAT_ARGB8888);
     std::memcpy(from->pixels, platformSurface(SURFACE_VISIBLE), 640 * 480);
     uint8_t rgb[768];
     platformGetPalette(rgb);
@@ -196,13 +220,15 @@ void presentSdl(benchmark::State& state)
         colours[i] = SDL_Color{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 255};
     SDL_SetPaletteColors(from->format->palette, colours, 0, 256);
     for (auto _ : state) {
+        if (cold) window.evict(state);
         SDL_BlitSurface(from, nullptr, to, nullptr);
         benchmark::DoNotOptimize(to->pixels);
     }
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
 }
-BENCHMARK(presentSdl)->Name("present/sdl");
+BENCHMARK_CAPTURE(presentSdl, warm, false)->Name("present/sdl");
+BENCHMARK_CAPTURE(presentSdl, cold, true)->Name("present/sdlWindow");
 
 void presentFloor(benchmark::State& state)
 {

@@ -16,6 +16,9 @@ const PlatformOptions& platformOptions();
 //   messagebox <caption> | <text>       a message box (UTF-8)
 //   present                             a frame presented
 //   fade <out|in|towhite|fromwhite>     a palette effect began
+//   drawing <card|window|software>      who draws the window: the graphics
+//                                       card, we into its pixels, SDL's
+//                                       software renderer
 //   quit                                the run is ending
 void platformWriteTrace(const std::string& event);
 

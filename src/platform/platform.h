@@ -23,6 +23,9 @@ struct PlatformOptions {
     bool headless = false;
     bool windowed = false;   // SDL: a window instead of full screen
     int scale = 0;           // SDL: window scale, 0 = largest integer that fits
+    // SDL: who draws the picture: "auto" (the graphics card where one can
+    // draw, else straight into the window's pixels), "card" or "window".
+    std::string drawing = "auto";
     std::string scriptFile;  // headless: key script
     std::string traceFile;   // both: event trace ("" = none)
     std::string recordFile;  // both: record the key state seen at every poll

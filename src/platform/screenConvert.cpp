@@ -143,28 +143,33 @@ WindowRows windowRows(uint8_t* pixels, int pitch, int first, int scale)
 }
 
 #if defined(__SSE2__)
-// Eight pixels, each `scale` (1 or 2) pixels wide, streamed from registers
-// straight to the `scale` window rows at `out`: no line in between to store
-// and load again.
-inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch,
-                        int scale)
+// Eight pixels, each SCALE (1 or 2) pixels wide, streamed from registers
+// straight to the SCALE window rows at `out`: no line in between to store
+// and load again. The scale is a constant so that the parts stay in registers.
+template <int SCALE>
+inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch)
 {
+    constexpr int PARTS = 2 * SCALE;
     uint64_t eight;
     std::memcpy(&eight, in, 8);
-    auto c = [&](int k) { return int(colour[(eight >> (8 * k)) & 0xFF]); };
-    __m128i part[4];
-    int parts = 2;
-    if (scale == 1) {
-        part[0] = _mm_set_epi32(c(3), c(2), c(1), c(0));
-        part[1] = _mm_set_epi32(c(7), c(6), c(5), c(4));
+    __m128i part[PARTS];
+    if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
+        // Eight pixels of one colour (borders, panels, sky): one look-up.
+        __m128i same = _mm_set1_epi32(int(colour[eight & 0xFF]));
+        for (int p = 0; p < PARTS; ++p) part[p] = same;
     } else {
-        for (int p = 0; p < 4; ++p)
-            part[p] = _mm_set_epi32(c(2 * p + 1), c(2 * p + 1), c(2 * p), c(2 * p));
-        parts = 4;
+        auto c = [&](int k) { return int(colour[(eight >> (8 * k)) & 0xFF]); };
+        if constexpr (SCALE == 1) {
+            part[0] = _mm_set_epi32(c(3), c(2), c(1), c(0));
+            part[1] = _mm_set_epi32(c(7), c(6), c(5), c(4));
+        } else {
+            for (int p = 0; p < 4; ++p)
+                part[p] = _mm_set_epi32(c(2 * p + 1), c(2 * p + 1), c(2 * p), c(2 * p));
+        }
     }
-    for (int copy = 0; copy < scale; ++copy) {
+    for (int copy = 0; copy < SCALE; ++copy) {
         __m128i* to = reinterpret_cast<__m128i*>(out + size_t(copy) * pitch);
-        for (int p = 0; p < parts; ++p)
+        for (int p = 0; p < PARTS; ++p)
             _mm_stream_si128(to + p, part[p]);
     }
 }
@@ -172,11 +177,20 @@ inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* 
 // A row from registers. (Skipping the runs of pixels whose colours a palette
 // step left alone does not pay here, where testing a run means testing its
 // pixels; a palette step over a listed image does it run by run.)
+template <int SCALE>
+void streamRowAtScale(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch)
+{
+    for (int x = 0; x < SCREEN_WIDTH; x += 8)
+        streamEight<SCALE>(in + x, colour, out + 4 * x * SCALE, pitch);
+}
+
 void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8_t* out,
                             int pitch, int scale)
 {
-    for (int x = 0; x < SCREEN_WIDTH; x += 8)
-        streamEight(in + x, colour, out + 4 * x * scale, pitch, scale);
+    if (scale == 1)
+        streamRowAtScale<1>(in, colour, out, pitch);
+    else
+        streamRowAtScale<2>(in, colour, out, pitch);
 }
 #endif
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "platform/backend.h"
@@ -282,6 +283,30 @@ bool rasterisedInSoftware()
     return false;
 }
 
+// Whether to try the graphics card at all. Asking SDL for an accelerated
+// renderer loads the whole GL stack (on a machine without a card, a software
+// GL with a thread per core) just to learn that the processor would draw:
+// where no card can draw, the window's own pixels are used without asking.
+bool cardCanDraw(const std::string& drawing)
+{
+    if (drawing == "card") return true;
+    if (drawing == "window") return false;
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (hint && (std::string(hint) == "0" || std::string(hint) == "software")) return false;
+#if defined(__linux__)
+    // Every card that draws, GL or Vulkan, has a node here.
+    std::error_code ec;
+    bool any = false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        std::string name = entry.path().filename().string();
+        any = any || name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0;
+    }
+    return any;
+#else
+    return true;
+#endif
+}
+
 int windowScale(int scale)
 {
     if (scale > 0) return scale;
@@ -345,10 +370,12 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     setWindowIcon();
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer && rasterisedInSoftware()) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    if (cardCanDraw(options.drawing)) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && rasterisedInSoftware() && options.drawing != "card") {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     if (!renderer) {
         // Straight to the window's own pixels, not through a GL emulation.
@@ -376,6 +403,8 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     videoUp = true;
+    platformWriteTrace(std::string("drawing ") +
+                       (direct ? "window" : keptBetweenPresents ? "software" : "card"));
     sdlOpenControllers();
     SDL_ShowCursor(options.windowed ? SDL_ENABLE : SDL_DISABLE);
     choosePacing();
