@@ -31,6 +31,14 @@ def recording(runs):
     return body
 
 
+def wave(rate, bits, channels, samples):
+    block = channels * bits // 8
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * block, block, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt
+    body += b"data" + struct.pack("<I", len(samples)) + samples
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def new_game_header(state):
     # The header a new game writes: map 9 at (30, 50), one hero.
     s = bytearray(state)
@@ -63,7 +71,8 @@ def main():
         put(out, "world_loadMap_fuzz", name, bytes([10, 10, 2, 0]) + b[9 * 200 * 27:10 * 200 * 27])
     for name, b in files(data, "item.dta", "awepon.dta", "dwepon.dta", "amagic.dta",
                          "dmagic.dta", "pilsal.dta", "hero.dta", "enemy.dta"):
-        put(out, "party_recordTables_fuzz", name, bytes([1, 2]) + b)
+        # Record 1, two enemies and a party of two, keys Enter, Enter, Down.
+        put(out, "party_recordTables_fuzz", name, bytes([1, 0x12, 3, 0, 1, 5]) + b)
     for name, b in files(data, "install.dta"):
         put(out, "shell_saveFile_fuzz", name, b)
         put(out, "shell_saveFile_fuzz", "new-game", new_game_header(b))
@@ -76,6 +85,26 @@ def main():
     for name, b in scripts.items():
         put(out, "platform_keyScript_fuzz", name, b)
     put(out, "platform_keyRecording_fuzz", "empty", recording([]))
+    settings = {
+        "all": b"fullscreen = no\nscale = 2\nsoundfont = /usr/share/sounds/sf2/x.sf2\n"
+               b"music_volume = 80\neffect_volume = 100\n",
+        "bad": b"\xef\xbb\xbf# c\nscale = 99\nnothing\nfullscreen = maybe\r\nx = 1\n",
+    }
+    for name, b in settings.items():
+        put(out, "shell_settings_fuzz", name, b)
+    user_dirs = {
+        "home": b'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n',
+        "absolute": b"# comment\n  XDG_PICTURES_DIR=/srv/pictures  \n",
+        "unquoted": b'XDG_PICTURES_DIR="$HOME\nXDG_PICTURES_DIR=""\n',
+    }
+    for name, b in user_dirs.items():
+        put(out, "shell_userDirs_fuzz", name, b)
+    for name, b in files(data, "*.wav"):
+        # The device the game opens (44100 Hz, 16-bit, stereo) and a small one.
+        put(out, "platform_waveConversion_fuzz", name, bytes([0]) + b)
+        put(out, "platform_waveConversion_fuzz", "small-" + name, bytes([1]) + b)
+    put(out, "platform_waveConversion_fuzz", "low-rate", bytes([0]) + wave(1000, 8, 1, bytes(range(256)) * 8))
+    put(out, "platform_waveConversion_fuzz", "six-channels", bytes([2]) + wave(48000, 32, 6, bytes(24 * 100)))
     put(out, "platform_keyRecording_fuzz", "walk", recording([(5, []), (3, [28]), (10, [200, 203]), (1, [])]))
 
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,6 +13,13 @@ bool sdlAudioOpen(std::string& error);
 void sdlAllocatePcmSlots(int count);
 bool sdlLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, size_t size,
                 std::string& error);
+// The samples in the device's format (SDL's conversion), exactly as long as
+// the converted sound; false for an effect too long to keep.
+bool sdlConvertEffect(const PcmFormat& format, const uint8_t* data, size_t size, int deviceRate,
+                      uint16_t deviceFormat, int deviceChannels, std::vector<uint8_t>& out,
+                      std::string& error);
+// The memory the effect slots hold, for the tests of the conversion.
+size_t sdlPcmBytesKept();
 bool sdlPlayPcm(int slot);
 void sdlStopAllPcm();
 void sdlReleaseAudio();

@@ -19,6 +19,7 @@ const PlatformOptions& platformOptions();
 //   drawing <card|window|software>      who draws the window: the graphics
 //                                       card, we into its pixels, SDL's
 //                                       software renderer
+//   signal TERM | signal INT            SIGTERM or SIGINT asked the run to end
 //   quit                                the run is ending
 void platformWriteTrace(const std::string& event);
 

@@ -1,5 +1,6 @@
 // platform.cpp -- what both backends share: the two surfaces, the live
 // palette, the quit request, the trace, and the recording and replay of keys.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,30 @@ KeyRecorder recorder;
 KeyReplay replay;
 bool replaying = false;
 uint8_t lastSeen[256];
+
+// SIGTERM or SIGINT: the run ends as a closed window ends it, at the next
+// look at the quit request (every wait and key read makes one). A second
+// signal before that ends the process at once.
+volatile sig_atomic_t endSignal = 0;
+
+extern "C" void onEndSignal(int sig)
+{
+    if (endSignal) {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
+    endSignal = sig;
+}
+
+void catchEndSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 void resetLayer()
 {
@@ -111,6 +136,7 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
     options = opts;
     headless = opts.headless;
     resetLayer();
+    catchEndSignals();
     initialised = true;
     // Files the run writes or replays were checked by platformCheckOptions;
     // should one fail now, the run goes on without it rather than stall.
@@ -149,6 +175,10 @@ void platformShutdown()
 
 bool platformQuitRequested()
 {
+    if (endSignal && !quitRequested) {
+        platformWriteTrace(endSignal == SIGTERM ? "signal TERM" : "signal INT");
+        platformRequestQuit();
+    }
     return quitRequested;
 }
 
@@ -252,6 +282,7 @@ void platformIdleUntil(uint32_t deadline)
 
 void platformPollKeyboard(uint8_t keys[256])
 {
+    platformQuitRequested(); // a signal counts from this poll on
     uint8_t seen[256] = {};
     if (initialised) {
         ScriptEnd end = ScriptEnd::NO;

@@ -106,6 +106,12 @@ struct PcmFormat {
     uint16_t blockAlign = 0;
 };
 
+// The longest effect kept (an effect lasts a few seconds); a longer one is
+// refused like an unreadable file. Converting one may use at most
+// PCM_MAX_WORKING_BYTES.
+constexpr uint32_t PCM_MAX_SECONDS = 30;
+constexpr uint64_t PCM_MAX_WORKING_BYTES = 64u << 20;
+
 // Opens the sound device. False (with `error` set) when there is none; the
 // game then goes on silent. Without a sound card SDL's silent dummy driver
 // stands in (said once on stderr). Headless: a silent device that always opens.

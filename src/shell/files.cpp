@@ -9,6 +9,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "platform/regularFile.h"
 
 namespace {
 
@@ -43,6 +47,15 @@ std::string findIgnoringCase(const std::string& dir, const std::string& name)
     }
     ::closedir(d);
     return found;
+}
+
+// A special file where a data file belongs is said once per name on the
+// terminal; the game goes on as if the file were missing.
+void tellNotRegular(const std::string& path, const std::string& why)
+{
+    static std::set<std::string> told;
+    if (why != "not a regular file" || !told.insert(path).second) return;
+    std::fprintf(stderr, "ravmel: %s: not a regular file, treated as missing\n", path.c_str());
 }
 
 WriteStep faultStep = WriteStep::NONE;
@@ -150,33 +163,32 @@ std::string saveFile(const std::string& name)
     return join(saveDirectory(), name);
 }
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit)
 {
-    bytes.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buffer[65536];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (n < sizeof buffer) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    if (!ok) bytes.clear();
-    return ok;
+    std::string why;
+    if (readRegularFile(path, bytes, limit, why)) return true;
+    tellNotRegular(path, why);
+    return false;
 }
 
 bool readFileRange(const std::string& path, long offset, void* out, size_t size)
 {
     if (offset < 0) return false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, offset, SEEK_SET) == 0 && std::fread(out, 1, size, f) == size;
-    std::fclose(f);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) tellNotRegular(path, "not a regular file");
+    std::vector<uint8_t> bytes(ok ? size : 0);
+    size_t have = 0;
+    while (ok && have < size) {
+        ssize_t n = ::pread(fd, bytes.data() + have, size - have, off_t(offset) + off_t(have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else have += size_t(n);
+    }
+    ::close(fd);
+    if (ok && size > 0) std::memcpy(out, bytes.data(), size);
     return ok;
 }
 

@@ -17,10 +17,16 @@ std::string dataFile(const std::string& name);
 // Full path of a file the game writes ("save.000", "error.txt").
 std::string saveFile(const std::string& name);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-// Reads `size` bytes at `offset`; false (and nothing read) unless all of
-// them are there.
+// The most any game file is read of: no format the game reads holds more.
+constexpr size_t MAX_FILE_BYTES = 64u << 20;
+
+// Reads a whole file, at most `limit` bytes of it (the rest is ignored);
+// false when it cannot be opened or read. Only regular files are read: a
+// FIFO, a device or a directory counts as missing (said on the terminal).
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                   size_t limit = MAX_FILE_BYTES);
+// Reads `size` bytes at `offset` of a regular file; false (and nothing
+// read) unless all of them are there.
 bool readFileRange(const std::string& path, long offset, void* out, size_t size);
 // Writes through a temporary file ("<path>.tmp", a stale one from a crash is
 // replaced) that is synced, closed and renamed over the target, then syncs

@@ -5,13 +5,27 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "shell/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Both files are a few lines; more than this is not a settings file.
+constexpr size_t TEXT_FILE_LIMIT = 64 * 1024;
+
+// A settings file that is missing or not a regular file (a FIFO, a
+// device, a directory) counts as missing; a longer one is read to the limit.
+bool readTextFile(const std::string& path, std::string& text)
+{
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes, TEXT_FILE_LIMIT)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
 
 std::string trim(const std::string& s)
 {
@@ -73,23 +87,12 @@ bool writableDirectory(const std::string& dir)
     return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-// The XDG_PICTURES_DIR line of user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
 std::string picturesFromUserDirs()
 {
-    std::ifstream in(homeBased("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_PICTURES_DIR=";
-    while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.rfind(key, 0) != 0) continue;
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        const char* home = std::getenv("HOME");
-        if (value.rfind("$HOME", 0) == 0) value = std::string(home ? home : "") + value.substr(5);
-        return value;
-    }
-    return "";
+    std::string text;
+    readTextFile(homeBased("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs", text);
+    const char* home = std::getenv("HOME");
+    return picturesFromUserDirsText(text, home ? home : "");
 }
 
 } // namespace
@@ -113,13 +116,37 @@ void parseSettings(const std::string& text, const std::string& fileName, Setting
     }
 }
 
+// The XDG_PICTURES_DIR line of user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
+std::string picturesFromUserDirsText(const std::string& text, const std::string& home)
+{
+    std::istringstream in(text);
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(in, line)) {
+        line = trim(line);
+        if (line.rfind(key, 0) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        return value;
+    }
+    return "";
+}
+
 void loadSettings(const std::string& path, Settings& settings, std::vector<std::string>& problems)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    parseSettings(text.str(), path, settings, problems);
+    std::string text;
+    if (!readTextFile(path, text)) return;
+    parseSettings(text, path, settings, problems);
+    // Checked as --soundfont is: a file the music cannot load from (missing,
+    // a directory, a FIFO, a device) is dropped for the usual search.
+    std::error_code ec;
+    if (!settings.soundFont.empty() && !fs::is_regular_file(settings.soundFont, ec)) {
+        problems.push_back(path + ": cannot read the SoundFont '" + settings.soundFont +
+                           "'; looking in the usual places instead");
+        settings.soundFont.clear();
+    }
 }
 
 std::string formatSettings(const Settings& s)

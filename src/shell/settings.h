@@ -19,10 +19,16 @@ struct Settings {
 // ..."); the other lines still count, so a typo never stops the game.
 void parseSettings(const std::string& text, const std::string& fileName, Settings& settings,
                    std::vector<std::string>& problems);
-// Loads the file if it exists; a missing file is no problem.
+// Loads the file if it exists; a missing file is no problem. A SoundFont
+// that is not a readable regular file is dropped (with a problem line), so
+// the music looks in the usual places.
 void loadSettings(const std::string& path, Settings& settings, std::vector<std::string>& problems);
 // The settings file written out in the same syntax, every key given.
 std::string formatSettings(const Settings& settings);
+
+// The pictures directory a user-dirs.dirs text names ("$HOME/..." with
+// `home` put in), or "" when it names none.
+std::string picturesFromUserDirsText(const std::string& text, const std::string& home);
 
 // $XDG_CONFIG_HOME/ravmel/settings.ini (default ~/.config).
 std::string settingsPath();

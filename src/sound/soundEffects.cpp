@@ -7,6 +7,20 @@
 #include "shell/text.h"
 #include "sound/sound.h"
 
+namespace {
+
+// An effect lasts a few seconds; a file that would keep minutes of sound (or
+// more bytes than a conversion may use) is refused as unreadable.
+bool tooLongForAnEffect(const PcmFormat& format, size_t bytes)
+{
+    if (format.blockAlign == 0 || format.samplesPerSecond == 0) return false;
+    uint64_t frames = bytes / format.blockAlign;
+    return frames > uint64_t(PCM_MAX_SECONDS) * format.samplesPerSecond ||
+           bytes > PCM_MAX_WORKING_BYTES;
+}
+
+} // namespace
+
 SoundBank::SoundBank()
 {
     createSoundDevice();
@@ -48,6 +62,12 @@ void SoundBank::loadWave(const std::string& fileName, int slot)
     }
     PcmFormat format = wavePcmFormat(wave);
     widenPackedSamples(format, wave.samples);
+    if (tooLongForAnEffect(format, wave.samples.size())) {
+        std::fprintf(stderr, "ravmel: %s: longer than %u seconds, not an effect\n", fileName.c_str(),
+                     PCM_MAX_SECONDS);
+        reportSoundFailure(T("WAV 화일을 읽을수 없음"));
+        return;
+    }
     std::string error;
     if (!platformLoadPcm(slot, format, wave.samples.data(), wave.samples.size(), error)) {
         if (!error.empty()) std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());

@@ -1,6 +1,7 @@
 // The settings file: what each line sets, what a bad line says, and where
 // the settings, saves and screenshots go.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -152,5 +153,40 @@ TEST(UserPaths, ScreenshotsGoToThePicturesDirectoryWhenThereIsOne)
     EXPECT_EQ(picturesDirectory("/saves"), (dir / "Bilder").string());
     EnvVar set("XDG_PICTURES_DIR", (dir / "cfg").string());
     EXPECT_EQ(picturesDirectory("/saves"), (dir / "cfg").string());
+    fs::remove_all(dir);
+}
+
+// The SoundFont named in the file gets the check --soundfont gets: only a
+// regular file (a symlink to one counts) is kept, anything else is named
+// and left to the usual search.
+TEST(Settings, ASoundFontThatCannotBeReadIsNamedAndDropped)
+{
+    fs::path dir = scratch();
+    std::FILE* font = std::fopen((dir / "font.sf2").c_str(), "wb");
+    std::fputs("RIFF", font);
+    std::fclose(font);
+    fs::create_symlink(dir / "font.sf2", dir / "link.sf2");
+    ASSERT_EQ(::mkfifo((dir / "fifo.sf2").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "zero.sf2");
+    fs::create_directory(dir / "folder.sf2");
+    const struct {
+        const char* name;
+        bool kept;
+    } cases[] = {{"font.sf2", true},  {"link.sf2", true},    {"fifo.sf2", false},
+                 {"zero.sf2", false}, {"folder.sf2", false}, {"missing.sf2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = (dir / c.name).string();
+        std::FILE* f = std::fopen((dir / "settings.ini").c_str(), "w");
+        std::fprintf(f, "scale = 3\nsoundfont = %s\n", path.c_str());
+        std::fclose(f);
+        Settings s;
+        std::vector<std::string> problems;
+        loadSettings((dir / "settings.ini").string(), s, problems);
+        EXPECT_EQ(s.scale, 3);
+        EXPECT_EQ(s.soundFont, c.kept ? path : "");
+        ASSERT_EQ(problems.size(), c.kept ? 0u : 1u);
+        if (!c.kept) EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
+    }
     fs::remove_all(dir);
 }

@@ -151,3 +151,19 @@ TEST_F(SoundBankTest, MusicWithoutADeviceIsReportedAndTheMissingLoaderOnlyOnce)
     EXPECT_EQ(events(), "messagebox Error | DMUSIC: DirectSound\n"
                         "messagebox DMusic Error | 다이렉트 뮤직 로더 없음\n");
 }
+
+TEST_F(SoundBankTest, AnEffectOfMinutesIsRefusedAsUnreadable)
+{
+    // Valid PCM, 8-bit mono at 1000 Hz, 5,000,000 bytes: 83 minutes.
+    Bytes samples(5000000, 0x80);
+    write("long.wav", riff({chunk("fmt ", fmtBody(1, 1, 1000, 8)), chunk("data", samples)}));
+    write("short.wav", pcmWave(1, 1000, 8, 30000)); // 30 seconds: still an effect
+    SoundBank bank;
+    bank.allocateSlots(2);
+    bank.loadWave("short.wav", 0);
+    bank.playSound(0);
+    bank.loadWave("long.wav", 1);
+    bank.playSound(0);
+    bank.playSound(1);
+    EXPECT_EQ(events(), "sound 0\nmessagebox 다이렉트 사운드 | WAV 화일을 읽을수 없음\n");
+}

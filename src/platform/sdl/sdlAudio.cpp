@@ -7,11 +7,13 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/audioBackends.h"
 #include "platform/backend.h"
+#include "platform/regularFile.h"
 
 namespace {
 
@@ -36,13 +38,10 @@ const char* const SYSTEM_SOUNDFONTS[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
+// Only a regular file can be a SoundFont: a FIFO would hang the opening.
 bool fileExists(const std::string& path)
 {
-    if (path.empty()) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    return isRegularFile(path);
 }
 
 // The first existing file of a list separated by ':' or ';'.
@@ -157,6 +156,53 @@ void sdlAllocatePcmSlots(int count)
     audio.slots.resize(size_t(count));
 }
 
+// Sizes are worked out in 64 bits before anything is allocated: an effect
+// longer than PCM_MAX_SECONDS, or one whose conversion would need more than
+// SDL's int lengths hold, is refused. The result keeps exactly the
+// converted bytes, not SDL's working room.
+bool sdlConvertEffect(const PcmFormat& format, const uint8_t* data, size_t size, int deviceRate,
+                      uint16_t deviceFormat, int deviceChannels, std::vector<uint8_t>& out,
+                      std::string& error)
+{
+    out.clear();
+    if (format.blockAlign == 0 || format.samplesPerSecond == 0) {
+        error = "no sample frames";
+        return false;
+    }
+    uint64_t frames = size / format.blockAlign;
+    if (frames > uint64_t(PCM_MAX_SECONDS) * format.samplesPerSecond) {
+        error = "an effect longer than " + std::to_string(PCM_MAX_SECONDS) + " seconds";
+        return false;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, sampleFormat(format.bitsPerSample), Uint8(format.channels),
+                          int(format.samplesPerSecond), deviceFormat, Uint8(deviceChannels),
+                          deviceRate) < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    uint64_t inBytes = frames * format.blockAlign;
+    uint64_t working = inBytes * uint64_t(cvt.len_mult < 1 ? 1 : cvt.len_mult);
+    if (working > PCM_MAX_WORKING_BYTES) {
+        error = "the effect's conversion would need " + std::to_string(working) + " bytes";
+        return false;
+    }
+    std::vector<uint8_t> work(size_t(working), 0);
+    std::copy(data, data + inBytes, work.begin());
+    cvt.buf = work.data();
+    cvt.len = int(inBytes);
+    size_t length = size_t(inBytes);
+    if (cvt.needed) {
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        length = cvt.len_cvt < 0 ? 0 : std::min(size_t(cvt.len_cvt), work.size());
+    }
+    out.assign(work.begin(), work.begin() + std::ptrdiff_t(length));
+    return true;
+}
+
 bool sdlLoadPcm(int index, const PcmFormat& format, const uint8_t* data, size_t size,
                 std::string& error)
 {
@@ -171,35 +217,23 @@ bool sdlLoadPcm(int index, const PcmFormat& format, const uint8_t* data, size_t 
         error = Mix_GetError();
         return false;
     }
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, sampleFormat(format.bitsPerSample), Uint8(format.channels),
-                          int(format.samplesPerSecond), deviceFormat, Uint8(channels), rate) < 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    size_t frames = size / format.blockAlign;
-    cvt.len = int(frames * format.blockAlign);
     Slot& slot = audio.slots[size_t(index)];
-    slot.pcm.assign(size_t(cvt.len) * size_t(cvt.len_mult), 0);
-    std::copy(data, data + cvt.len, slot.pcm.begin());
-    cvt.buf = slot.pcm.data();
-    Uint32 length = Uint32(cvt.len);
-    if (cvt.needed) {
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            error = SDL_GetError();
-            slot.pcm.clear();
-            return false;
-        }
-        length = Uint32(cvt.len_cvt);
-    }
-    slot.pcm.resize(length);
-    slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), length);
+    if (!sdlConvertEffect(format, data, size, rate, deviceFormat, channels, slot.pcm, error))
+        return false;
+    slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
     if (!slot.chunk) {
         error = Mix_GetError();
         slot.pcm.clear();
         return false;
     }
     return true;
+}
+
+size_t sdlPcmBytesKept()
+{
+    size_t bytes = 0;
+    for (const Slot& slot : audio.slots) bytes += slot.pcm.capacity();
+    return bytes;
 }
 
 bool sdlPlayPcm(int index)

@@ -348,6 +348,9 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     countsPerMs = SDL_GetPerformanceFrequency() / 1000.0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SIGTERM and SIGINT are the platform layer's own (a quit request even
+    // while no event is pumped), not a quit event of SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video system: ") + SDL_GetError();
         failure = 1;
