@@ -46,6 +46,9 @@ extern uint8_t previousKeys[256];
 
 // Applies the keypad fold table to a key-state array.
 void foldKeypad(uint8_t* keys);
+// The main key a keypad key is folded onto, or -1 for a key that is no
+// source of the fold.
+KeyCode keypadFoldTarget(KeyCode code);
 // Reads key definitions from a "quorlin.kdf" image; bytes it lacks keep defaults.
 void decodeKeyDefinitions(const uint8_t* bytes, size_t size, uint8_t* directionKeys,
                           uint8_t* buttonKeys);

@@ -31,6 +31,13 @@ void foldKeypad(uint8_t* keys)
         if (keys[fold.source]) keys[fold.target] = 1;
 }
 
+KeyCode keypadFoldTarget(KeyCode code)
+{
+    for (const Fold& fold : KEYPAD_FOLDS)
+        if (fold.source == code) return fold.target;
+    return -1;
+}
+
 void decodeKeyDefinitions(const uint8_t* bytes, size_t size, uint8_t* directionKeys,
                           uint8_t* buttonKeys)
 {

@@ -19,10 +19,18 @@ bool quitOnF10()
     return true;
 }
 
+// The lowest code down, passing over a keypad key whose main key the fold
+// has set: keypad 8 (72) would otherwise win over the Up (200) it stands
+// for, and no screen of the game answers 72. The fold exists so that the
+// game's codes work from either block.
 KeyCode lowestKeyDown()
 {
-    for (int code = 0; code < 256; ++code)
-        if (input->keys[code]) return code;
+    for (int code = 0; code < 256; ++code) {
+        if (!input->keys[code]) continue;
+        KeyCode target = keypadFoldTarget(code);
+        if (target >= 0 && input->keys[target]) continue;
+        return code;
+    }
     return -1;
 }
 

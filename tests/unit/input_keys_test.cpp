@@ -3,6 +3,9 @@
 
 #include "fakeHost.h"
 #include "scratchDir.h"
+#include "shell/gameState.h"
+#include "widgets/widgets.h"
+#include "world/world.h"
 
 using KeysTest = FakeHostTest;
 
@@ -17,7 +20,7 @@ TEST_F(KeysTest, LowestDownCodeWinsAndTheKeypadAnswersForMainKeys)
         {{200, 57}, 57},               // Space before Up
         {{42, 203}, 42},               // Shift before the arrows
         {{82}, 1},                     // keypad 0 reads as Esc first
-        {{72}, 72},                    // keypad 8 is itself lower than Up ...
+        {{72}, 200},                   // keypad 8 is Up, although 72 is lower ...
         {{156}, 28},                   // keypad Enter is Enter
         {{71}, 6},                     // keypad 7 folds onto "5"
     };
@@ -112,4 +115,94 @@ TEST(KeyDefinitions, FileBytesReplaceDefaultsAndMissingBytesKeepThem)
     InputDevice shortFile;
     EXPECT_EQ(shortFile.buttonKeys[0], 9);
     EXPECT_EQ(shortFile.buttonKeys[1], 29);
+}
+
+namespace {
+
+// The real headless backend playing `script`, with a keyboard device over it.
+struct HeadlessKeyboard {
+    ScratchDir dir;
+    explicit HeadlessKeyboard(const std::string& script)
+    {
+        dir.write("keys.txt", std::vector<uint8_t>(script.begin(), script.end()));
+        PlatformOptions options;
+        options.headless = true;
+        options.scriptFile = dir.file("keys.txt");
+        std::string error;
+        EXPECT_TRUE(platformInit(options, error)) << error;
+        input = new InputDevice();
+        input->createDevices(true, false, false);
+        std::memset(previousKeys, 0, sizeof previousKeys);
+    }
+    ~HeadlessKeyboard()
+    {
+        shutdownGame();
+        platformShutdown();
+        clearQuitForTests();
+    }
+};
+
+// What one key does on the screens that read keys: the field's walk (a
+// level read, then the dispatch), a menu cursor moved twice and confirmed,
+// and the battle's wait for a press.
+struct KeyEffect {
+    KeyCode fieldRead;
+    int posX, posY, facing;
+    int menuRow;
+    KeyCode pressWaited;
+    bool operator==(const KeyEffect&) const = default;
+};
+
+KeyEffect effectOf(const std::string& key, const std::string& enter)
+{
+    KeyEffect e{};
+    HeadlessKeyboard keyboard("key " + key + "\nkey " + key + "\nkey " + key + "\nkey " + enter +
+                              "\nkey " + key + "\n");
+    std::memset(&gameState, 0, sizeof gameState);
+    std::memset(&fieldMap, 0, sizeof fieldMap);
+    gameState.mapNumber = 9; // a village: no encounter on a step
+    gameState.posX = gameState.posY = 20;
+    e.fieldRead = readKey();
+    if (e.fieldRead == KEY_UP || e.fieldRead == KEY_DOWN || e.fieldRead == KEY_LEFT ||
+        e.fieldRead == KEY_RIGHT)
+        dispatchFieldKey(e.fieldRead);
+    e.posX = gameState.posX;
+    e.posY = gameState.posY;
+    e.facing = gameState.facing;
+    readKey(); // the key's release
+    setMenuRow(0, "a");
+    setMenuRow(1, "b");
+    setMenuRow(2, "c");
+    e.menuRow = selectFromMenu(280, 100, 3, 15, 4);
+    e.pressWaited = waitKeyPress();
+    return e;
+}
+
+} // namespace
+
+// The fold lets the game's codes work from either block: each keypad key
+// walks, moves menu cursors and answers waits as its main key does.
+TEST(KeypadThroughTheHeadlessBackend, EachKeypadKeyDoesWhatItsMainKeyDoes)
+{
+    const struct {
+        const char *keypad, *main;
+    } pairs[] = {{"Kp8", "Up"}, {"Kp2", "Down"}, {"Kp4", "Left"},
+                 {"Kp6", "Right"}, {"KpEnter", "Enter"}, {"Kp0", "Esc"}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.keypad);
+        KeyEffect byMain = effectOf(p.main, "Enter");
+        KeyEffect byKeypad = effectOf(p.keypad, "KpEnter");
+        EXPECT_EQ(byKeypad.fieldRead, byMain.fieldRead);
+        EXPECT_EQ(byKeypad.posX, byMain.posX);
+        EXPECT_EQ(byKeypad.posY, byMain.posY);
+        EXPECT_EQ(byKeypad.facing, byMain.facing);
+        EXPECT_EQ(byKeypad.menuRow, byMain.menuRow);
+        EXPECT_EQ(byKeypad.pressWaited, byMain.pressWaited);
+    }
+    // The main keys themselves: a step, and the cursor two rows on (or out).
+    KeyEffect down = effectOf("Down", "Enter");
+    EXPECT_EQ(down.posY, 21);
+    EXPECT_EQ(down.menuRow, 2);
+    EXPECT_EQ(effectOf("Up", "Enter").menuRow, 1);
+    EXPECT_EQ(effectOf("Esc", "Enter").menuRow, -1);
 }
