@@ -31,7 +31,7 @@ int chooseTarget(int hero, int reach)
         if (key == KEY_DOWN && row + 1 <= 1) row += 1;
         if (key == KEY_LEFT && col - 1 >= 0 && std::abs(home - (col - 1)) <= reach) col -= 1;
         if (key == KEY_RIGHT && col + 1 <= 3 && std::abs(home - (col + 1)) <= reach) col += 1;
-        delay(100);
+        loopDelay(100);
         drawBattleView();
         drawCursor(col, row);
         if (key == KEY_ENTER) break;

@@ -26,6 +26,13 @@ bool stopEffect()
     return gameQuitting();
 }
 
+// Nothing polls the keys during a fade; a key tapped then is not carried
+// into the screen it brings up (one tap in the logo's fade skipped the logo).
+void endOfFade()
+{
+    host.forgetKeyTaps();
+}
+
 } // namespace
 
 void decodePaletteFile(const uint8_t* bytes, size_t size, uint8_t* rgbOut)
@@ -67,6 +74,7 @@ void DisplayDevice::fadeOut()
         scaleStored(k, table);
         paletteStep(table);
     }
+    endOfFade();
 }
 
 void DisplayDevice::fadeIn()
@@ -78,6 +86,7 @@ void DisplayDevice::fadeIn()
         scaleStored(k, table);
         paletteStep(table);
     }
+    endOfFade();
 }
 
 void DisplayDevice::scaleStored(int k, PaletteEntry* table) const
@@ -103,6 +112,7 @@ void DisplayDevice::fadeToWhite()
         toEntries(rgb, table);
         paletteStep(table);
     }
+    endOfFade();
 }
 
 void DisplayDevice::fadeFromWhite()
@@ -120,6 +130,7 @@ void DisplayDevice::fadeFromWhite()
         }
         paletteStep(table);
     }
+    endOfFade();
 }
 
 void DisplayDevice::rotatePalette(int first, int last)

@@ -53,7 +53,12 @@ KeyCode keypadFoldTarget(KeyCode code);
 void decodeKeyDefinitions(const uint8_t* bytes, size_t size, uint8_t* directionKeys,
                           uint8_t* buttonKeys);
 
+// Waits ms milliseconds; a key tapped and let go meanwhile is forgotten
+// (keys still held are not), so it does not answer the next read.
 void delay(unsigned ms);
+// The same wait between the polls of a running loop (a menu's blink, a
+// cursor's step): a quick tap made during it is still seen by the next poll.
+void loopDelay(unsigned ms);
 void waitAnyKey();
 KeyCode readKey();
 KeyCode readKeyPress();

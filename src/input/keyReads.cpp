@@ -36,7 +36,7 @@ KeyCode lowestKeyDown()
 
 } // namespace
 
-void delay(unsigned ms)
+void loopDelay(unsigned ms)
 {
     uint32_t start = host.ticks();
     for (;;) {
@@ -45,6 +45,14 @@ void delay(unsigned ms)
         if (now - start >= ms || gameQuitting()) return;
         host.idleUntil(start + ms);
     }
+}
+
+void delay(unsigned ms)
+{
+    loopDelay(ms);
+    // A pause is for reading or watching: a key tapped during it and let go
+    // again must not answer the wait that follows (a page turned unread).
+    host.forgetKeyTaps();
 }
 
 void waitAnyKey()

@@ -309,6 +309,11 @@ void platformPollKeyboard(uint8_t keys[256])
     std::memcpy(keys, seen, sizeof seen);
 }
 
+void platformForgetKeyTaps()
+{
+    if (initialised && !headless && !replaying) sdlForgetKeyTaps();
+}
+
 // ----------------------------------------------------------------- messages
 
 void platformMessageBox(const char* caption, const char* text)

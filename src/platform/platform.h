@@ -95,6 +95,12 @@ void platformIdleUntil(uint32_t deadline);
 // --replay the keys come from the recording. After a quit request: no keys.
 void platformPollKeyboard(uint8_t keys[256]);
 
+// Keys pressed and let go since the last poll are forgotten: the next poll
+// reports only keys still down. The game's waits (a delay, a fade) call it
+// as they end, so a tap made while nothing polled is not carried past them.
+// Headless: nothing (its keys change only at polls).
+void platformForgetKeyTaps();
+
 // ------------------------------------------------------------------- sound
 
 // PCM format of a loaded effect, as its WAV file gives it.

@@ -8,8 +8,8 @@ namespace {
 const HostCalls PLATFORM_CALLS = {
     platformSurface,      platformVisibleChanged, platformPresent,     platformPresentUnchanged,
     platformSetPalette,   platformGetPalette,     platformDisplayFailure, platformTicks,
-    platformIdleUntil,    platformPollKeyboard,   platformQuitRequested,  platformRequestQuit,
-    platformTrace,
+    platformIdleUntil,    platformPollKeyboard,   platformForgetKeyTaps,  platformQuitRequested,
+    platformRequestQuit,  platformTrace,
 };
 
 } // namespace

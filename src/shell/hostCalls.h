@@ -21,6 +21,7 @@ struct HostCalls {
     uint32_t (*ticks)();
     void (*idleUntil)(uint32_t deadline);
     void (*pollKeyboard)(uint8_t keys[256]);
+    void (*forgetKeyTaps)();
     bool (*quitRequested)();
     void (*requestQuit)();
     void (*trace)(const std::string& line);

@@ -78,7 +78,7 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
     for (;;) {
         KeyCode key = readKeyPress();
         if (gameQuitting()) return -1;
-        delay(FLASH_MS);
+        loopDelay(FLASH_MS);
         drawRow(x, y, cursor, highlightColour);
         if (key == KEY_UP || key == KEY_DOWN) {
             drawRow(x, y, cursor, normalColour);
@@ -88,7 +88,7 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
             drawRow(x, y, cursor, highlightColour);
             playSound(SOUND_MOVE);
         }
-        delay(FLASH_MS);
+        loopDelay(FLASH_MS);
         drawRow(x, y, cursor, normalColour);
         if (key == KEY_ESC) return -1;
         if (key == KEY_ENTER) {

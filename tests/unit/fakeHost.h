@@ -36,6 +36,10 @@ struct FakeHost {
     // Keys down at each coming poll; when it runs out, `held` is down.
     static inline std::deque<std::set<int>> script;
     static inline std::set<int> held;
+    // Keys pressed and let go since the last poll, as a window latches them:
+    // the next poll reports them unless forgetKeyTaps came first.
+    static inline std::set<int> taps;
+    static inline int tapsForgotten = 0;
     // Called at every poll with its number, before the keys are given.
     static inline std::function<void(int)> onPoll;
 
@@ -78,6 +82,14 @@ struct FakeHost {
         }
         for (int code : *down)
             keys[code] = 0x80;
+        for (int code : taps)
+            keys[code] = 0x80;
+        taps.clear();
+    }
+    static void forgetKeyTaps()
+    {
+        taps.clear();
+        ++tapsForgotten;
     }
     static bool quitRequested() { return quit; }
     static void requestQuit() { quit = true; }
@@ -97,11 +109,13 @@ struct FakeHost {
         quit = false;
         script.clear();
         held.clear();
+        taps.clear();
+        tapsForgotten = 0;
         onPoll = nullptr;
         host = HostCalls{surface,    visibleChanged, present,        presentUnchanged,
                          setPalette, getPalette,     displayFailure, ticks,
-                         idleUntil,  pollKeyboard,   quitRequested,  requestQuit,
-                         trace};
+                         idleUntil,  pollKeyboard,   forgetKeyTaps,  quitRequested,
+                         requestQuit, trace};
     }
     static void uninstall() { host = platformHostCalls(); }
 

@@ -62,8 +62,9 @@ TEST_F(SdlKeyboard, AltEnterIsTakenByTheWindow)
 {
     for (int enter : {SC_RETURN, SC_KP_ENTER}) {
         sdlKeyEvent(SC_LALT, true, false, false);
+        EXPECT_EQ(poll(), ""); // the Alt of a shortcut may be starting
         sdlKeyEvent(enter, true, false, true);
-        EXPECT_EQ(poll(), "56");
+        EXPECT_EQ(poll(), "");
         sdlKeyEvent(enter, true, true, true); // auto-repeat of the same press
         sdlKeyEvent(SC_LALT, false, false, false);
         EXPECT_EQ(poll(), "");
@@ -73,6 +74,54 @@ TEST_F(SdlKeyboard, AltEnterIsTakenByTheWindow)
     sdlKeyEvent(SC_RETURN, true, false, false);
     EXPECT_EQ(poll(), "28");
     sdlKeyEvent(SC_RETURN, false, false, false);
+}
+
+// An Alt that turns out not to start a window shortcut still reaches the
+// game: with the key pressed beside it, or on its own once it is let go.
+TEST_F(SdlKeyboard, AnAltOfNoShortcutStillReachesTheGame)
+{
+    constexpr int SC_RALT = 230;
+    const struct {
+        const char* what;
+        int alt;
+        bool withA;
+        const char *whileHeld, *afterRelease;
+    } cases[] = {
+        {"left Alt alone", SC_LALT, false, "", "56"},
+        {"right Alt alone", SC_RALT, false, "", "184"},
+        {"left Alt with A", SC_LALT, true, "30,56", ""},
+        {"right Alt with A", SC_RALT, true, "30,184", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdlKeyEvent(c.alt, true, false, false);
+        sdlKeyEvent(c.alt, true, true, true); // auto-repeat while held
+        if (c.withA) sdlKeyEvent(SC_A, true, false, true);
+        EXPECT_EQ(poll(), c.whileHeld);
+        if (c.withA) sdlKeyEvent(SC_A, false, false, true);
+        sdlKeyEvent(c.alt, false, false, false);
+        EXPECT_EQ(poll(), c.afterRelease);
+        EXPECT_EQ(poll(), "");
+    }
+    // Alt+Tab leaves the window: the Alt never reaches the game.
+    sdlKeyEvent(SC_LALT, true, false, false);
+    sdlReleaseAllKeys();
+    sdlKeyEvent(SC_LALT, false, false, false);
+    EXPECT_EQ(poll(), "");
+}
+
+// The waits forget a tap made while nothing polled; a key still held stays.
+TEST_F(SdlKeyboard, AForgottenTapIsGoneButAHeldKeyStays)
+{
+    sdlKeyEvent(SC_A, true, false, false);
+    sdlKeyEvent(SC_A, false, false, false);
+    sdlKeyEvent(SC_UP, true, false, false);
+    sdlPadButton(0, true);
+    sdlPadButton(0, false);
+    sdlForgetKeyTaps();
+    EXPECT_EQ(poll(), "200");
+    sdlKeyEvent(SC_UP, false, false, false);
+    EXPECT_EQ(poll(), "");
 }
 
 TEST_F(SdlKeyboard, LosingTheWindowLetsHeldKeysGo)

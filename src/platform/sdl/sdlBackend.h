@@ -28,9 +28,14 @@ uint32_t sdlNow();
 void sdlIdleUntil(uint32_t deadline);
 void sdlPollKeys(uint8_t keys[256]);
 // One key event from the window (an SDL scancode). Alt+Enter toggles full
-// screen and neither that press nor its release reaches the game.
+// screen and neither that press nor its release reaches the game, nor does
+// its Alt: an Alt reaches the game only once another key comes with it, or
+// as a press of its own when it is let go alone.
 void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld);
 void sdlReleaseAllKeys();
+// Presses let go since the last poll (keys and controller) are not reported.
+void sdlForgetKeyTaps();
+void sdlForgetPadTaps();
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
 void sdlToggleFullScreen();
 // Game controllers, offered as keys (d-pad and left stick = arrows, right

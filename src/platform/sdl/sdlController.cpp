@@ -130,6 +130,11 @@ void sdlPadKeys(uint8_t keys[256])
     std::memset(padLatched, 0, sizeof padLatched);
 }
 
+void sdlForgetPadTaps()
+{
+    std::memset(padLatched, 0, sizeof padLatched);
+}
+
 void sdlControllerEvent(const SDL_Event& event)
 {
     switch (event.type) {

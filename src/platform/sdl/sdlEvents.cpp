@@ -16,6 +16,25 @@ namespace {
 uint8_t keyDown[256];
 uint8_t keyLatched[256];   // went down since the last poll
 uint8_t keySwallowed[256]; // its press was taken by the layer (Alt+Enter)
+// An Alt that went down and is held back until it is known whether it starts
+// a window shortcut (Alt+Enter): then the game never sees it.
+uint8_t altPending[256];
+
+bool isAlt(int code)
+{
+    return code == 56 || code == 184; // left and right Alt
+}
+
+// The held-back Alt keys join the game's keys: pressed on their own.
+void releasePendingAlts()
+{
+    for (int code : {56, 184}) {
+        if (!altPending[code]) continue;
+        altPending[code] = 0;
+        keyDown[code] = 1;
+        keyLatched[code] = 1;
+    }
+}
 uint32_t lastPump = 0;
 uint64_t lastPoll = 0;
 
@@ -62,17 +81,30 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
     int code = sdlKeyCode(scancode);
     if (code < 0) return;
     if (!down) {
+        // An Alt let go before any other key was a press of its own.
+        if (altPending[code]) keyLatched[code] = 1;
+        altPending[code] = 0;
         keyDown[code] = 0;
         keySwallowed[code] = 0;
         return;
     }
-    if (repeat || keySwallowed[code]) return;
+    if (repeat || keySwallowed[code] || altPending[code]) return;
+    if (isAlt(code) && !keyDown[code]) {
+        altPending[code] = 1;
+        return;
+    }
     bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    if (enter && altHeld) {
+    bool altPressed = altHeld || altPending[56] || altPending[184];
+    if (enter && altPressed) {
         keySwallowed[code] = 1;
+        for (int alt : {56, 184}) {
+            if (altPending[alt]) keySwallowed[alt] = 1;
+            altPending[alt] = 0;
+        }
         sdlToggleFullScreen();
         return;
     }
+    releasePendingAlts();
     keyDown[code] = 1;
     keyLatched[code] = 1;
 }
@@ -81,7 +113,15 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
 void sdlReleaseAllKeys()
 {
     std::memset(keyDown, 0, sizeof keyDown);
+    std::memset(altPending, 0, sizeof altPending);
     sdlSetTurbo(false);
+}
+
+void sdlForgetKeyTaps()
+{
+    sdlPumpEvents(); // a tap still queued was made during the wait as well
+    std::memset(keyLatched, 0, sizeof keyLatched);
+    sdlForgetPadTaps();
 }
 
 bool sdlPumpEvents()
