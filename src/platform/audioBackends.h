@@ -26,6 +26,8 @@ void sdlReleaseAudio();
 bool sdlMusicOpen(std::string& error);
 bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error);
 void sdlStopMidi();
+// Waits until the sound device has been opened (it opens in the background).
+void sdlAudioSettle();
 // The SoundFont the music would use, by the search order; "" when none exists.
 std::string sdlFindSoundFont();
 

@@ -1,35 +1,65 @@
-// sdlAudio.cpp -- effects and MIDI music on SDL2_mixer, MIDI through FluidSynth.
+// sdlAudio.cpp -- effects on SDL2_mixer, MIDI music through one FluidSynth
+// synthesizer, the sound device opened off the path to the first frame.
 //
 // Each effect slot is one mixer channel, so playing a slot cuts it off and
-// starts it again while the other slots go on sounding. Every piece is loaded
-// afresh from its bytes: a halted MIDI piece cannot be rewound.
+// starts it again while the other slots go on sounding. The device is opened
+// on a thread of its own (a missing sound card takes a tenth of a second to
+// give up on); until it is open, effects are kept as loaded and the piece
+// asked for waits. The synthesizer and its SoundFont are made once, on that
+// thread, and kept: a change of music only swaps the MIDI player.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+#include <fluidsynth.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audioBackends.h"
 #include "platform/backend.h"
 #include "platform/regularFile.h"
+#include "platform/sdl/sdlBackend.h"
+
+// The OpenMP runtime FluidSynth loads its SoundFonts with; weak, so nothing
+// is needed to link where FluidSynth was built without it.
+extern "C" void omp_set_num_threads(int) __attribute__((weak));
 
 namespace {
 
 struct Slot {
-    std::vector<Uint8> pcm;  // in the device format; the chunk does not own it
+    PcmFormat format{};
+    std::vector<Uint8> loaded; // as loaded, until the device's format is known
+    std::vector<Uint8> pcm;    // in the device format; the chunk does not own it
     Mix_Chunk* chunk = nullptr;
 };
+
+enum class Device { CLOSED, OPENING, OPEN, FAILED };
 
 // Kept on the heap and never destroyed: the mixer's thread may still be
 // reading a slot while the program's statics are torn down at exit.
 struct AudioState {
+    // Everything below, between the game and the opener. Mixer calls lock
+    // SDL's audio device, whose thread takes `music`: never the other way.
+    std::mutex lock;
+    std::mutex music; // the synthesizer and the player, against the mixer's thread
+    Device device = Device::CLOSED;
+    std::thread opener;
     std::vector<Slot> slots;
-    std::vector<Uint8> pieceBytes;
-    Mix_Music* piece = nullptr;
     std::string soundFont;
     bool silentDevice = false; // SDL's dummy driver: nobody hears anything
+    int rate = 44100, channels = 2;
+    Uint16 format = AUDIO_S16SYS;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    std::vector<Uint8> pieceBytes; // the piece playing, or waiting for the device
+    int piecePlays = 0;            // 0: no piece
+    std::vector<short> mono;       // a one-channel device's other channel
 };
 AudioState& audio = *new AudioState;
 
@@ -71,6 +101,18 @@ int mixerVolume(int percent)
 constexpr int CARD_CHUNK = 1024;
 constexpr int SILENT_CHUNK = 8192;
 
+// ALSA tells stderr every step of its search for a card that is not there;
+// one line of our own says it instead.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void hushAlsa(bool hush)
+{
+    using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    auto set = alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+    if (set) set(hush ? quietAlsa : nullptr);
+}
+
 bool openDevice(std::string& error, int chunk)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -93,13 +135,13 @@ void freeSlot(int index)
         Mix_FreeChunk(slot.chunk);
         slot.chunk = nullptr;
     }
-    slot.pcm.clear();
-    slot.pcm.shrink_to_fit();
+    slot = Slot();
 }
 
 void freeSlots()
 {
-    for (int i = 0; i < int(audio.slots.size()); ++i) freeSlot(i);
+    if (audio.device == Device::OPEN)
+        for (int i = 0; i < int(audio.slots.size()); ++i) freeSlot(i);
     audio.slots.clear();
 }
 
@@ -108,7 +150,142 @@ SDL_AudioFormat sampleFormat(uint16_t bits)
     return bits == 8 ? AUDIO_U8 : bits == 16 ? AUDIO_S16LSB : AUDIO_S32LSB;
 }
 
-}  // namespace
+// The slot's samples converted into the open device's format, as a chunk.
+bool convertSlot(Slot& slot, std::string& error)
+{
+    bool converted = sdlConvertEffect(slot.format, slot.loaded.data(), slot.loaded.size(),
+                                      audio.rate, audio.format, audio.channels, slot.pcm, error);
+    slot.loaded.clear();
+    slot.loaded.shrink_to_fit();
+    if (!converted) return false;
+    slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
+    if (!slot.chunk) {
+        error = Mix_GetError();
+        slot.pcm.clear();
+        return false;
+    }
+    return true;
+}
+
+// The music, rendered by the synthesizer straight into the mixer's stream
+// (on the mixer's thread).
+void renderMusic(void*, Uint8* stream, int bytes)
+{
+    std::lock_guard<std::mutex> hold(audio.music);
+    if (!audio.synth || !audio.player) return; // the mixer left silence
+    int frames = bytes / int(sizeof(short)) / audio.channels;
+    short* out = reinterpret_cast<short*>(stream);
+    if (audio.channels == 1) {
+        audio.mono.resize(size_t(frames));
+        fluid_synth_write_s16(audio.synth, frames, out, 0, 1, audio.mono.data(), 0, 1);
+    } else {
+        // Left and right into the first two channels of each frame.
+        fluid_synth_write_s16(audio.synth, frames, out, 0, audio.channels, out, 1,
+                              audio.channels);
+    }
+}
+
+void stopPlayer()
+{
+    std::lock_guard<std::mutex> hold(audio.music);
+    if (!audio.player) return;
+    fluid_player_stop(audio.player);
+    delete_fluid_player(audio.player);
+    audio.player = nullptr;
+    // The notes of the old piece end at once, and its programs go with it.
+    if (audio.synth) fluid_synth_system_reset(audio.synth);
+}
+
+// Starts the piece in audio.pieceBytes on the synthesizer; under the lock.
+bool startPlayer(std::string& error)
+{
+    std::lock_guard<std::mutex> hold(audio.music);
+    audio.player = new_fluid_player(audio.synth);
+    if (!audio.player || fluid_player_add_mem(audio.player, audio.pieceBytes.data(),
+                                              audio.pieceBytes.size()) != FLUID_OK) {
+        error = "not a MIDI file the synthesizer can play";
+        if (audio.player) delete_fluid_player(audio.player);
+        audio.player = nullptr;
+        return false;
+    }
+    fluid_player_set_loop(audio.player, audio.piecePlays); // plays this many times in all
+    fluid_player_play(audio.player);
+    return true;
+}
+
+// The synthesizer with the SoundFont loaded, at the device's rate.
+void makeSynth()
+{
+    audio.settings = new_fluid_settings();
+    if (!audio.settings) return;
+    fluid_settings_setnum(audio.settings, "synth.sample-rate", audio.rate);
+    fluid_settings_setstr(audio.settings, "player.timing-source", "sample");
+    fluid_settings_setint(audio.settings, "synth.lock-memory", 0);
+    audio.synth = new_fluid_synth(audio.settings);
+    if (!audio.synth) return;
+    fluid_synth_set_gain(audio.synth, float(mixerVolume(platformOptions().musicVolume)) /
+                                          MIX_MAX_VOLUME);
+    // The SoundFont's samples load in parallel on OpenMP threads, which then
+    // stay (and spin) for the rest of the run. One thread, this one, loads it.
+    if (omp_set_num_threads) omp_set_num_threads(1);
+    if (fluid_synth_sfload(audio.synth, audio.soundFont.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "ravmel: cannot load the SoundFont %s; playing without music\n",
+                     audio.soundFont.c_str());
+        delete_fluid_synth(audio.synth);
+        audio.synth = nullptr;
+    }
+}
+
+// The opener's work: the device, the synthesizer, then whatever the game
+// asked for meanwhile.
+void openInBackground()
+{
+    std::string reason;
+    hushAlsa(true);
+    bool opened = openDevice(reason, CARD_CHUNK);
+    hushAlsa(false);
+    bool silent = false;
+    if (!opened) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        std::string dummyReason;
+        opened = openDevice(dummyReason, SILENT_CHUNK);
+        if (opened)
+            std::fprintf(stderr, "ravmel: no sound device (%s); playing silently\n", reason.c_str());
+        else
+            std::fprintf(stderr, "ravmel: no sound at all: %s; %s\n", reason.c_str(),
+                         dummyReason.c_str());
+        silent = true;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (opened && Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS) {
+        audio.rate = rate;
+        audio.channels = channels;
+        audio.format = format;
+        // Synthesising music into the silent driver would cost a few percent
+        // of a core and the SoundFont's memory for nobody.
+        if (!silent && !audio.soundFont.empty()) makeSynth();
+    }
+    std::lock_guard<std::mutex> hold(audio.lock);
+    audio.silentDevice = silent;
+    audio.device = opened ? Device::OPEN : Device::FAILED;
+    if (!opened) return;
+    Mix_AllocateChannels(int(audio.slots.size()));
+    Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
+    for (Slot& slot : audio.slots) {
+        std::string error;
+        if (!slot.loaded.empty() && !convertSlot(slot, error))
+            std::fprintf(stderr, "ravmel: a sound effect cannot be played: %s\n", error.c_str());
+    }
+    if (audio.synth) {
+        Mix_HookMusic(renderMusic, nullptr);
+        std::string error;
+        if (audio.piecePlays > 0 && !startPlayer(error))
+            std::fprintf(stderr, "ravmel: the music cannot be played: %s\n", error.c_str());
+    }
+}
+
+} // namespace
 
 std::string sdlFindSoundFont()
 {
@@ -125,35 +302,20 @@ std::string sdlFindSoundFont()
 
 // Without a sound card the game still runs with SDL's silent dummy driver,
 // so effects and music keep their timing; that is said once, on stderr.
-bool sdlAudioOpen(std::string& error)
+bool sdlAudioOpen(std::string&)
 {
-    setenv("OMP_WAIT_POLICY", "passive", 0);  // FluidSynth's threads must not spin
-    // The SoundFont must be named before the MIDI decoder starts.
+    std::lock_guard<std::mutex> hold(audio.lock);
+    if (audio.device != Device::CLOSED) return true;
     audio.soundFont = sdlFindSoundFont();
-    if (!audio.soundFont.empty()) Mix_SetSoundFonts(audio.soundFont.c_str());
-    Mix_Init(MIX_INIT_MID);
-    std::string reason;
-    if (!openDevice(reason, CARD_CHUNK)) {
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        std::string dummyReason;
-        if (!openDevice(dummyReason, SILENT_CHUNK)) {
-            error = reason + "; " + dummyReason;
-            return false;
-        }
-        std::fprintf(stderr, "ravmel: no audio device (%s); playing to the silent dummy driver\n",
-                     reason.c_str());
-        audio.silentDevice = true;
-    }
-    Mix_VolumeMusic(mixerVolume(platformOptions().musicVolume));
+    audio.device = Device::OPENING;
+    audio.opener = std::thread(openInBackground);
+    std::atexit(sdlAudioSettle); // never leave at exit with the opener inside SDL
     return true;
 }
 
-void sdlAllocatePcmSlots(int count)
+void sdlAudioSettle()
 {
-    freeSlots();
-    Mix_AllocateChannels(count);
-    Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
-    audio.slots.resize(size_t(count));
+    if (audio.opener.joinable()) audio.opener.join();
 }
 
 // Sizes are worked out in 64 bits before anything is allocated: an effect
@@ -203,57 +365,72 @@ bool sdlConvertEffect(const PcmFormat& format, const uint8_t* data, size_t size,
     return true;
 }
 
+void sdlAllocatePcmSlots(int count)
+{
+    std::lock_guard<std::mutex> hold(audio.lock);
+    freeSlots();
+    audio.slots.resize(size_t(count));
+    if (audio.device != Device::OPEN) return;
+    Mix_AllocateChannels(count);
+    Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
+}
+
 bool sdlLoadPcm(int index, const PcmFormat& format, const uint8_t* data, size_t size,
                 std::string& error)
 {
+    std::lock_guard<std::mutex> hold(audio.lock);
     if (index < 0 || index >= int(audio.slots.size())) {
         error = "no such slot";
         return false;
     }
-    freeSlot(index);
-    int rate = 0, channels = 0;
-    Uint16 deviceFormat = 0;
-    if (!Mix_QuerySpec(&rate, &deviceFormat, &channels)) {
-        error = Mix_GetError();
-        return false;
-    }
+    if (audio.device == Device::OPEN) freeSlot(index);
     Slot& slot = audio.slots[size_t(index)];
-    if (!sdlConvertEffect(format, data, size, rate, deviceFormat, channels, slot.pcm, error))
-        return false;
-    slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
-    if (!slot.chunk) {
-        error = Mix_GetError();
-        slot.pcm.clear();
+    slot = Slot();
+    // Refused now, as the conversion would, even before the device is open.
+    if (format.blockAlign == 0 || format.samplesPerSecond == 0 ||
+        size / format.blockAlign > uint64_t(PCM_MAX_SECONDS) * format.samplesPerSecond) {
+        error = "an effect longer than " + std::to_string(PCM_MAX_SECONDS) + " seconds";
         return false;
     }
-    return true;
+    slot.format = format;
+    slot.loaded.assign(data, data + size);
+    if (audio.device != Device::OPEN) return true; // converted when the device is open
+    return convertSlot(slot, error);
 }
 
 size_t sdlPcmBytesKept()
 {
+    std::lock_guard<std::mutex> hold(audio.lock);
     size_t bytes = 0;
-    for (const Slot& slot : audio.slots) bytes += slot.pcm.capacity();
+    for (const Slot& slot : audio.slots) bytes += slot.pcm.capacity() + slot.loaded.capacity();
     return bytes;
 }
 
 bool sdlPlayPcm(int index)
 {
-    if (index < 0 || index >= int(audio.slots.size()) || !audio.slots[size_t(index)].chunk)
-        return false;
-    Mix_PlayChannel(index, audio.slots[size_t(index)].chunk, 0);
-    return true;
+    std::lock_guard<std::mutex> hold(audio.lock);
+    if (index < 0 || index >= int(audio.slots.size())) return false;
+    const Slot& slot = audio.slots[size_t(index)];
+    if (slot.chunk) {
+        Mix_PlayChannel(index, slot.chunk, 0);
+        return true;
+    }
+    // Asked for before the device was open: not heard, but played all the same.
+    return audio.device == Device::OPENING && !slot.loaded.empty();
 }
 
 void sdlStopAllPcm()
 {
-    if (!audio.slots.empty()) Mix_HaltChannel(-1);
+    std::lock_guard<std::mutex> hold(audio.lock);
+    if (audio.device == Device::OPEN && !audio.slots.empty()) Mix_HaltChannel(-1);
 }
 
 // The effects end here; the device stays open for the music.
 void sdlReleaseAudio()
 {
+    std::lock_guard<std::mutex> hold(audio.lock);
     freeSlots();
-    Mix_AllocateChannels(0);
+    if (audio.device == Device::OPEN) Mix_AllocateChannels(0);
 }
 
 bool sdlMusicOpen(std::string& error)
@@ -263,38 +440,35 @@ bool sdlMusicOpen(std::string& error)
                 "timgm6mb-soundfont)";
         return false;
     }
-    if (!Mix_HasMusicDecoder("MIDI")) {
-        error = "the mixer has no MIDI decoder";
-        return false;
-    }
     return true;
 }
 
 bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error)
 {
-    sdlStopMidi();
-    audio.pieceBytes.assign(data, data + size);
-    SDL_RWops* rw = SDL_RWFromConstMem(audio.pieceBytes.data(), int(audio.pieceBytes.size()));
-    audio.piece = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (!audio.piece) {
-        error = Mix_GetError();
+    std::lock_guard<std::mutex> hold(audio.lock);
+    stopPlayer();
+    audio.piecePlays = 0;
+    // A standard MIDI file, or one wrapped in RIFF (RMID): from its header on.
+    const uint8_t* header = size >= 4 && std::memcmp(data, "RIFF", 4) == 0
+                                ? static_cast<const uint8_t*>(memmem(data, size, "MThd", 4))
+                                : data;
+    if (!header || size - size_t(header - data) < 14 || std::memcmp(header, "MThd", 4) != 0) {
+        error = "not a MIDI file";
         return false;
     }
-    if (Mix_PlayMusic(audio.piece, plays) != 0) {
-        error = Mix_GetError();
-        sdlStopMidi();
-        return false;
-    }
-    // Synthesising music into the silent driver would cost a few percent of
-    // a core for nothing; the game never waits on the music.
-    if (audio.silentDevice) Mix_PauseMusic();
-    return true;
+    audio.pieceBytes.assign(header, data + size);
+    audio.piecePlays = plays;
+    // Without a synthesizer (still opening, or a silent device) the piece
+    // counts as playing; nobody hears it.
+    if (!audio.synth) return true;
+    if (startPlayer(error)) return true;
+    audio.piecePlays = 0;
+    return false;
 }
 
 void sdlStopMidi()
 {
-    if (!audio.piece) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(audio.piece);
-    audio.piece = nullptr;
+    std::lock_guard<std::mutex> hold(audio.lock);
+    stopPlayer();
+    audio.piecePlays = 0;
 }

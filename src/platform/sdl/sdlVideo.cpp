@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/audioBackends.h"
 #include "platform/backend.h"
 #include "platform/screenConvert.h"
 #include "platform/sdl/sdlBackend.h"
@@ -420,6 +421,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
 
 void sdlShutdown()
 {
+    sdlAudioSettle(); // the opener must not be left inside SDL at exit
     if (videoUp) sdlCloseControllers();
     videoUp = false;
     if (texture) SDL_DestroyTexture(texture);
