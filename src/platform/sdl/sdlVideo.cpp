@@ -6,6 +6,11 @@
 // the processor anyway, straight into the window's own pixels, converting
 // and sending only the rows that changed.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +37,11 @@ bool visibleDirty = true;
 // the visible surface; none once shown.
 int mayFirst = 0, mayEnd = SCREEN_HEIGHT;
 bool repaint = true; // the window lost its picture (exposed, resized, mode change)
+// Full screen without a window manager to grant it: a borderless window over
+// the whole display, and the window's place and size to go back to.
+bool managerFullScreens = true;
+bool coveringDisplay = false;
+SDL_Rect windowedPlace{};
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
 double countsPerMs = 1.0;
@@ -308,6 +318,64 @@ bool cardCanDraw(const std::string& drawing)
 #endif
 }
 
+// Whether a window manager runs that makes windows full screen. Without one
+// (a bare X server) SDL's full screen only believes the window is as large
+// as the display while the window stays as it was: the picture would be
+// drawn for the display and shown cut to the window's size.
+bool windowManagerRuns()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool runs = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                   XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+                type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return runs;
+#else
+    return true; // other systems always have someone to grant it
+#endif
+}
+
+bool fullScreen()
+{
+    return managerFullScreens ? (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
+                              : coveringDisplay;
+}
+
+void setFullScreen(bool full)
+{
+    if (full == fullScreen()) return;
+    if (managerFullScreens) {
+        SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (full) {
+        SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0)
+            return;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        coveringDisplay = true;
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+        coveringDisplay = false;
+    }
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+    sdlWindowExposed();
+}
+
 int windowScale(int scale)
 {
     if (scale > 0) return scale;
@@ -364,9 +432,11 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     int scale = windowScale(options.scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (options.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Hidden until it is full screen, if it is to be, so it never flashes
+    // up as a window first.
     window = SDL_CreateWindow("ravmel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+                              SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         failure = 2;
@@ -374,6 +444,10 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     setWindowIcon();
+    managerFullScreens = windowManagerRuns();
+    coveringDisplay = false;
+    if (!options.windowed) setFullScreen(true);
+    SDL_ShowWindow(window);
     if (cardCanDraw(options.drawing)) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer && rasterisedInSoftware() && options.drawing != "card") {
@@ -410,7 +484,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     platformWriteTrace(std::string("drawing ") +
                        (direct ? "window" : keptBetweenPresents ? "software" : "card"));
     sdlOpenControllers();
-    SDL_ShowCursor(options.windowed ? SDL_ENABLE : SDL_DISABLE);
+    SDL_ShowCursor(fullScreen() ? SDL_DISABLE : SDL_ENABLE);
     choosePacing();
     paceStart = counter();
     shown.valid = false;
@@ -485,11 +559,7 @@ void sdlRefreshIfDue()
 
 void sdlToggleFullScreen()
 {
-    if (!window) return;
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    sdlWindowExposed();
+    if (window) setFullScreen(!fullScreen());
 }
 
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
