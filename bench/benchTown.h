@@ -6,8 +6,8 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
+#include "core/files.h"
+#include "core/gameState.h"
 #include "shell/shell.h"
 #include "world/world.h"
 

@@ -1,4 +1,4 @@
-// main.cpp -- command line, backend choice, then the shell's main loop.
+// main.cpp -- command line, then the shell's main loop.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -6,13 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/keyRecording.h"
 #include "platform/platform.h"
-#include "shell/dataCheck.h"
-#include "shell/files.h"
-#include "shell/saveFiles.h"
-#include "shell/settings.h"
+#include "core/dataCheck.h"
+#include "core/files.h"
+#include "core/saveFiles.h"
+#include "core/settings.h"
 #include "shell/shell.h"
 
 namespace {
@@ -243,14 +241,13 @@ std::string chooseStart(CommandLine& line)
         o.recordStart = bytes;
     }
     if (!o.replayFile.empty()) {
-        KeyRecording recording;
+        std::vector<uint8_t> carried;
         std::string error;
-        if (!loadKeyRecording(o.replayFile, recording, error)) return error;
-        if (!recording.extra.empty() &&
-            !setStartingState(recording.extra.data(), recording.extra.size()))
+        if (!platformRecordingStart(o.replayFile, carried, error)) return error;
+        if (!carried.empty() && !setStartingState(carried.data(), carried.size()))
             return o.replayFile + ": the save it carries is not valid";
         // A recording of a recording starts where the first one did.
-        o.recordStart = recording.extra;
+        o.recordStart = carried;
     }
     return "";
 }
@@ -260,9 +257,8 @@ std::string chooseStart(CommandLine& line)
 int main(int argc, char** argv)
 {
     CommandLine line;
-#ifdef RAVMEL_FORCE_HEADLESS
-    line.options.headless = true;
-#endif
+    // A program linked without a window runs every game headless.
+    line.options.headless = !platformOffersWindow();
     std::string problem = parseCommandLine(argc, argv, line);
     if (!problem.empty()) return badUsage(problem);
     if (line.help) {

@@ -5,9 +5,9 @@
 #include "battle/battle.h"
 #include "input/input.h"
 #include "party/party.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/quit.h"
+#include "core/text.h"
 #include "widgets/widgets.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "battle/battle.h"
 #include "display/display.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
+#include "core/gameState.h"
+#include "core/quit.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "battle/battle.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/quit.h"
+#include "core/text.h"
 #include "sound/sound.h"
 
 namespace {

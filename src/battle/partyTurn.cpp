@@ -3,9 +3,9 @@
 
 #include "battle/battle.h"
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/quit.h"
+#include "core/text.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 

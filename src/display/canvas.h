@@ -5,8 +5,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
-#include "shell/hostCalls.h"
-#include "shell/shell.h"
+#include "core/hostCalls.h"
 
 // One drawing call's view of a surface; writes off the surface are dropped.
 struct Canvas {

@@ -90,6 +90,14 @@ public:
 
 extern uint8_t masterPalette[768];
 
+// The one display and the game's sprite sets, made by the shell at start-up
+// and let go at shut-down (null before and after).
+extern DisplayDevice* display;
+extern SpriteSet* landSprites;
+extern SpriteSet* characterSprites;
+extern SpriteSet* battleSprites;
+extern SpriteSet* frameSprites;
+
 // Palette
 void loadMasterPalette();
 void cyclePalette();

@@ -2,9 +2,11 @@
 #include <cstring>
 
 #include "display/display.h"
-#include "shell/files.h"
-#include "shell/hostCalls.h"
-#include "shell/text.h"
+#include "core/files.h"
+#include "core/hostCalls.h"
+#include "core/text.h"
+
+DisplayDevice* display = nullptr;
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "display/display.h"
-#include "shell/files.h"
-#include "shell/hostCalls.h"
-#include "shell/shell.h"
+#include "core/files.h"
+#include "core/hostCalls.h"
+#include "core/quit.h"
 
 uint8_t masterPalette[768];
 

@@ -3,8 +3,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
-#include "shell/files.h"
-#include "shell/shell.h"
+#include "core/files.h"
 
 void showPicture(const std::string& fileName)
 {

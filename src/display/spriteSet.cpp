@@ -5,7 +5,12 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
-#include "shell/files.h"
+#include "core/files.h"
+
+SpriteSet* landSprites = nullptr;
+SpriteSet* characterSprites = nullptr;
+SpriteSet* battleSprites = nullptr;
+SpriteSet* frameSprites = nullptr;
 
 namespace {
 

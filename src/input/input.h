@@ -41,6 +41,9 @@ public:
     int32_t joystickEnabled = 0;
 };
 
+// The one keyboard device, made by the shell at start-up (null before and after).
+extern InputDevice* input;
+
 // The folded key states of the last press poll (only pollKeyPresses uses it).
 extern uint8_t previousKeys[256];
 

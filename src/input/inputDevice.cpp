@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "input/input.h"
-#include "shell/files.h"
-#include "shell/hostCalls.h"
+#include "core/files.h"
+#include "core/hostCalls.h"
 
+InputDevice* input = nullptr;
 uint8_t previousKeys[256];
 
 namespace {

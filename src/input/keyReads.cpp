@@ -1,7 +1,7 @@
 // keyReads.cpp -- delays and the four key reads, each with the F10 exit.
 #include "input/input.h"
-#include "shell/hostCalls.h"
-#include "shell/shell.h"
+#include "core/hostCalls.h"
+#include "core/quit.h"
 
 namespace {
 

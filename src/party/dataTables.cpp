@@ -3,9 +3,9 @@
 
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/files.h"
+#include "core/gameState.h"
+#include "core/text.h"
 
 bool readTableRecord(const char* file, int n, void* out, size_t size)
 {

@@ -6,8 +6,8 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
+#include "core/gameState.h"
+#include "core/quit.h"
 #include "world/world.h"
 
 DialogueTap dialogueTap;

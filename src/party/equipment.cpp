@@ -3,8 +3,8 @@
 
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/text.h"
+#include "core/text.h"
 
 struct HeroRecord;
 

@@ -4,10 +4,10 @@
 
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "shell/gameState.h"
-#include "shell/saveFiles.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/saveFiles.h"
+#include "core/quit.h"
+#include "core/text.h"
 #include "world/world.h"
 
 namespace {

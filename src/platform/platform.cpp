@@ -1,4 +1,4 @@
-// platform.cpp -- what both backends share: the two surfaces, the live
+// platform.cpp -- what every backend shares: the two surfaces, the live
 // palette, the quit request, the trace, and the recording and replay of keys.
 #include <signal.h>
 #include <unistd.h>
@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/headlessBackend.h"
 #include "platform/keyRecording.h"
 #include "platform/keyScript.h"
-#include "platform/sdl/sdlBackend.h"
-#include "shell/text.h"
 
 namespace {
 
@@ -24,7 +21,7 @@ namespace fs = std::filesystem;
 constexpr size_t SURFACE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 PlatformOptions options;
-bool headless = false;
+const Backend* backend = nullptr; // the table of the latest platformInit
 bool initialised = false;
 bool quitRequested = false;
 int displayFailure = 0;
@@ -130,11 +127,25 @@ bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
     return true;
 }
 
+bool platformOffersWindow()
+{
+    return !chooseBackend(false).scripted;
+}
+
+bool platformRecordingStart(const std::string& file, std::vector<uint8_t>& state,
+                            std::string& error)
+{
+    KeyRecording recording;
+    if (!loadKeyRecording(file, recording, error)) return false;
+    state = recording.extra;
+    return true;
+}
+
 bool platformInit(const PlatformOptions& opts, std::string& error)
 {
     if (initialised) platformShutdown();
     options = opts;
-    headless = opts.headless;
+    backend = &chooseBackend(opts.headless);
     resetLayer();
     catchEndSignals();
     initialised = true;
@@ -149,8 +160,7 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
     }
     if (!opts.recordFile.empty() && !openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart))
         std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
-    if (headless) return headlessInit(opts, error);
-    return sdlInit(opts, error, displayFailure);
+    return backend->init(opts, error, displayFailure);
 }
 
 int platformDisplayFailure()
@@ -163,10 +173,7 @@ void platformShutdown()
     if (!initialised) return;
     if (!options.finalStateFile.empty() && !platformDumpState(options.finalStateFile))
         std::fprintf(stderr, "ravmel: cannot write the state %s\n", options.finalStateFile.c_str());
-    if (headless)
-        headlessShutdown();
-    else
-        sdlShutdown();
+    backend->shutdown();
     closeKeyRecorder(recorder);
     if (traceFile) std::fclose(traceFile);
     traceFile = nullptr;
@@ -191,14 +198,14 @@ void platformRequestQuit()
 
 bool platformPumpEvents()
 {
-    if (!initialised || headless) return false;
-    return sdlPumpEvents();
+    return initialised && backend->pumpEvents();
 }
 
-bool platformIsHeadless()
+const Backend& platformBackend()
 {
-    return headless;
+    return backend ? *backend : chooseBackend(false);
 }
+
 const PlatformOptions& platformOptions()
 {
     return options;
@@ -213,7 +220,7 @@ uint8_t* platformSurface(PlatformSurface which)
 
 void platformVisibleChanged(int firstRow, int endRow)
 {
-    if (initialised && !headless) sdlVisibleChanged(firstRow, endRow);
+    if (initialised) backend->visibleChanged(firstRow, endRow);
 }
 
 namespace {
@@ -223,12 +230,8 @@ void flipSurfaces(bool imageChanged)
     std::swap(visible, back);
     platformWriteTrace("present");
     if (!initialised) return;
-    if (headless) {
-        headlessWaitRefresh();
-        return;
-    }
-    if (imageChanged) sdlVisibleChanged(0, SCREEN_HEIGHT);
-    sdlRefresh();
+    if (imageChanged) backend->visibleChanged(0, SCREEN_HEIGHT);
+    backend->refresh();
 }
 
 } // namespace
@@ -246,11 +249,7 @@ void platformPresentUnchanged()
 void platformSetPalette(const uint8_t rgb[768])
 {
     std::memcpy(livePalette, rgb, sizeof livePalette);
-    if (!initialised) return;
-    if (headless)
-        headlessWaitRefresh();
-    else
-        sdlRefresh();
+    if (initialised) backend->refresh();
 }
 
 void platformGetPalette(uint8_t rgb[768])
@@ -260,24 +259,19 @@ void platformGetPalette(uint8_t rgb[768])
 
 void platformWaitRefresh()
 {
-    if (!initialised) return;
-    if (headless)
-        headlessWaitRefresh();
-    else
-        sdlRefresh();
+    if (initialised) backend->refresh();
 }
 
 // ----------------------------------------------------------- clock and keys
 
 uint32_t platformTicks()
 {
-    if (!initialised) return 0;
-    return headless ? headlessTicks() : sdlTicks();
+    return initialised ? backend->ticks() : 0;
 }
 
 void platformIdleUntil(uint32_t deadline)
 {
-    if (initialised && !headless && !quitRequested) sdlIdleUntil(deadline);
+    if (initialised && !quitRequested) backend->idleUntil(deadline);
 }
 
 void platformPollKeyboard(uint8_t keys[256])
@@ -285,11 +279,7 @@ void platformPollKeyboard(uint8_t keys[256])
     platformQuitRequested(); // a signal counts from this poll on
     uint8_t seen[256] = {};
     if (initialised) {
-        ScriptEnd end = ScriptEnd::NO;
-        if (headless)
-            end = headlessPollKeys(seen);
-        else
-            sdlPollKeys(seen);
+        ScriptEnd end = backend->pollKeys(seen);
         // A replay ends the run when it runs out, not the script beside it.
         if (end == ScriptEnd::QUIT_COMMAND || (end == ScriptEnd::RAN_OUT && !replaying))
             platformRequestQuit();
@@ -297,7 +287,7 @@ void platformPollKeyboard(uint8_t keys[256])
             uint8_t recorded[256];
             if (!replayKeyPoll(replay, recorded)) platformRequestQuit();
             for (int i = 0; i < 256; ++i)
-                seen[i] = (headless && seen[i]) || recorded[i] ? 0x80 : 0;
+                seen[i] = (backend->scripted && seen[i]) || recorded[i] ? 0x80 : 0;
         }
         if (quitRequested) std::memset(seen, 0, sizeof seen);
         // The poll at which the layer ended the run is not recorded, so a
@@ -318,13 +308,18 @@ void platformForgetKeyTaps()
 
 void platformMessageBox(const char* caption, const char* text)
 {
-    std::string captionUtf8 = toUtf8(caption ? caption : "");
-    std::string textUtf8 = toUtf8(text ? text : "");
+    std::string captionUtf8 = caption ? caption : "";
+    std::string textUtf8 = text ? text : "";
     platformWriteTrace("messagebox " + captionUtf8 + " | " + textUtf8);
-    if (initialised && !headless)
-        sdlMessageBox(captionUtf8, textUtf8);
+    if (initialised)
+        backend->messageBox(captionUtf8, textUtf8);
     else
-        std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+        printMessageBox(captionUtf8, textUtf8);
+}
+
+void printMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
+{
+    std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
 }
 
 void platformTrace(const std::string& line)
@@ -334,8 +329,7 @@ void platformTrace(const std::string& line)
 
 uint32_t platformTraceClock()
 {
-    if (!initialised) return 0;
-    return headless ? headlessNow() : sdlNow();
+    return initialised ? backend->now() : 0;
 }
 
 void platformWriteTrace(const std::string& event)

@@ -4,9 +4,11 @@
 // functions: two 8-bit 640x480 surfaces and their exchange, the live palette
 // and the vertical refresh, a keyboard snapshot by PC set-1 scan code, the
 // millisecond clock, PCM slots and MIDI music, message boxes and the quit
-// request. Two backends implement it: sdl/ (a real window, audio and keys)
-// and headless/ (virtual clock, scripted keys, captured frames, event trace).
-// No game file includes an SDL header; a port rewrites only this layer.
+// request. A common part implements it over one backend, each a library of
+// its own chosen when the program links (backend.h): sdl/ (a real window,
+// audio and keys) and headless/ (virtual clock, scripted keys, captured
+// frames, event trace). No game file includes an SDL header or a backend's
+// header; a port writes one more backend.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +40,17 @@ struct PlatformOptions {
     std::string screenshotDir;        // SDL: where F12 writes its PNGs ("" = working directory)
 };
 
+// Checks what can be checked before the game starts (the script, the
+// replay file, the files the run will write); false with a message that
+// names the file and the line.
+bool platformCheckOptions(const PlatformOptions& options, std::string& error);
+// False when the program was linked with no window at all: every run is headless.
+bool platformOffersWindow();
+// The saved state a recording carries (empty when it carries none, as
+// without --continue); false with a message naming the file when the file
+// is no recording.
+bool platformRecordingStart(const std::string& file, std::vector<uint8_t>& state,
+                            std::string& error);
 // Opens the window (or the headless machine). On failure returns false and
 // puts a short English reason into `error`; the caller maps it onto the
 // display's own failure texts.
@@ -145,9 +158,22 @@ bool platformPlayMidi(const uint8_t* data, size_t size, int plays,
 // Stops the piece at once (trace "music stop"); nothing when none plays.
 void platformStopMidi();
 
+// ------------------------------------------------------- files from outside
+
+// Reads at most `limit` bytes of the file at `path` (the rest is ignored).
+// A FIFO, a device (also through a symlink) or a directory is never read
+// and counts as missing: false, with `why` saying "not a regular file";
+// likewise a file that cannot be opened or read ("no such file ..."). A
+// FIFO is opened without waiting for a writer.
+bool readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit,
+                     std::string& why);
+// True for an existing regular file (a symlink to one counts).
+bool isRegularFile(const std::string& path);
+
 // --------------------------------------------------------------- messages
 
-// A modal message box with one OK button; both texts are cp949.
+// A modal message box with one OK button; both texts are UTF-8 (the game
+// converts its cp949 texts where it calls this).
 void platformMessageBox(const char* caption, const char* text);
 // One line for the event trace (fades and other game-side events).
 void platformTrace(const std::string& line);

@@ -1,15 +1,14 @@
-// platformAudio.cpp -- the sound calls of platform.h: backend choice and trace events.
-#include "platform/audioBackends.h"
+// platformAudio.cpp -- the sound calls of platform.h: checks, the backend's device, trace events.
 #include "platform/backend.h"
 
 namespace {
 std::string playingPiece;  // the piece now playing, "" when none
-bool audioOpen = false;
-bool openedHeadless = false;  // which backend the device was opened on
+const Backend* openedOn = nullptr;  // the backend whose device is open
 
 // The device counts as open only on the backend that opened it, so a run
 // that switches backends (tests do) never calls into a closed mixer.
-bool ready() { return audioOpen && openedHeadless == platformIsHeadless(); }
+bool ready() { return openedOn == &platformBackend(); }
+const Backend& device() { return *openedOn; }
 }  // namespace
 
 bool pcmFormatSupported(const PcmFormat& f)
@@ -24,16 +23,16 @@ bool platformAudioOpen(std::string& error)
 {
     if (ready()) return true;
     playingPiece.clear();
-    openedHeadless = platformIsHeadless();
-    audioOpen = openedHeadless ? headlessAudioOpen(error) : sdlAudioOpen(error);
-    return audioOpen;
+    const Backend& backend = platformBackend();
+    openedOn = backend.audioOpen(error) ? &backend : nullptr;
+    return openedOn != nullptr;
 }
 
 void platformAllocatePcmSlots(int count)
 {
     if (!ready()) return;
     if (count < 0) count = 0;
-    platformIsHeadless() ? headlessAllocatePcmSlots(count) : sdlAllocatePcmSlots(count);
+    device().allocatePcmSlots(count);
 }
 
 bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, size_t size,
@@ -51,27 +50,22 @@ bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, siz
         error = "no whole sample frame";
         return false;
     }
-    return platformIsHeadless() ? headlessLoadPcm(slot, format, data, size, error)
-                                : sdlLoadPcm(slot, format, data, size, error);
+    return device().loadPcm(slot, format, data, size, error);
 }
 
 void platformPlayPcm(int slot)
 {
-    if (!ready()) return;
-    bool played = platformIsHeadless() ? headlessPlayPcm(slot) : sdlPlayPcm(slot);
-    if (played) platformWriteTrace("sound " + std::to_string(slot));
+    if (ready() && device().playPcm(slot)) platformWriteTrace("sound " + std::to_string(slot));
 }
 
 void platformStopAllPcm()
 {
-    if (!ready()) return;
-    platformIsHeadless() ? headlessStopAllPcm() : sdlStopAllPcm();
+    if (ready()) device().stopAllPcm();
 }
 
 void platformReleaseAudio()
 {
-    if (!ready()) return;
-    platformIsHeadless() ? headlessReleaseAudio() : sdlReleaseAudio();
+    if (ready()) device().releaseAudio();
 }
 
 bool platformMusicOpen(std::string& error)
@@ -80,7 +74,7 @@ bool platformMusicOpen(std::string& error)
         error = "the sound device is not open";
         return false;
     }
-    return platformIsHeadless() ? headlessMusicOpen(error) : sdlMusicOpen(error);
+    return device().musicOpen(error);
 }
 
 bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::string& name,
@@ -96,9 +90,7 @@ bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::st
         return false;
     }
     if (plays < 1) plays = 1;
-    bool ok = platformIsHeadless() ? headlessPlayMidi(data, size, plays, error)
-                                   : sdlPlayMidi(data, size, plays, error);
-    if (!ok) return false;
+    if (!device().playMidi(data, size, plays, error)) return false;
     playingPiece = name;
     platformWriteTrace("music start " + name);
     return true;
@@ -107,7 +99,7 @@ bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::st
 void platformStopMidi()
 {
     if (playingPiece.empty() || !ready()) return;
-    platformIsHeadless() ? headlessStopMidi() : sdlStopMidi();
+    device().stopMidi();
     playingPiece.clear();
     platformWriteTrace("music stop");
 }

@@ -1,5 +1,5 @@
 // regularFile.cpp -- bounded reads of regular files, never blocking on a FIFO or a device.
-#include "platform/regularFile.h"
+#include "platform/platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,13 +2,16 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "party/party.h"
-#include "shell/files.h"
-#include "shell/saveFiles.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/files.h"
+#include "core/saveFiles.h"
+#include "core/quit.h"
+#include "sequences/sequences.h"
+#include "core/text.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
+
+uint8_t titleShown = 0;
 
 namespace {
 

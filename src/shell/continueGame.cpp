@@ -3,8 +3,9 @@
 #include <vector>
 
 #include "display/display.h"
-#include "shell/gameState.h"
-#include "shell/saveFiles.h"
+#include "core/gameState.h"
+#include "core/saveFiles.h"
+#include "sequences/sequences.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "world/world.h"

@@ -3,15 +3,14 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "sequences/sequences.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
-#include "shell/hostCalls.h"
+#include "core/files.h"
+#include "core/gameState.h"
+#include "core/hostCalls.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
 int32_t keyTickCounter = 0;
 int32_t wanderTickCounter = 0;
-uint8_t titleShown = 0;
 
 namespace {
 

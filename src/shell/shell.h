@@ -4,21 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-class DisplayDevice;
-class InputDevice;
-class SoundBank;
-class SpriteSet;
+#include "core/quit.h"
 
-extern DisplayDevice* display;
-extern InputDevice* input;
-extern SoundBank* soundBank;
-extern SpriteSet* landSprites;
-extern SpriteSet* characterSprites;
-extern SpriteSet* battleSprites;
-extern SpriteSet* frameSprites;
 extern int32_t keyTickCounter;
 extern int32_t wanderTickCounter;
-extern uint8_t titleShown;
 
 // Creates the display, input and sound devices, then loads the assets.
 // Returns false when the display could not be set up (the program ends).
@@ -28,13 +17,6 @@ void loadAssets();
 bool gameTick();
 // Releases sprite sets, display and input; safe to call twice.
 void shutdownGame();
-// shutdownGame, then asks the main loop to end. From then on every key read
-// returns at once with no key and every wait ends, so nested loops unwind.
-void quitGame();
-// True once quitGame ran or the window was closed: nested loops leave.
-bool gameQuitting();
-// Tests only: forgets an earlier quitGame.
-void clearQuitForTests();
 // Runs the field command bound to a key code (the dispatch table).
 void dispatchFieldKey(int key);
 // The program's own main loop over a platform that is already open.

@@ -1,21 +1,13 @@
 // startup.cpp -- the devices and sprite sets: creating them, loading them, letting them go.
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/hostCalls.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
-DisplayDevice* display = nullptr;
-InputDevice* input = nullptr;
-SoundBank* soundBank = nullptr;
-SpriteSet* landSprites = nullptr;
-SpriteSet* characterSprites = nullptr;
-SpriteSet* battleSprites = nullptr;
-SpriteSet* frameSprites = nullptr;
-
 namespace {
 
-bool quitting = false;
+// quitGame, which any floor may call, lets go of what start-up made.
+const bool RELEASE_HANDED_DOWN = (setQuitRelease(shutdownGame), true);
 
 struct TileFile {
     const char* name;
@@ -45,8 +37,7 @@ bool initGame()
         // The reason is in "error.txt"; nothing else is created or loaded.
         delete display;
         display = nullptr;
-        quitting = true;
-        host.requestQuit();
+        markGameQuitting();
         return false;
     }
     input = new InputDevice();
@@ -97,21 +88,4 @@ void shutdownGame()
     display = nullptr;
     delete input;
     input = nullptr;
-}
-
-void quitGame()
-{
-    shutdownGame();
-    quitting = true;
-    host.requestQuit();
-}
-
-bool gameQuitting()
-{
-    return quitting || host.quitRequested();
-}
-
-void clearQuitForTests()
-{
-    quitting = false;
 }

@@ -2,16 +2,16 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/files.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "sound/sound.h"
 
 namespace {
 
-void musicSetUpFailed(const char* text) { platformMessageBox("Error", text); }
+// The failure texts are cp949; the message box takes UTF-8.
+void musicSetUpFailed(const char* text) { platformMessageBox("Error", toUtf8(text).c_str()); }
 
-void musicFailed(const char* text) { platformMessageBox("DMusic Error", text); }
+void musicFailed(const char* text) { platformMessageBox("DMusic Error", toUtf8(text).c_str()); }
 
 }  // namespace
 

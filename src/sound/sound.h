@@ -52,6 +52,9 @@ public:
     bool loaderMissingReported = false;
 };
 
+// The one sound bank, made by the shell at start-up; it outlives a shut-down.
+extern SoundBank* soundBank;
+
 // Free forms used by the game: do nothing without a sound bank.
 void playSound(int slot);
 bool playMusic(const std::string& fileName);

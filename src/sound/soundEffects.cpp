@@ -2,10 +2,11 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/files.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "sound/sound.h"
+
+SoundBank* soundBank = nullptr;
 
 namespace {
 
@@ -101,7 +102,7 @@ void SoundBank::releaseSound()
 void SoundBank::reportSoundFailure(const char* text)
 {
     if (soundDevice) releaseSound();
-    platformMessageBox(T("다이렉트 사운드"), text);
+    platformMessageBox("다이렉트 사운드", toUtf8(text).c_str());
 }
 
 void playSound(int slot)

@@ -7,7 +7,7 @@
 // lying file fails with the step's text instead of reading past the end.
 #include <cstring>
 
-#include "shell/text.h"
+#include "core/text.h"
 #include "sound/sound.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "input/input.h"
 #include "party/party.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 

@@ -4,9 +4,8 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 

@@ -1,7 +1,7 @@
 // itemShop.cpp -- food and remedies: two items a town, one purchase a visit.
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 

@@ -1,7 +1,7 @@
 // magicShop.cpp -- spells and special moves, paid for here and learned later.
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 

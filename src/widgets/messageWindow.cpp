@@ -4,8 +4,8 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/files.h"
-#include "shell/shell.h"
+#include "core/files.h"
+#include "core/quit.h"
 #include "widgets/widgets.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/shell.h"
+#include "core/quit.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 

@@ -6,8 +6,8 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
-#include "shell/files.h"
-#include "shell/shell.h"
+#include "core/files.h"
+#include "core/quit.h"
 #include "widgets/widgets.h"
 
 namespace {

@@ -3,8 +3,7 @@
 #include <iterator>
 
 #include "display/display.h"
-#include "shell/gameState.h"
-#include "shell/shell.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "shell/files.h"
-#include "shell/gameState.h"
+#include "core/files.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 FieldMap fieldMap;
@@ -23,12 +23,6 @@ constexpr int JOINED[][2] = {{80, 24}, {68, 25}, {121, 26}};
 bool insideLayers(int column, int row)
 {
     return column >= 0 && column < MAP_SIDE && row >= 0 && row < MAP_SIDE;
-}
-
-bool isPlace(int map, int x, int y)
-{
-    return map >= 0 && map < MAP_COUNT && x >= 0 && x <= VIEW_ORIGIN_MAX && y >= 0 &&
-           y <= VIEW_ORIGIN_MAX;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // movement.cpp -- the hero's steps and map crossings, and the wandering characters.
 #include "battle/battle.h"
 #include "input/input.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 namespace {

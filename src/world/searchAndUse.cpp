@@ -5,8 +5,8 @@
 #include "input/input.h"
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "world/world.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "battle/battle.h"
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "towns/towns.h"
 #include "world/world.h"
 

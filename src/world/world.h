@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
+#include "core/gameState.h"
+
 constexpr int MAP_SIDE = 67;
 constexpr int VIEW_SIDE = 17;
 constexpr int MAP_CELLS = MAP_SIDE * MAP_SIDE;
 constexpr int EMPTY_CELL = 0;
 constexpr int FIRST_CHARACTER = 62;
-constexpr int MAP_COUNT = 27;       // maps 0..26
-constexpr int VIEW_ORIGIN_MAX = 50; // the view's origin stays within 0..50 on each axis
 
 #pragma pack(push, 1)
 struct NpcRecord {
@@ -37,8 +37,6 @@ void loadMap();
 int8_t objectInFront();
 bool isCellFree(int column, int row);
 bool insideLayers(int column, int row); // a cell of the map's layers
-// A place the hero can stand: a map that exists and a view origin on it.
-bool isPlace(int map, int x, int y);
 int8_t& objectAt(int column, int row);
 
 // Field view and movement

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/files.h"
+#include "core/files.h"
 
 // "<temp>/<name>", created if missing.
 inline std::filesystem::path fuzzScratchFolder(const char* name)

@@ -12,8 +12,8 @@
 #include "fuzzScratch.h"
 #include "input/input.h"
 #include "party/party.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
+#include "core/files.h"
+#include "core/gameState.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <SDL.h>
 
-#include "platform/audioBackends.h"
+#include "platform/sdl/sdlBackend.h"
 #include "sound/sound.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "fuzzScratch.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
-#include "shell/saveFiles.h"
+#include "core/files.h"
+#include "core/gameState.h"
+#include "core/saveFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzzScratch.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
+#include "core/files.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

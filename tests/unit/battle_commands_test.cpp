@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "battle_harness.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using namespace battletest;
 

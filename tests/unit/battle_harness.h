@@ -12,7 +12,7 @@
 #include "battle/battle.h"
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 
 namespace battletest {
 

@@ -3,7 +3,7 @@
 
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 using DeviceTest = FakeHostTest;
 

@@ -5,7 +5,7 @@
 
 #include "display/font.h"
 #include "fakeHost.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "display/display.h"
 #include "input/input.h"
-#include "shell/hostCalls.h"
+#include "core/hostCalls.h"
 #include "shell/shell.h"
 
 struct FakeHost {

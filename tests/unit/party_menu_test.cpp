@@ -1,7 +1,7 @@
 // The party menu: status pages as formatted bytes, the order change, the save slots, quitting.
 #include "story_fixture.h"
 
-#include "shell/saveFiles.h"
+#include "core/saveFiles.h"
 
 using namespace storytest;
 using Lines = std::vector<std::string>;

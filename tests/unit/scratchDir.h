@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/files.h"
+#include "core/files.h"
 
 struct ScratchDir {
     std::filesystem::path path;

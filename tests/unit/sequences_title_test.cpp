@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sequences/sequences.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "shell/shell.h"
 #include "townsScreenWatch.h"
 

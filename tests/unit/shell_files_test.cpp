@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "shell/files.h"
-#include "shell/settings.h"
+#include "core/files.h"
+#include "core/settings.h"
 
 TEST(Files, DataNamesMatchWithoutCaseAndSavesFollowTheDataDirectory)
 {

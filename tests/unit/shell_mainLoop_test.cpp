@@ -3,8 +3,9 @@
 
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
+#include "sequences/sequences.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "scratchDir.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
-#include "shell/saveFiles.h"
+#include "core/files.h"
+#include "core/gameState.h"
+#include "core/saveFiles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "shell/text.h"
+#include "core/text.h"
 
 TEST(Text, ConvertsHangulBothWays)
 {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/files.h"
+#include "core/files.h"
 #include "sound/sound.h"
 #include "soundFixtures.h"
 

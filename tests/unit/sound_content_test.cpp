@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/text.h"
+#include "core/text.h"
 #include "sound/sound.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/text.h"
+#include "core/text.h"
 #include "sound/sound.h"
 #include "soundFixtures.h"
 

@@ -19,9 +19,9 @@
 
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "shell/files.h"
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/files.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "world/world.h"
 
 namespace storytest {

@@ -12,7 +12,7 @@
 #include "fakeHost.h"
 #include "input/input.h"
 #include "scratchDir.h"
-#include "shell/text.h"
+#include "core/text.h"
 
 namespace townsTest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/towns.h"
 #include "townsScreenWatch.h"
 

@@ -7,8 +7,8 @@
 
 #include "party/party.h"
 
-#include "shell/gameState.h"
-#include "shell/text.h"
+#include "core/gameState.h"
+#include "core/text.h"
 #include "towns/towns.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/text.h"
+#include "core/text.h"
 #include "towns/towns.h"
 #include "widgets/widgets.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scratchDir.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "input/input.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fakeHost.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "world/world.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the trace events of the platform layer are all that is left of them.
 #include <vector>
 
-#include "platform/audioBackends.h"
+#include "platform/headless/headlessBackend.h"
 
 namespace {
 std::vector<bool> loaded;  // slot holds samples

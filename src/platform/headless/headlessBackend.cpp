@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backend.h"
 #include "platform/keyScript.h"
 #include "platform/pngShot.h"
 
@@ -39,7 +38,7 @@ uint64_t nextRefreshBoundary(uint64_t now)
     return (frame * 1000 + 59) / 60;
 }
 
-bool headlessInit(const PlatformOptions& options, std::string& error)
+bool headlessInit(const PlatformOptions& options, std::string& error, int&)
 {
     clockMs = 0;
     player = ScriptPlayer();
@@ -87,3 +86,35 @@ ScriptEnd headlessPollKeys(uint8_t keys[256])
     if (cmd && cmd->op == ScriptOp::QUIT) return ScriptEnd::QUIT_COMMAND;
     return player.ended ? ScriptEnd::RAN_OUT : ScriptEnd::NO;
 }
+
+namespace {
+
+bool noEvents() { return false; }
+void nothingToShow(int, int) {}
+void restNever(uint32_t) {}
+
+} // namespace
+
+const Backend HEADLESS_BACKEND = {
+    .name = "headless",
+    .scripted = true,
+    .init = headlessInit,
+    .shutdown = headlessShutdown,
+    .pumpEvents = noEvents,
+    .visibleChanged = nothingToShow,
+    .refresh = headlessWaitRefresh,
+    .ticks = headlessTicks,
+    .now = headlessNow,
+    .idleUntil = restNever,
+    .pollKeys = headlessPollKeys,
+    .messageBox = printMessageBox,
+    .audioOpen = headlessAudioOpen,
+    .allocatePcmSlots = headlessAllocatePcmSlots,
+    .loadPcm = headlessLoadPcm,
+    .playPcm = headlessPlayPcm,
+    .stopAllPcm = headlessStopAllPcm,
+    .releaseAudio = headlessReleaseAudio,
+    .musicOpen = headlessMusicOpen,
+    .playMidi = headlessPlayMidi,
+    .stopMidi = headlessStopMidi,
+};

@@ -20,9 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audioBackends.h"
-#include "platform/backend.h"
-#include "platform/regularFile.h"
+#include "platform/platform.h"
 #include "platform/sdl/sdlBackend.h"
 
 // The OpenMP runtime FluidSynth loads its SoundFonts with; weak, so nothing

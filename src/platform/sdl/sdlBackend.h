@@ -1,12 +1,14 @@
-// sdlBackend.h -- the real window, its refresh pacing and its keyboard.
+// sdlBackend.h -- the real window, its refresh pacing, its keyboard and its sound.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 // Opens the window; on failure sets `failure` to 1..4 (see platformDisplayFailure).
 bool sdlInit(const PlatformOptions& options, std::string& error, int& failure);
@@ -67,3 +69,26 @@ extern const int ICON_SIZE;
 extern const uint8_t ICON_RGBA[];
 // PC set-1 code for an SDL scancode (extended keys at 128 + code), -1 for none.
 int sdlKeyCode(int scancode);
+
+// SDL2_mixer: effect slots on mixer channels, MIDI through FluidSynth.
+bool sdlAudioOpen(std::string& error);
+void sdlAllocatePcmSlots(int count);
+bool sdlLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, size_t size,
+                std::string& error);
+bool sdlPlayPcm(int slot);
+void sdlStopAllPcm();
+void sdlReleaseAudio();
+bool sdlMusicOpen(std::string& error);
+bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error);
+void sdlStopMidi();
+// The samples in the device's format (SDL's conversion), exactly as long as
+// the converted sound; false for an effect too long to keep.
+bool sdlConvertEffect(const PcmFormat& format, const uint8_t* data, size_t size, int deviceRate,
+                      uint16_t deviceFormat, int deviceChannels, std::vector<uint8_t>& out,
+                      std::string& error);
+// The memory the effect slots hold, for the tests of the conversion.
+size_t sdlPcmBytesKept();
+// Waits until the sound device has been opened (it opens in the background).
+void sdlAudioSettle();
+// The SoundFont the music would use, by the search order; "" when none exists.
+std::string sdlFindSoundFont();

@@ -1,5 +1,5 @@
 // text.cpp -- cp949 <-> UTF-8 through the C library's iconv.
-#include "shell/text.h"
+#include "core/text.h"
 
 #include <iconv.h>
 

@@ -1,5 +1,5 @@
 // hostCalls.cpp -- the table of platform calls, filled with the platform's functions.
-#include "shell/hostCalls.h"
+#include "core/hostCalls.h"
 
 namespace {
 

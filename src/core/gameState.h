@@ -148,7 +148,13 @@ constexpr int GAME_STATE_HEADER_SIZE = 43;
 constexpr int MONEY_MAX = 30000;
 constexpr int EVENT_FLAG_COUNT = 33;
 
+constexpr int MAP_COUNT = 27;       // maps 0..26
+constexpr int VIEW_ORIGIN_MAX = 50; // the view's origin stays within 0..50 on each axis
+
 extern GameState gameState;
+
+// A place the hero can stand: a map that exists and a view origin on it.
+bool isPlace(int map, int x, int y);
 
 // Adds to money or experience with the cap every gain obeys.
 int16_t cappedAdd(int16_t value, int gain);

@@ -1,5 +1,5 @@
 // files.cpp -- the data and save directories, whole-file reads and safe writes.
-#include "shell/files.h"
+#include "core/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/regularFile.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 // gameState.cpp -- the global game record.
-#include "shell/gameState.h"
+#include "core/gameState.h"
 
 GameState gameState;
+
+bool isPlace(int map, int x, int y)
+{
+    return map >= 0 && map < MAP_COUNT && x >= 0 && x <= VIEW_ORIGIN_MAX && y >= 0 &&
+           y <= VIEW_ORIGIN_MAX;
+}
 
 int16_t cappedAdd(int16_t value, int gain)
 {

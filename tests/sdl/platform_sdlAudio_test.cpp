@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audioBackends.h"
+#include "platform/sdl/sdlBackend.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // dataCheck.cpp -- every game file present, readable and of a size the game can use.
-#include "shell/dataCheck.h"
+#include "core/dataCheck.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <vector>
 
-#include "shell/files.h"
-#include "shell/gameState.h"
+#include "core/files.h"
+#include "core/gameState.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audioBackends.h"
+#include "platform/sdl/sdlBackend.h"
 #include "platform/platform.h"
-#include "shell/files.h"
+#include "core/files.h"
 #include "sound/sound.h"
 #include "soundFixtures.h"
 

@@ -1,5 +1,5 @@
 // settings.cpp -- the player's settings file and the directories for saves and pictures.
-#include "shell/settings.h"
+#include "core/settings.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "shell/files.h"
+#include "core/files.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // saveFiles.cpp -- writing and reading the 4207-byte state files.
-#include "shell/saveFiles.h"
+#include "core/saveFiles.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "shell/files.h"
-#include "shell/gameState.h"
-#include "world/world.h"
+#include "core/files.h"
+#include "core/gameState.h"
 
 namespace {
 

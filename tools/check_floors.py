@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""check_floors.py -- the include lines of src/ run down the floors.
+
+The floors, from the bottom: platform, core, the devices (display, input,
+sound), widgets, the game folders (world, party, towns, battle, sequences),
+shell, main.cpp. A file may include its own folder and any floor below its
+own; the game folders may also include one another, since the rules make
+some of their calls mutual (talk starts a battle, a battle redraws the field).
+Beside the floors:
+  - src/platform/ includes nothing of the game;
+  - the game sees the platform only through platform/platform.h, never a
+    backend's header;
+  - SDL headers appear only in the SDL backend, src/platform/sdl/;
+  - the platform's common part and each backend reach one another only
+    through platform/backend.h (and the common headers), never another
+    backend's files.
+Every include that breaks a rule is named by file and line; the exit code is
+1 when there is one. Usage: check_floors.py [SRC_DIR]
+"""
+
+import os
+import re
+import sys
+
+FLOORS = [
+    ("platform", ["platform"]),
+    ("core", ["core"]),
+    ("devices", ["display", "input", "sound"]),
+    ("widgets", ["widgets"]),
+    ("game", ["world", "party", "towns", "battle", "sequences"]),
+    ("shell", ["shell"]),
+    ("main", ["main.cpp"]),
+]
+# Floors whose folders may include one another.
+SIDEWAYS = {"game"}
+# The one platform header the game includes.
+PLATFORM_DOOR = "platform/platform.h"
+BACKENDS = ["sdl", "headless", "web"]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+FLOOR_OF = {folder: n for n, (_, folders) in enumerate(FLOORS) for folder in folders}
+
+
+def unit_of(path):
+    """The folder (or main.cpp) a path under src/ belongs to."""
+    return path.split("/", 1)[0]
+
+
+def backend_of(path):
+    """'sdl', 'headless', 'web' for a backend's file, None for the rest."""
+    parts = path.split("/")
+    if len(parts) > 2 and parts[0] == "platform" and parts[1] in BACKENDS:
+        return parts[1]
+    return None
+
+
+def problem(source, target, quoted):
+    """What is wrong with `source` including `target`, or None."""
+    here, there = unit_of(source), unit_of(target)
+    if not quoted:
+        if os.path.basename(target).startswith("SDL") and backend_of(source) != "sdl":
+            return "an SDL header outside src/platform/sdl/"
+        return None
+    if here == "platform":
+        if there != "platform":
+            return "the platform includes the game"
+        if backend_of(target) and backend_of(target) != backend_of(source):
+            owner = backend_of(source) or "the common part"
+            return "%s includes the %s backend's own header" % (owner, backend_of(target))
+        return None
+    if there == "platform":
+        if target != PLATFORM_DOOR:
+            return "the game sees the platform only through " + PLATFORM_DOOR
+        return None
+    if here not in FLOOR_OF or there not in FLOOR_OF:
+        return "a folder on no floor (%s)" % (here if here not in FLOOR_OF else there)
+    mine, theirs = FLOOR_OF[here], FLOOR_OF[there]
+    if here == there or theirs < mine:
+        return None
+    if theirs == mine and FLOORS[mine][0] in SIDEWAYS:
+        return None
+    if theirs == mine:
+        return "sideways on the %s floor (%s includes %s)" % (FLOORS[mine][0], here, there)
+    return "up a floor (%s on the %s floor includes %s on the %s floor)" % (
+        here, FLOORS[mine][0], there, FLOORS[theirs][0])
+
+
+def includes(src):
+    """(file, line number, target, quoted) for every include under src."""
+    for root, dirs, files in os.walk(src):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, text in enumerate(f, 1):
+                    m = INCLUDE.match(text)
+                    if m:
+                        yield rel, number, m.group(2), m.group(1) == '"'
+
+
+def folder_cycles(edges):
+    """Strongly connected groups of more than one folder in the include graph."""
+    index, low, stack, on, groups = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on.add(v)
+        for w in sorted(edges.get(v, ())):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for v in sorted(edges):
+        if v not in index:
+            visit(v)
+    return groups
+
+
+def main():
+    src = sys.argv[1] if len(sys.argv) > 1 else "src"
+    failures, edges, count, files = [], {}, 0, set()
+    for source, number, target, quoted in includes(src):
+        count += 1
+        files.add(source)
+        why = problem(source, target, quoted)
+        if why:
+            failures.append("%s/%s:%d: #include %s: %s" % (src, source, number, target, why))
+        if quoted and unit_of(source) != unit_of(target):
+            edges.setdefault(unit_of(source), set()).add(unit_of(target))
+    game = set(dict(FLOORS)["game"])
+    for group in folder_cycles(edges):
+        if not set(group) <= game:
+            failures.append("%s: include cycle among the folders %s" % (src, " ".join(group)))
+    for line in failures:
+        print(line)
+    if failures:
+        print("floors: %d problem(s) in %d includes of %d files" % (len(failures), count, len(files)))
+        return 1
+    print("floors: %d includes of %d files run down the floors" % (count, len(files)))
+    for name, folders in reversed(FLOORS):
+        print("  %-8s %s" % (name, " ".join(folders)))
+    cycles = [g for g in folder_cycles(edges)]
+    print("folder include cycles: %s" % ("; ".join(" ".join(g) for g in cycles) or "none")
+          + " (allowed only among the game folders)")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
