@@ -53,6 +53,9 @@ struct Backend {
     // Fills keys[code] (PC set-1 codes, 0x80 = down) for this poll and says
     // whether the script ended the run.
     ScriptEnd (*pollKeys)(uint8_t keys[256]);
+    // Drops the keys pressed and let go since the last poll (keys still held
+    // stay down). Not called during a replay.
+    void (*forgetKeyTaps)();
 
     // A modal box with one OK button (both texts UTF-8).
     void (*messageBox)(const std::string& captionUtf8, const std::string& textUtf8);

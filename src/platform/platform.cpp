@@ -301,7 +301,7 @@ void platformPollKeyboard(uint8_t keys[256])
 
 void platformForgetKeyTaps()
 {
-    if (initialised && !headless && !replaying) sdlForgetKeyTaps();
+    if (initialised && !replaying) backend->forgetKeyTaps();
 }
 
 // ----------------------------------------------------------------- messages

@@ -3,7 +3,7 @@
 
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "shell/gameState.h"
+#include "core/gameState.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
 

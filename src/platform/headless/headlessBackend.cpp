@@ -92,6 +92,8 @@ namespace {
 bool noEvents() { return false; }
 void nothingToShow(int, int) {}
 void restNever(uint32_t) {}
+// A script's tap is down for one poll and up for the next: none is ever missed.
+void noTapsToForget() {}
 
 } // namespace
 
@@ -107,6 +109,7 @@ const Backend HEADLESS_BACKEND = {
     .now = headlessNow,
     .idleUntil = restNever,
     .pollKeys = headlessPollKeys,
+    .forgetKeyTaps = noTapsToForget,
     .messageBox = printMessageBox,
     .audioOpen = headlessAudioOpen,
     .allocatePcmSlots = headlessAllocatePcmSlots,

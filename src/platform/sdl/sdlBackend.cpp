@@ -24,6 +24,7 @@ const Backend SDL_BACKEND = {
     .now = sdlNow,
     .idleUntil = sdlIdleUntil,
     .pollKeys = pollWindowKeys,
+    .forgetKeyTaps = sdlForgetKeyTaps,
     .messageBox = sdlMessageBox,
     .audioOpen = sdlAudioOpen,
     .allocatePcmSlots = sdlAllocatePcmSlots,
