@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/audioBackends.h"
 #include "platform/backend.h"
 #include "platform/screenConvert.h"
 #include "platform/sdl/sdlBackend.h"
