@@ -213,19 +213,18 @@ int checkData(const std::string& dir)
 int restoreSlot(int slot)
 {
     std::string path = saveSlotPath(slot), backup = path + ".bak";
-    std::vector<uint8_t> older, current;
-    if (!readWholeFile(backup, older) || !isValidStateImage(older.data(), older.size())) {
+    switch (restoreBackup(slot)) {
+    case RestoreResult::DONE:
+        std::printf("%s restored from %s\n", path.c_str(), backup.c_str());
+        return 0;
+    case RestoreResult::NO_BACKUP:
         std::fprintf(stderr, "ravmel: %s is missing or not a valid save\n", backup.c_str());
         return 1;
+    case RestoreResult::FAILED: break;
     }
-    bool hadCurrent = readWholeFile(path, current);
-    if (!writeFileAtomically(path, older.data(), older.size()) ||
-        (hadCurrent && !writeFileAtomically(backup, current.data(), current.size()))) {
-        std::fprintf(stderr, "ravmel: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    std::printf("%s restored from %s\n", path.c_str(), backup.c_str());
-    return 0;
+    std::fprintf(stderr, "ravmel: cannot restore %s: %s and %s are as they were\n", path.c_str(),
+                 path.c_str(), backup.c_str());
+    return 1;
 }
 
 // Where the game begins: a saved slot, or the state a replay carries.
@@ -235,7 +234,7 @@ std::string chooseStart(CommandLine& line)
     if (line.continueSlot >= 0) {
         std::vector<uint8_t> bytes;
         std::string path = saveSlotPath(line.continueSlot);
-        if (!readWholeFile(path, bytes) || !setStartingState(bytes.data(), bytes.size()))
+        if (!readStateImage(path, bytes) || !setStartingState(bytes.data(), bytes.size()))
             return "slot " + std::to_string(line.continueSlot) + " (" + path +
                    ") holds no valid save";
         o.recordStart = bytes;
@@ -277,6 +276,8 @@ int main(int argc, char** argv)
     setDataDirectory(dataDir);
     std::string saves = chooseSaveDirectory(dataDir);
     if (!saves.empty()) setSaveDirectory(saves);
+    for (const std::string& done : finishInterruptedRestores())
+        std::fprintf(stderr, "ravmel: %s\n", done.c_str());
     if (line.restoreSlot >= 0) return restoreSlot(line.restoreSlot);
     applySettingsFile(line);
     line.options.screenshotDir = picturesDirectory(saveDirectory());

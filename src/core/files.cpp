@@ -60,21 +60,36 @@ void tellNotRegular(const std::string& path, const std::string& why)
 
 WriteStep faultStep = WriteStep::NONE;
 int faultError = 0;
+bool crashing = false; // a test's crash: nothing after the faulted step runs
 
 // True (with errno set) when a test asked this step to fail; the fault is
-// then used up.
+// then used up. An error of 0 is a crash at that step: from then on every
+// step fails and nothing is cleaned up, as when the process is killed.
 bool faulted(WriteStep step)
 {
+    if (crashing) return true;
     if (faultStep != step) return false;
     faultStep = WriteStep::NONE;
-    errno = faultError;
+    crashing = faultError == 0;
+    errno = crashing ? EIO : faultError;
     return true;
+}
+
+// Undoing after a failure; after a crash nothing runs any more.
+void tidy(const std::string& path)
+{
+    if (!crashing) ::unlink(path.c_str());
+}
+
+bool renamed(WriteStep step, const std::string& from, const std::string& to)
+{
+    return !faulted(step) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size)
 {
     if (faulted(WriteStep::WRITE)) return false;
-    if (faultStep == WriteStep::SHORT_WRITE) {
+    if (faultStep == WriteStep::SHORT_WRITE && !crashing) {
         size_t half = size / 2;
         bool wrote = half == 0 || ::write(fd, data, half) == ssize_t(half);
         (void)wrote;
@@ -103,7 +118,7 @@ bool writeTemporary(const std::string& temp, const uint8_t* data, size_t size)
 {
     // A stale temporary file from an interrupted save is never read: it is
     // removed, so one left read-only or half-written cannot get in the way.
-    ::unlink(temp.c_str());
+    if (!crashing) ::unlink(temp.c_str());
     int fd = faulted(WriteStep::OPEN) ? -1
                                       : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
@@ -111,22 +126,29 @@ bool writeTemporary(const std::string& temp, const uint8_t* data, size_t size)
     ok = ok && !faulted(WriteStep::FSYNC) && ::fsync(fd) == 0;
     bool closed = ::close(fd) == 0 && !faulted(WriteStep::CLOSE);
     if (ok && closed) return true;
-    ::unlink(temp.c_str());
+    tidy(temp);
     return false;
 }
 
-// The current file kept under `backup` as a second name for it (a copy
-// where the file system has no links). A failure leaves the old backup.
-void keepBackup(const std::string& path, const std::string& backup)
+// The current file held under a second name `held` (a copy where the file
+// system has no links) until the new file is in place. False when there is
+// no current file or it cannot be held; the old backup is then kept.
+bool holdCurrent(const std::string& path, const std::string& held)
 {
-    if (!exists(path)) return;
-    std::string temp = backup + ".tmp";
-    ::unlink(temp.c_str());
-    if (::link(path.c_str(), temp.c_str()) != 0) {
-        std::vector<uint8_t> old;
-        if (!readWholeFile(path, old) || !writeTemporary(temp, old.data(), old.size())) return;
-    }
-    if (::rename(temp.c_str(), backup.c_str()) != 0) ::unlink(temp.c_str());
+    if (!crashing) ::unlink(held.c_str());
+    if (!exists(path) || faulted(WriteStep::BACKUP_LINK)) return false;
+    if (::link(path.c_str(), held.c_str()) == 0) return true;
+    std::vector<uint8_t> old;
+    return readWholeFile(path, old) && writeTemporary(held, old.data(), old.size());
+}
+
+void syncDirectoryOf(const std::string& path)
+{
+    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    bool synced = !faulted(WriteStep::DIRECTORY_SYNC) && ::fsync(dfd) == 0;
+    (void)synced;
+    ::close(dfd);
 }
 
 } // namespace
@@ -197,25 +219,67 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
 {
     std::string temp = path + ".tmp";
     if (!writeTemporary(temp, static_cast<const uint8_t*>(data), size)) return false;
-    if (!backupPath.empty()) keepBackup(path, backupPath);
-    if (faulted(WriteStep::RENAME) || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    // The old file becomes the backup only once the new one is in place, so
+    // a save that fails before that leaves the file and its old backup.
+    std::string held = backupPath.empty() ? "" : backupPath + ".tmp";
+    bool holding = !held.empty() && holdCurrent(path, held);
+    if (!renamed(WriteStep::RENAME, temp, path)) {
+        tidy(temp);
+        if (holding) tidy(held);
         return false;
     }
-    // The rename is made durable too. Past this point the new file is in
-    // place and reads back, so a failed directory sync is not reported as a
-    // lost save (that would be the false message).
-    int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        bool synced = !faulted(WriteStep::DIRECTORY_SYNC) && ::fsync(dfd) == 0;
-        (void)synced;
-        ::close(dfd);
+    if (holding && !renamed(WriteStep::BACKUP_RENAME, held, backupPath)) tidy(held);
+    // Past the rename the new file is in place and reads back, so a failed
+    // directory sync is not reported as a lost save (that would be the
+    // false message).
+    syncDirectoryOf(path);
+    return !crashing;
+}
+
+bool swapFiles(const std::string& a, const std::string& b)
+{
+    std::string aside = a + ".swap";
+    if (exists(aside)) return false; // an earlier swap is not finished
+    if (!renamed(WriteStep::SWAP_ASIDE, a, aside)) return false;
+    if (!renamed(WriteStep::SWAP_IN, b, a)) {
+        if (!crashing) ::rename(aside.c_str(), a.c_str());
+        return false;
     }
-    return true;
+    if (!renamed(WriteStep::SWAP_OUT, aside, b)) {
+        if (!crashing && ::rename(a.c_str(), b.c_str()) == 0) ::rename(aside.c_str(), a.c_str());
+        return false;
+    }
+    syncDirectoryOf(a);
+    return !crashing;
+}
+
+std::string finishInterruptedSwap(const std::string& a, const std::string& b)
+{
+    std::string aside = a + ".swap";
+    if (!exists(aside)) return "";
+    bool haveA = exists(a), haveB = exists(b);
+    bool done;
+    std::string what;
+    if (haveA && haveB) {
+        return aside + " is left from an earlier swap of " + a + " and " + b + "; it is kept";
+    } else if (haveB) { // stopped after the first rename: the other two follow
+        done = ::rename(b.c_str(), a.c_str()) == 0 && ::rename(aside.c_str(), b.c_str()) == 0;
+        what = "completed";
+    } else if (haveA) { // stopped after the second
+        done = ::rename(aside.c_str(), b.c_str()) == 0;
+        what = "completed";
+    } else { // no second version to swap with: put the one back
+        done = ::rename(aside.c_str(), a.c_str()) == 0;
+        what = "undone";
+    }
+    syncDirectoryOf(a);
+    if (!done) return "an interrupted swap of " + a + " and " + b + " could not be finished";
+    return "an interrupted swap of " + a + " and " + b + " was " + what;
 }
 
 void injectWriteFault(WriteStep step, int error)
 {
     faultStep = step;
     faultError = error;
+    crashing = false;
 }

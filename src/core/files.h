@@ -31,12 +31,37 @@ bool readFileRange(const std::string& path, long offset, void* out, size_t size)
 // Writes through a temporary file ("<path>.tmp", a stale one from a crash is
 // replaced) that is synced, closed and renamed over the target, then syncs
 // the directory; a failed write never destroys the old file. With a
-// `backupPath`, the old file (if any) is kept there first. False when any
-// step up to the rename failed; the old file and backup are then as they were.
+// `backupPath`, the old file (if any) becomes the backup once the new file
+// is in place. False when any step up to that rename failed; the old file
+// and its backup are then as they were.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          const std::string& backupPath = "");
+// Exchanges the contents of two existing files by three renames through
+// "<a>.swap", so that at every instant both versions exist under some name.
+// False when a step failed; the files are then put back as they were where
+// the renames allow, else finishInterruptedSwap sets them right.
+bool swapFiles(const std::string& a, const std::string& b);
+// After a crash inside swapFiles: completes the swap (or undoes it when only
+// one version is left). "" when there was nothing to do, else what was done.
+std::string finishInterruptedSwap(const std::string& a, const std::string& b);
 
-// Tests only: the next write through writeFileAtomically fails at `step`
-// with errno `error`; SHORT_WRITE writes half the data, then fails.
-enum class WriteStep { NONE, OPEN, WRITE, SHORT_WRITE, FSYNC, CLOSE, RENAME, DIRECTORY_SYNC };
+// Tests only: the next write or swap fails at `step` with errno `error`;
+// SHORT_WRITE writes half the data, then fails. An error of 0 stops there
+// as a crash would: no later step and no tidying up runs (until the next
+// injectWriteFault).
+enum class WriteStep {
+    NONE,
+    OPEN,
+    WRITE,
+    SHORT_WRITE,
+    FSYNC,
+    CLOSE,
+    BACKUP_LINK,    // the current file held under the backup's temporary name
+    RENAME,         // the new file in place
+    BACKUP_RENAME,  // the held file becomes the backup
+    DIRECTORY_SYNC,
+    SWAP_ASIDE,     // swapFiles: a to "<a>.swap"
+    SWAP_IN,        // b to a
+    SWAP_OUT,       // "<a>.swap" to b
+};
 void injectWriteFault(WriteStep step, int error);

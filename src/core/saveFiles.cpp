@@ -1,6 +1,8 @@
 // saveFiles.cpp -- writing and reading the 4207-byte state files.
 #include "core/saveFiles.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -16,18 +18,6 @@ bool within(int value, int low, int high)
     return value >= low && value <= high;
 }
 
-// A party member's name must end inside its field, or every text that shows
-// it would run on into the next field.
-bool partyNamesEnd(const uint8_t* bytes, int partySize)
-{
-    for (int h = 0; h < partySize; ++h) {
-        const uint8_t* name = bytes + offsetof(GameState, heroes) + h * sizeof(HeroRecord) +
-                              offsetof(HeroRecord, name);
-        if (!std::memchr(name, 0, sizeof HeroRecord::name)) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool isValidStateImage(const uint8_t* bytes, size_t size)
@@ -38,7 +28,7 @@ bool isValidStateImage(const uint8_t* bytes, size_t size)
     return within(header.partySize, 1, 4) &&
            isPlace(header.mapNumber, header.posX, header.posY) && within(header.facing, 0, 7) &&
            isPlace(header.returnMap, header.returnX, header.returnY) &&
-           within(header.money, 0, MONEY_MAX) && partyNamesEnd(bytes, header.partySize);
+           within(header.money, 0, MONEY_MAX);
 }
 
 // The slot's previous version is kept beside it as "<slot>.bak".
@@ -47,10 +37,16 @@ bool writeGameState(const std::string& path)
     return writeFileAtomically(path, &gameState, GAME_STATE_SIZE, path + ".bak");
 }
 
+bool readStateImage(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    // The layout is read in order: bytes past the 4207th are not the game's.
+    return readWholeFile(path, bytes, GAME_STATE_SIZE) && bytes.size() == GAME_STATE_SIZE;
+}
+
 bool readGameState(const std::string& path, bool checkHeader)
 {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes) || bytes.size() != GAME_STATE_SIZE) return false;
+    if (!readStateImage(path, bytes)) return false;
     if (checkHeader && !isValidStateImage(bytes.data(), bytes.size())) return false;
     std::memcpy(&gameState, bytes.data(), GAME_STATE_SIZE);
     return true;
@@ -68,6 +64,31 @@ void applyNewGameHeader()
     gameState.returnY = 30;
     gameState.money = 100;
     gameState.partySize = 1;
+}
+
+RestoreResult restoreBackup(int slot)
+{
+    std::string path = saveSlotPath(slot), backup = path + ".bak";
+    finishInterruptedSwap(path, backup);
+    std::vector<uint8_t> older;
+    if (!readStateImage(backup, older) || !isValidStateImage(older.data(), older.size()))
+        return RestoreResult::NO_BACKUP;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) // no slot to swap with: the backup is copied in
+        return writeFileAtomically(path, older.data(), older.size()) ? RestoreResult::DONE
+                                                                      : RestoreResult::FAILED;
+    return swapFiles(path, backup) ? RestoreResult::DONE : RestoreResult::FAILED;
+}
+
+std::vector<std::string> finishInterruptedRestores()
+{
+    std::vector<std::string> done;
+    for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
+        std::string path = saveSlotPath(slot);
+        std::string what = finishInterruptedSwap(path, path + ".bak");
+        if (!what.empty()) done.push_back(what);
+    }
+    return done;
 }
 
 std::string saveSlotPath(int slot)

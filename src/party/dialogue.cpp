@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "core/text.h"
 #include "world/world.h"
 
 DialogueTap dialogueTap;
@@ -27,6 +28,16 @@ void sayLine(MessageId id)
 void sayNote(MessageId id)
 {
     if (!tapped(std::string("note ") + id)) showMessage(id);
+}
+
+void sayEngineText(const std::vector<std::string>& utf8Lines)
+{
+    std::string joined;
+    for (const std::string& line : utf8Lines) joined += (joined.empty() ? "" : " / ") + line;
+    if (tapped("told " + joined)) return;
+    std::vector<std::string> lines;
+    for (const std::string& line : utf8Lines) lines.push_back(toCp949(line));
+    showLinesThenWait(lines);
 }
 
 void writeMenuRow(int row, const std::string& text)

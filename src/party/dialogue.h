@@ -34,6 +34,9 @@ bool tapped(const std::string& event);
 
 void sayLine(MessageId id);  // showMessageThenWait
 void sayNote(MessageId id);  // showMessage
+// The engine's own lines (UTF-8 in the source), shown and waited on as
+// sayLine does; the tap logs "told <line> / <line>".
+void sayEngineText(const std::vector<std::string>& utf8Lines);
 // selectFromMenu over rows already written into MenuTextBuffer, colours 15 and 4.
 int chooseRow(int x, int y, int rows);
 // Writes a row of MenuTextBuffer (cut to 49 bytes).

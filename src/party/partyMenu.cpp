@@ -113,7 +113,9 @@ void saveToSlot()
     if (slot < 0) return;
     // The writer keeps the old file when it fails; the player must not
     // walk on believing the game was kept.
-    if (!writeGameState(saveSlotPath(slot))) sayLine("118");
+    if (!writeGameState(saveSlotPath(slot)))
+        sayEngineText({"저장하기 실패: 데이타 " + std::to_string(slot + 1),
+                       "게임이 저장되지 않았습니다"});
 }
 
 bool loadGameMenu()
@@ -122,7 +124,11 @@ bool loadGameMenu()
     if (slot < 0) return false;
     // The reader refuses a missing, short or damaged file and leaves the
     // state untouched; the game then goes on exactly as it was.
-    if (!readGameState(saveSlotPath(slot))) return false;
+    if (!readGameState(saveSlotPath(slot))) {
+        sayEngineText({"불러오기 실패: 데이타 " + std::to_string(slot + 1),
+                       "저장된 게임이 없거나 화일이 망가졌습니다"});
+        return false;
+    }
     reloadMap();
     return true;
 }

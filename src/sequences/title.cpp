@@ -7,6 +7,7 @@
 #include "core/quit.h"
 #include "sequences/sequences.h"
 #include "core/text.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
@@ -42,11 +43,22 @@ bool chooseNewGame()
     return false;
 }
 
+// The starting party comes from "install.dta". Without the whole file there
+// is none (a nameless hero of 0 HP is no start): the player is told in a
+// message box, "error.txt" keeps the reason, and the title menu comes back.
+bool readStartingParty()
+{
+    std::string path = dataFile("install.dta");
+    if (readGameState(path, false)) return true;
+    const char* text = "install.dta 화일이 없거나 짧아서 새 게임을 시작할수 없습니다";
+    std::string log = std::string(T(text)) + "\n" + path + "\n";
+    writeFileAtomically(saveFile("error.txt"), log.data(), log.size());
+    platformMessageBox("ravmel", text);
+    return false;
+}
+
 void startNewGame()
 {
-    // A missing "install.dta" leaves the state as it is; the header below
-    // still makes a playable start.
-    readGameState(dataFile("install.dta"), false);
     applyNewGameHeader();
     loadMap();
     fadeOut();
@@ -81,7 +93,16 @@ void runTitleSequence()
     fadeIn();
     delay(1000);
 
-    if (chooseNewGame() && !gameQuitting()) startNewGame();
+    for (;;) {
+        bool newGame = chooseNewGame();
+        if (gameQuitting()) return;
+        if (!newGame) break;
+        if (readStartingParty()) {
+            startNewGame();
+            break;
+        }
+        showPicture("open2.dta");
+    }
     if (gameQuitting()) return;
 
     fadeOut();

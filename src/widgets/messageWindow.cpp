@@ -44,12 +44,12 @@ void pageWait()
 
 } // namespace
 
-void showMessage(MessageId id)
+void showLines(const std::vector<std::string>& lines)
 {
     if (gameQuitting()) return;
     clearWindow();
     int row = 0;
-    for (const std::string& line : dialogueEntry(id)) {
+    for (const std::string& line : lines) {
         drawText(VISIBLE, TEXT_X, TEXT_Y + LINE_HEIGHT * row, line.c_str(), TEXT_COLOUR);
         if (++row < PAGE_LINES) continue;
         pageWait();
@@ -59,11 +59,21 @@ void showMessage(MessageId id)
     }
 }
 
-void showMessageThenWait(MessageId id)
+void showLinesThenWait(const std::vector<std::string>& lines)
 {
-    showMessage(id);
+    showLines(lines);
     if (gameQuitting()) return;
     pageWait();
     if (gameQuitting()) return;
     clearWindow();
+}
+
+void showMessage(MessageId id)
+{
+    showLines(dialogueEntry(id));
+}
+
+void showMessageThenWait(MessageId id)
+{
+    showLinesThenWait(dialogueEntry(id));
 }

@@ -13,6 +13,9 @@ extern char MenuTextBuffer[MENU_ROWS][MENU_ROW_BYTES];
 
 void showMessage(MessageId id);
 void showMessageThenWait(MessageId id);
+// The same window for the engine's own texts (cp949 lines, not "say.txt").
+void showLines(const std::vector<std::string>& lines);
+void showLinesThenWait(const std::vector<std::string>& lines);
 // Returns the chosen row 0..count-1, or -1 for Esc (and after a quit).
 int selectFromMenu(int x, int y, int count, int normalColour, int highlightColour);
 void showDemoText(const char* key);

@@ -35,8 +35,7 @@ status=0
 
 # --restore swaps a slot with its backup, so a second one undoes the first.
 cp "$out/recorded.bin" "$pack/save.001"
-cp "$out/replayed.bin" "$pack/save.001.bak"
-printf 'X' >> "$pack/save.001.bak" # not a valid save
+head -c 4206 "$out/replayed.bin" > "$pack/save.001.bak" # one byte short: not a save
 status=0
 "$bin" --data "$pack" --restore 1 2> "$out/err.txt" || status=$?
 [ "$status" -eq 1 ] || fail "a broken backup was restored"

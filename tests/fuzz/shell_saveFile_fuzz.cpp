@@ -1,4 +1,5 @@
-// Any save slot: refused without touching the game, or loaded byte for byte.
+// Any save slot: refused without touching the game, or its first 4207 bytes
+// loaded byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = (dir / "save.000").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    bool valid = isValidStateImage(data, size);
+    bool valid = size >= GAME_STATE_SIZE && isValidStateImage(data, GAME_STATE_SIZE);
     std::memset(&gameState, 0x5A, sizeof gameState);
     bool loaded = readGameState(path, true);
     if (loaded != valid) __builtin_trap();

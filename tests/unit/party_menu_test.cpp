@@ -115,14 +115,27 @@ TEST_F(PartyMenu, ALoadThatCannotBeDoneLeavesTheGameAsItWas)
         std::ofstream shortFile(saveSlotPath(2), std::ios::binary);
         shortFile << "too short";
     }
-    for (int slot : {0, 2, -1}) {
+    {
+        GameState refused = gameState;
+        refused.partySize = 0;
+        std::ofstream(saveSlotPath(3), std::ios::binary)
+            .write(reinterpret_cast<const char*>(&refused), sizeof refused);
+    }
+    // A missing, a short and a refused slot are told; Esc is not.
+    for (int slot : {0, 2, 3, -1}) {
         SCOPED_TRACE("slot " + std::to_string(slot));
         GameState before = gameState;
         dialogueTap.log.clear();
         answer({slot});
         EXPECT_FALSE(loadGameMenu());
         EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
-        EXPECT_EQ(log(), (Lines{"menu 280,100,4"}));
+        if (slot < 0) {
+            EXPECT_EQ(log(), (Lines{"menu 280,100,4"}));
+            continue;
+        }
+        EXPECT_EQ(log(), (Lines{"menu 280,100,4",
+                                "told 불러오기 실패: 데이타 " + std::to_string(slot + 1) +
+                                    " / 저장된 게임이 없거나 화일이 망가졌습니다"}));
     }
 }
 
@@ -142,5 +155,7 @@ TEST_F(PartyMenu, ASaveThatCannotBeWrittenIsReported)
     setSaveDirectory((dir / "no such folder").string());
     answer({2, 0});
     openPartyMenu();
-    EXPECT_EQ(log(), (Lines{"menu 280,100,5", "menu 280,100,4", "line 118"}));
+    // The engine's own text, not a line of "say.txt" (whose 118 is about items).
+    EXPECT_EQ(log(), (Lines{"menu 280,100,5", "menu 280,100,4",
+                            "told 저장하기 실패: 데이타 1 / 게임이 저장되지 않았습니다"}));
 }

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "sequences/sequences.h"
 #include "core/gameState.h"
 #include "shell/shell.h"
+#include "core/text.h"
 #include "townsScreenWatch.h"
 
 using namespace townsTest;
@@ -146,8 +148,9 @@ TEST_F(Sequences, ContinueWithASave)
 
 TEST_F(Sequences, ContinueWithoutASaveComesBackToTheTitle)
 {
-    // Continue, an empty slot; continue, the load menu left; then a new game.
-    keys.press(KEY_SPACE).press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER);
+    // Continue, an empty slot (its message read); continue, the load menu
+    // left; then a new game.
+    keys.press(KEY_SPACE).press(KEY_DOWN).press(KEY_ENTER).press(KEY_ENTER).press(KEY_SPACE);
     keys.press(KEY_DOWN).press(KEY_ENTER).press(KEY_ESC);
     keys.press(KEY_ENTER).press(KEY_SPACE);
     runTitleSequence();
@@ -157,6 +160,38 @@ TEST_F(Sequences, ContinueWithoutASaveComesBackToTheTitle)
     for (const std::string& e : Events::log) titles += e == "present 22";
     EXPECT_EQ(titles, 3);  // the title picture again each time
 }
+
+// Without the whole "install.dta" there is no starting party: the player is
+// told (message box and "error.txt", both naming the file) and the title
+// menu comes back; no game starts with a nameless hero of 0 HP.
+class NoStartingParty : public Sequences, public testing::WithParamInterface<int> {};
+
+TEST_P(NoStartingParty, IsToldAndTheTitleMenuComesBack)
+{
+    const GameState before = gameState;
+    std::filesystem::remove(dir.file("install.dta"));
+    if (GetParam() >= 0) dir.write("install.dta", std::vector<uint8_t>(size_t(GetParam()), 0x11));
+    keys.press(KEY_SPACE).press(KEY_ENTER).press(KEY_ENTER).press(KEY_F10);
+    testing::internal::CaptureStderr();
+    runTitleSequence();
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(keys.ranOut);
+    EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
+    int titles = 0;
+    for (const std::string& e : Events::log) titles += e == "present 22";
+    EXPECT_EQ(titles, 3); // twice refused, the menu back each time
+    for (const std::string& e : Events::log) EXPECT_NE(e, "present 23"); // no opening
+    EXPECT_NE(told.find("install.dta 화일이 없거나 짧아서 새 게임을 시작할수 없습니다"),
+              std::string::npos)
+        << told;
+    std::vector<uint8_t> log = dir.read("error.txt");
+    std::string text(log.begin(), log.end());
+    EXPECT_EQ(text.rfind(toCp949("install.dta 화일이 없거나"), 0), 0u) << text;
+    EXPECT_NE(text.find(dir.file("install.dta")), std::string::npos) << text;
+}
+
+// Missing, empty, one byte short.
+INSTANTIATE_TEST_SUITE_P(Sequences, NoStartingParty, testing::Values(-1, 0, 4206));
 
 TEST_F(Sequences, RunsOnceEvenWhenCutShort)
 {

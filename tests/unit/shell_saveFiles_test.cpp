@@ -75,7 +75,7 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
         uint8_t value;
     };
     const Case cases[] = {
-        {"empty", 0, -1, 0},        {"one short", 4206, -1, 0},  {"one long", 4208, -1, 0},
+        {"empty", 0, -1, 0},        {"one short", 4206, -1, 0},
         {"no party", 4207, 42, 0},  {"party of 5", 4207, 42, 5}, {"map 27", 4207, 34, 27},
         {"map -1", 4207, 34, 0xFF}, {"posX 51", 4207, 35, 51},   {"posY -1", 4207, 36, 0xFF},
         {"facing 8", 4207, 33, 8},  {"return map 27", 4207, 37, 27}, {"return x -1", 4207, 38, 0xFF},
@@ -93,11 +93,9 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
     }
     EXPECT_FALSE(readGameState(dir.file("missing")));
 
-    // Whole-file damage, and a party member's name that runs past its field.
-    std::vector<uint8_t> noNul = good;
-    std::memset(noNul.data() + 43 + 616 + 2, 'A', 10); // the second of a party of two
+    // Whole-file damage.
     for (const std::vector<uint8_t>& bad :
-         {std::vector<uint8_t>(4207, 0x00), std::vector<uint8_t>(4207, 0xFF), noNul}) {
+         {std::vector<uint8_t>(4207, 0x00), std::vector<uint8_t>(4207, 0xFF)}) {
         dir.write("bad", bad);
         fillState(78);
         std::vector<uint8_t> before = stateBytes();
@@ -139,51 +137,167 @@ TEST(SaveFiles, AFailedWriteKeepsTheOldSlot)
     EXPECT_FALSE(writeGameState(dir.file("no/such/dir/save.002")));
 }
 
+TEST(SaveFiles, TrailingBytesAreIgnoredAndFullNamesLoad)
+{
+    ScratchDir dir;
+    fillState(5);
+    // Every name of the party fills its 10 bytes: joining from "hero.dta"
+    // and a new game from "install.dta" take such names, so saves hold them.
+    for (HeroRecord& hero : gameState.heroes) std::memset(hero.name, 'A', sizeof hero.name);
+    const std::vector<uint8_t> saved = stateBytes();
+    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+    std::vector<uint8_t> longer = saved;
+    longer.resize(4207 + 5000, 0xEE);
+    dir.write("save.001", longer);
+    dir.write("install.dta", longer);
+    for (const char* name : {"save.000", "save.001"}) {
+        fillState(9);
+        EXPECT_TRUE(readGameState(dir.file(name))) << name;
+        EXPECT_EQ(stateBytes(), saved) << name;
+    }
+    fillState(9);
+    EXPECT_TRUE(readGameState(dir.file("install.dta"), false));
+    EXPECT_EQ(stateBytes(), saved);
+}
+
+namespace {
+
+struct Fault {
+    const char* what;
+    WriteStep step;
+    int error; // 0: the process dies at that step
+    bool saved; // the new version is in the slot afterwards
+};
+
+// Every step of a save, failing and as a crash.
+const Fault SAVE_FAULTS[] = {
+    {"open, read-only directory", WriteStep::OPEN, EROFS, false},
+    {"open, no permission", WriteStep::OPEN, EACCES, false},
+    {"write, disk full", WriteStep::WRITE, ENOSPC, false},
+    {"short write, disk full", WriteStep::SHORT_WRITE, ENOSPC, false},
+    {"fsync", WriteStep::FSYNC, EIO, false},
+    {"close", WriteStep::CLOSE, EIO, false},
+    {"holding the old version", WriteStep::BACKUP_LINK, EMLINK, true},
+    {"rename", WriteStep::RENAME, EXDEV, false},
+    {"backup rename", WriteStep::BACKUP_RENAME, EIO, true},
+    {"crash at open", WriteStep::OPEN, 0, false},
+    {"crash in a short write", WriteStep::SHORT_WRITE, 0, false},
+    {"crash at fsync", WriteStep::FSYNC, 0, false},
+    {"crash at close", WriteStep::CLOSE, 0, false},
+    {"crash holding the old version", WriteStep::BACKUP_LINK, 0, false},
+    {"crash at the rename", WriteStep::RENAME, 0, false},
+    {"crash at the backup rename", WriteStep::BACKUP_RENAME, 0, true},
+    {"crash at the directory sync", WriteStep::DIRECTORY_SYNC, 0, true},
+};
+
+} // namespace
+
 TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
 {
     ScratchDir dir;
-    fillState(1);
-    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
-    fillState(2);
-    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
-    const std::vector<uint8_t> slot = dir.read("save.000"), backup = dir.read("save.000.bak");
+    for (const Fault& f : SAVE_FAULTS) {
+        SCOPED_TRACE(f.what);
+        injectWriteFault(WriteStep::NONE, 0);
+        std::filesystem::remove(dir.file("save.000"));
+        std::filesystem::remove(dir.file("save.000.bak"));
+        fillState(1);
+        ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+        fillState(2);
+        ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+        const std::vector<uint8_t> slot = dir.read("save.000"), backup = dir.read("save.000.bak");
+        fillState(3);
+        const std::vector<uint8_t> third = stateBytes();
+        injectWriteFault(f.step, f.error);
+        bool reported = writeGameState(saveSlotPath(0));
+        injectWriteFault(WriteStep::NONE, 0);
+        // A failure is reported as one unless the new version is in place.
+        if (f.error != 0) EXPECT_EQ(reported, f.saved);
+        EXPECT_EQ(dir.read("save.000"), f.saved ? third : slot);
+        // The old backup goes only when the slot it held is the backup now.
+        std::vector<uint8_t> now = dir.read("save.000.bak");
+        if (f.saved && f.step != WriteStep::BACKUP_LINK && f.step != WriteStep::BACKUP_RENAME)
+            EXPECT_EQ(now, slot);
+        else
+            EXPECT_EQ(now, backup);
+        if (f.error != 0) EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
+        // The next save goes through whatever a crash left behind.
+        fillState(4);
+        const std::vector<uint8_t> fourth = stateBytes();
+        ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+        EXPECT_EQ(dir.read("save.000"), fourth);
+        EXPECT_EQ(dir.read("save.000.bak"), f.saved ? third : slot);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.bak.tmp")));
+    }
 
-    struct Case {
+    // Once the rename is done the save is kept, whatever the directory sync says.
+    fillState(5);
+    const std::vector<uint8_t> fifth = stateBytes(), before = dir.read("save.000");
+    injectWriteFault(WriteStep::DIRECTORY_SYNC, EIO);
+    EXPECT_TRUE(writeGameState(saveSlotPath(0)));
+    EXPECT_EQ(dir.read("save.000"), fifth);
+    EXPECT_EQ(dir.read("save.000.bak"), before);
+}
+
+// --restore swaps slot and backup; whatever step fails or crashes, both
+// versions are still there, and the next start finishes a crashed swap.
+TEST(SaveFiles, ARestoreInterruptedAtAnyStepLosesNeither)
+{
+    ScratchDir dir;
+    const struct {
         const char* what;
         WriteStep step;
         int error;
+    } faults[] = {
+        {"none", WriteStep::NONE, 0},
+        {"slot aside", WriteStep::SWAP_ASIDE, EIO},
+        {"backup in", WriteStep::SWAP_IN, EIO},
+        {"slot out", WriteStep::SWAP_OUT, EIO},
+        {"directory sync", WriteStep::DIRECTORY_SYNC, EIO},
+        {"crash: slot aside", WriteStep::SWAP_ASIDE, 0},
+        {"crash: backup in", WriteStep::SWAP_IN, 0},
+        {"crash: slot out", WriteStep::SWAP_OUT, 0},
+        {"crash: directory sync", WriteStep::DIRECTORY_SYNC, 0},
     };
-    const Case cases[] = {
-        {"open, read-only directory", WriteStep::OPEN, EROFS},
-        {"open, no permission", WriteStep::OPEN, EACCES},
-        {"write, disk full", WriteStep::WRITE, ENOSPC},
-        {"short write, disk full", WriteStep::SHORT_WRITE, ENOSPC},
-        {"fsync", WriteStep::FSYNC, EIO},
-        {"close", WriteStep::CLOSE, EIO},
-        {"rename", WriteStep::RENAME, EXDEV},
-    };
-    for (const Case& c : cases) {
-        fillState(3);
-        injectWriteFault(c.step, c.error);
-        EXPECT_FALSE(writeGameState(saveSlotPath(0))) << c.what;
-        EXPECT_EQ(dir.read("save.000"), slot) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp"))) << c.what;
-        // The backup may now be the slot's present version, never anything else.
-        std::vector<uint8_t> now = dir.read("save.000.bak");
-        EXPECT_TRUE(now == backup || now == slot) << c.what;
-        fillState(9);
-        ASSERT_TRUE(readGameState(saveSlotPath(0))) << c.what;
-        EXPECT_EQ(stateBytes(), slot) << c.what;
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        injectWriteFault(WriteStep::NONE, 0);
+        for (const char* name : {"save.003", "save.003.bak", "save.003.swap"})
+            std::filesystem::remove(dir.file(name));
+        fillState(1);
+        ASSERT_TRUE(writeGameState(saveSlotPath(3)));
+        fillState(2);
+        ASSERT_TRUE(writeGameState(saveSlotPath(3)));
+        const std::vector<uint8_t> current = dir.read("save.003"), older = dir.read("save.003.bak");
+        injectWriteFault(f.step, f.error);
+        RestoreResult result = restoreBackup(3);
+        injectWriteFault(WriteStep::NONE, 0);
+        bool swapped = dir.read("save.003") == older;
+        if (f.error != 0 || f.step == WriteStep::NONE) {
+            bool done = f.step == WriteStep::NONE || f.step == WriteStep::DIRECTORY_SYNC;
+            EXPECT_EQ(result, done ? RestoreResult::DONE : RestoreResult::FAILED);
+            EXPECT_EQ(swapped, done);
+        } else {
+            finishInterruptedRestores(); // the next start
+            swapped = dir.read("save.003") == older;
+        }
+        // Either as they were or swapped, never one version twice or lost.
+        EXPECT_EQ(dir.read("save.003"), swapped ? older : current);
+        EXPECT_EQ(dir.read("save.003.bak"), swapped ? current : older);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("save.003.swap")));
     }
-    injectWriteFault(WriteStep::NONE, 0);
-
-    // Once the rename is done the save is kept, whatever the directory sync says.
-    fillState(4);
-    const std::vector<uint8_t> fourth = stateBytes();
-    injectWriteFault(WriteStep::DIRECTORY_SYNC, EIO);
-    EXPECT_TRUE(writeGameState(saveSlotPath(0)));
-    EXPECT_EQ(dir.read("save.000"), fourth);
-    EXPECT_EQ(dir.read("save.000.bak"), slot);
+    // A second restore undoes the first.
+    const std::vector<uint8_t> current = dir.read("save.003"), older = dir.read("save.003.bak");
+    ASSERT_EQ(restoreBackup(3), RestoreResult::DONE);
+    ASSERT_EQ(restoreBackup(3), RestoreResult::DONE);
+    EXPECT_EQ(dir.read("save.003"), current);
+    EXPECT_EQ(dir.read("save.003.bak"), older);
+    // No backup, or one that is no save: nothing changes.
+    std::filesystem::remove(dir.file("save.003.bak"));
+    EXPECT_EQ(restoreBackup(3), RestoreResult::NO_BACKUP);
+    dir.write("save.003.bak", std::vector<uint8_t>(4207, 0xFF));
+    EXPECT_EQ(restoreBackup(3), RestoreResult::NO_BACKUP);
+    EXPECT_EQ(dir.read("save.003"), current);
 }
 
 TEST(SaveFiles, BackupHoldsThePreviousVersionAndStaleTemporariesAreReplaced)
