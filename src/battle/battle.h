@@ -29,7 +29,7 @@ struct EnemyRecord {
     int8_t reach;     // greatest column distance of its blow
     int8_t battleCol; // written at setup
     int8_t battleRow;
-    int8_t status;  // 0 normal, 2 asleep
+    int8_t status;  // STATUS_NORMAL or STATUS_ASLEEP
     int16_t figure; // resting sprite of battleSprites; GRID_EMPTY once defeated
 };
 #pragma pack(pop)
@@ -94,7 +94,6 @@ inline int16_t saturate16(int v)
 {
     return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
-int battlePartySize(); // partySize kept to 0..4
 int heroFigure(int hero);
 int32_t& heroCell(int hero);
 int32_t& enemyCell(int slot);

@@ -38,7 +38,7 @@ int enemyHpSum(int count)
 int heroHpSum()
 {
     int sum = 0;
-    for (int h = 0; h < battlePartySize(); ++h)
+    for (int h = 0; h < partyCount(); ++h)
         sum += gameState.heroes[h].hp;
     return sum;
 }
@@ -82,7 +82,7 @@ bool setUpBattle(int enemyType, int count)
         enemies[k].battleRow = static_cast<int8_t>(ENEMY_PLACES[k][1]);
         enemyCell(k) = enemies[k].figure;
     }
-    for (int h = 0; h < battlePartySize(); ++h) {
+    for (int h = 0; h < partyCount(); ++h) {
         HeroRecord& hero = gameState.heroes[h];
         enteredFainted[h] = hero.hp <= 0;
         if (hero.hp <= 0) continue; // keeps the place of an earlier battle
@@ -135,12 +135,6 @@ BattleEnd runBattle(int8_t enemyType, int8_t count)
 }
 
 // ------------------------------------------------------------- shared helpers
-
-int battlePartySize()
-{
-    int n = gameState.partySize;
-    return n < 0 ? 0 : n > 4 ? 4 : n;
-}
 
 int heroFigure(int hero)
 {

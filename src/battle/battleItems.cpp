@@ -82,8 +82,8 @@ int itemCommand()
         done = item.kind == 21 ? "173" : "171";
         break;
     case 22:
-        if (h.status != 1) return AGAIN;
-        h.status = 0;
+        if (h.status != STATUS_POISONED) return AGAIN;
+        h.status = STATUS_NORMAL;
         done = "172";
         break;
     default: // 24, the remedy only 바우 knows how to use; it is not used up

@@ -65,7 +65,7 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         if ((t = spellTarget(hero)) < 0) return -1;
         spellFlash();
         if (randomBelow(5) != 0) return 0;
-        enemies[t].status = 2;
+        enemies[t].status = STATUS_ASLEEP;
         hurtFrame(t);
         return 1;
     case 9:
@@ -100,7 +100,7 @@ void capHp(HeroRecord& h)
 // The hero menu again and again until a hero is chosen (no Esc here).
 int supportTarget()
 {
-    if (battlePartySize() < 1) return -1;
+    if (partyCount() < 1) return -1;
     showMessage("176");
     for (;;) {
         int h = chooseHeroMenu();
@@ -122,10 +122,10 @@ void castSupportSpell(const DefenceSpellRecord& spell)
         spellFlash();
         return;
     case 2:
-        for (int i = 0; i < battlePartySize(); ++i)
+        for (int i = 0; i < partyCount(); ++i)
             if (gameState.heroes[i].hp > 0)
                 gameState.heroes[i].hp = saturate16(gameState.heroes[i].hp + spell.power);
-        for (int i = 0; i < battlePartySize(); ++i)
+        for (int i = 0; i < partyCount(); ++i)
             capHp(gameState.heroes[i]);
         spellFlash();
         return;
@@ -134,15 +134,15 @@ void castSupportSpell(const DefenceSpellRecord& spell)
         return;
     case 4:
         if ((t = supportTarget()) < 0) return;
-        if (gameState.heroes[t].status == 1) gameState.heroes[t].status = 0;
+        if (gameState.heroes[t].status == STATUS_POISONED) gameState.heroes[t].status = STATUS_NORMAL;
         spellFlash();
         return;
     case 5: {
         if ((t = supportTarget()) < 0) return;
         HeroRecord& h = gameState.heroes[t];
-        if (h.status == 3 || h.status == 2) {
+        if (h.status == STATUS_FAINTED || h.status == STATUS_ASLEEP) {
             bool wasDown = h.hp < 1;
-            h.status = 0;
+            h.status = STATUS_NORMAL;
             h.hp = saturate16(h.hpMax / 2);
             // A fainted hero lost its cell; it must be seen, struck and moved again.
             if (wasDown && h.hp > 0) placeRevivedHero(t);
@@ -208,7 +208,7 @@ int supportSpellCommand(int hero)
 
 int chooseHeroMenu()
 {
-    int party = battlePartySize();
+    int party = partyCount();
     for (int i = 0; i < party; ++i) {
         char name[sizeof gameState.heroes[i].name + 1];
         copyName(name, gameState.heroes[i].name, sizeof gameState.heroes[i].name);

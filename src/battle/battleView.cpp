@@ -52,7 +52,7 @@ void drawBattleView()
     drawSprite(frameSprites, ground, 401, 172);
     drawGrid();
     drawSprite(frameSprites, 2, 320, 480);
-    for (int h = 0; h < battlePartySize(); ++h)
+    for (int h = 0; h < partyCount(); ++h)
         drawHeroPanel(h);
     display->present();
 }

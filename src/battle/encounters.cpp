@@ -44,7 +44,7 @@ void rollEncounter()
     }
     if (gameQuitting()) return;
     // Heroes put to sleep wake once a random encounter is over.
-    for (int h = 0; h < battlePartySize(); ++h)
-        if (gameState.heroes[h].status == 2) gameState.heroes[h].status = 0;
+    for (int h = 0; h < partyCount(); ++h)
+        if (gameState.heroes[h].status == STATUS_ASLEEP) gameState.heroes[h].status = STATUS_NORMAL;
     drawFieldView();
 }

@@ -54,7 +54,7 @@ void strike(int slot, int hero, int times)
     int hp = h.hp - times * damage;
     if (hp < 1) {
         h.hp = 0;
-        h.status = 3;
+        h.status = STATUS_FAINTED;
         heroCell(hero) = GRID_EMPTY;
     } else {
         h.hp = saturate16(hp);
@@ -82,13 +82,13 @@ void runEnemyTurn(int enemyType)
 {
     for (int k = 0; k < ENEMY_SLOTS; ++k) {
         if (gameQuitting()) return;
-        if (enemies[k].hp > 0 && enemies[k].status != 2) enemyAct(enemyType, k);
+        if (enemies[k].hp > 0 && enemies[k].status != STATUS_ASLEEP) enemyAct(enemyType, k);
     }
 }
 
 void enemyAct(int enemyType, int slot)
 {
-    int party = battlePartySize();
+    int party = partyCount();
     int h = randomBelow(party > 0 ? party : 1);
     delay(200);
     if (h >= party || !inReach(slot, h)) {
@@ -124,7 +124,7 @@ void enemyHeavyStrike(int slot, int hero)
 void enemyPoison(int slot, int hero)
 {
     lunge(slot, hero);
-    gameState.heroes[hero].status = 1;
+    gameState.heroes[hero].status = STATUS_POISONED;
     drawBattleView();
     statusText(slot, hero, "적이 독을 사용해서 %s가 중독되었습니다.");
 }
@@ -136,7 +136,7 @@ void enemySleepSpell(int slot, int hero)
     heroCell(hero) = h.battleFigure + HURT_OFFSET;
     stepPause();
     heroCell(hero) = heroFigure(hero);
-    h.status = 2;
+    h.status = STATUS_ASLEEP;
     drawBattleView();
     statusText(slot, hero, "적이 도술을 사용해서 %s가 수면상태가 되었습니다.");
 }

@@ -47,13 +47,13 @@ int runCommand(int hero)
 
 void runPartyTurn()
 {
-    for (int hero = 0; hero < battlePartySize(); ++hero) {
+    for (int hero = 0; hero < partyCount(); ++hero) {
         delay(100);
         int result;
         do {
             if (gameQuitting()) return;
             const HeroRecord& h = gameState.heroes[hero];
-            bool canAct = h.hp > 0 && h.status != 2;
+            bool canAct = h.hp > 0 && h.status != STATUS_ASLEEP;
             result = canAct ? runCommand(hero) : DONE;
             if (gameQuitting()) return;
             drawBattleView();

@@ -3,6 +3,22 @@
 
 GameState gameState;
 
+int partyCount()
+{
+    int n = gameState.partySize;
+    return n < 0 ? 0 : n > 4 ? 4 : n;
+}
+
+bool storyFlag(StoryFlag flag)
+{
+    return gameState.eventFlags[flag] != 0;
+}
+
+void setStoryFlag(StoryFlag flag)
+{
+    gameState.eventFlags[flag] = 1;
+}
+
 bool isPlace(int map, int x, int y)
 {
     return map >= 0 && map < MAP_COUNT && x >= 0 && x <= VIEW_ORIGIN_MAX && y >= 0 &&

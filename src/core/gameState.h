@@ -8,6 +8,53 @@
 #include <cstddef>
 #include <cstdint>
 
+// A hero's status byte: 정상, 중독, 수면, 기절.
+enum HeroStatus : int8_t {
+    STATUS_NORMAL = 0,
+    STATUS_POISONED = 1,
+    STATUS_ASLEEP = 2,
+    STATUS_FAINTED = 3,
+};
+
+// The story flags (GameState::eventFlags), each set once and never cleared.
+// Named after what sets them: a gift of a character, an item used at a
+// character or on a locked object (opened), an object searched, a hero joined.
+enum StoryFlag : int {
+    FLAG_GIFT_OF_74 = 0,
+    FLAG_GIFT_OF_77 = 1,
+    FLAG_TRADE_AT_111 = 2,
+    FLAG_OPENED_30 = 3,
+    FLAG_SEARCHED_31 = 4,
+    FLAG_TOKEN_SHOWN_70 = 5,
+    FLAG_OPENED_32 = 6,
+    FLAG_SEARCHED_33 = 7,
+    FLAG_TOKEN_GIVEN_84 = 8,
+    FLAG_GIFT_OF_95 = 9,
+    FLAG_OPENED_34 = 10,
+    FLAG_SEARCHED_35 = 11,
+    FLAG_OPENED_36 = 12,
+    FLAG_SEARCHED_37 = 13,
+    FLAG_OPENED_38 = 14,
+    FLAG_SEARCHED_39 = 15,
+    FLAG_OPENED_40 = 16,
+    FLAG_SEARCHED_41 = 17,
+    FLAG_OPENED_42 = 18,
+    FLAG_SEARCHED_43 = 19,
+    FLAG_OPENED_44 = 20,
+    FLAG_SEARCHED_45 = 21,
+    FLAG_OPENED_46 = 22,
+    FLAG_SEARCHED_47 = 23,
+    FLAG_JOINED_80 = 24,
+    FLAG_JOINED_68 = 25,
+    FLAG_JOINED_121 = 26,
+    FLAG_MET_70 = 27,
+    FLAG_TOLD_BY_81 = 28,
+    FLAG_HANDED_OVER = 29,
+    FLAG_END_OF_GAME = 30,
+    FLAG_GIFT_OF_63 = 31,
+    FLAG_GIFT_OF_112 = 32,
+};
+
 #pragma pack(push, 1)
 
 struct InventorySlot {
@@ -72,7 +119,7 @@ struct HeroRecord {
     int16_t defence;
     int16_t strength;
     int8_t job;     // 1 무사, 2 승려, 3 도둑, 4 도사, 5 사냥꾼
-    int8_t status;  // 0 정상, 1 중독, 2 수면, 3 기절
+    int8_t status;  // a HeroStatus
     int8_t battleFigure;
     WeaponRecord weapon;
     ArmourRecord armour;
@@ -152,6 +199,14 @@ constexpr int MAP_COUNT = 27;       // maps 0..26
 constexpr int VIEW_ORIGIN_MAX = 50; // the view's origin stays within 0..50 on each axis
 
 extern GameState gameState;
+
+// The heroes in the party: partySize kept to 0..4, so a bad count never
+// reaches past the four records.
+int partyCount();
+
+// Whether a story flag is set; setting one is for good.
+bool storyFlag(StoryFlag flag);
+void setStoryFlag(StoryFlag flag);
 
 // A place the hero can stand: a map that exists and a view origin on it.
 bool isPlace(int map, int x, int y);

@@ -34,12 +34,10 @@ public:
     void createPalette(const uint8_t* rgb);
     int logError(const char* text);
     void releaseAll();
-    void restoreLostSurfaces() {}
     // 640x480 pixels of a surface, or null when the device is not set up.
     uint8_t* surface(DrawTarget target);
     int pitch() const { return 640; }
     bool ready() const { return ready_; }
-    bool hasPalette() const { return hasPalette_; }
 
     void fadeOut();
     void fadeIn();

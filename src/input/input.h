@@ -7,11 +7,26 @@
 using KeyCode = int;  // a scan code 0..255, or -1 for no key
 
 constexpr KeyCode KEY_ESC = 1;
+constexpr KeyCode KEY_W = 17;
+constexpr KeyCode KEY_E = 18;
+constexpr KeyCode KEY_R = 19;
+constexpr KeyCode KEY_U = 22;
 constexpr KeyCode KEY_ENTER = 28;
+constexpr KeyCode KEY_A = 30;
+constexpr KeyCode KEY_S = 31;
 constexpr KeyCode KEY_LSHIFT = 42;
+constexpr KeyCode KEY_C = 46;
+constexpr KeyCode KEY_M = 50;
 constexpr KeyCode KEY_RSHIFT = 54;
 constexpr KeyCode KEY_SPACE = 57;
 constexpr KeyCode KEY_F1 = 59;
+constexpr KeyCode KEY_F2 = 60;
+constexpr KeyCode KEY_F3 = 61;
+constexpr KeyCode KEY_F4 = 62;
+constexpr KeyCode KEY_F5 = 63;
+constexpr KeyCode KEY_F6 = 64;
+constexpr KeyCode KEY_F7 = 65;
+constexpr KeyCode KEY_F8 = 66;
 constexpr KeyCode KEY_F10 = 68;
 constexpr KeyCode KEY_HOME = 199;
 constexpr KeyCode KEY_UP = 200;

@@ -66,11 +66,6 @@ int chooseRow(int x, int y, int rows)
     return answer;
 }
 
-int partyCount()
-{
-    return std::clamp<int>(gameState.partySize, 0, 4);
-}
-
 std::string fieldText(const char* field, size_t width)
 {
     return std::string(field, strnlen(field, width));

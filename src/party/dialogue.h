@@ -57,7 +57,5 @@ void pauseThenWaitKey(unsigned ms);
 void drawStatusPanel(int left, int top, int right, int bottom);
 void drawStatusText(int x, int y, const std::string& text);
 
-// Members of the party that loops may touch: partySize kept within 0..4.
-int partyCount();
 // A fixed-width text field up to its NUL (or its full width).
 std::string fieldText(const char* field, size_t width);

@@ -257,10 +257,6 @@ void platformGetPalette(uint8_t rgb[768])
     std::memcpy(rgb, livePalette, sizeof livePalette);
 }
 
-void platformWaitRefresh()
-{
-    if (initialised) backend->refresh();
-}
 
 // ----------------------------------------------------------- clock and keys
 

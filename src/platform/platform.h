@@ -90,8 +90,6 @@ void platformPresentUnchanged();
 // (8 bits per channel, r g b r g b ...) and shows the visible image in them.
 void platformSetPalette(const uint8_t rgb[768]);
 void platformGetPalette(uint8_t rgb[768]);
-// Waits for the next vertical refresh only.
-void platformWaitRefresh();
 
 // ---------------------------------------------------------- clock and keys
 

@@ -23,11 +23,6 @@ bool setStartingState(const uint8_t* bytes, size_t size)
     return true;
 }
 
-bool hasStartingState()
-{
-    return !startingState.empty();
-}
-
 void continueFromStartingState()
 {
     if (startingState.empty()) return;

@@ -1,4 +1,5 @@
 // keyDispatch.cpp -- which field command a key runs.
+#include "input/input.h"
 #include "party/party.h"
 #include "shell/shell.h"
 #include "world/world.h"
@@ -6,20 +7,25 @@
 namespace {
 
 struct Binding {
-    int key;
+    KeyCode key;
     void (*command)();
 };
 
-// F1..F8 and their letters, in the order of the field command menu.
+// Space, then F1..F8 and their letters, in the order of the field command menu.
 constexpr Binding COMMAND_KEYS[] = {
-    {57, fieldCommandMenu}, {59, talkToFront},  {30, talkToFront},  {60, searchFront},
-    {17, searchFront},      {61, useItem},      {22, useItem},      {62, castFieldSpell},
-    {50, castFieldSpell},   {63, learnFromBag}, {31, learnFromBag}, {64, changeEquipment},
-    {19, changeEquipment},  {65, changeJob},    {46, changeJob},    {66, openPartyMenu},
-    {18, openPartyMenu},
+    {KEY_SPACE, fieldCommandMenu},
+    {KEY_F1, talkToFront},     {KEY_A, talkToFront},
+    {KEY_F2, searchFront},     {KEY_W, searchFront},
+    {KEY_F3, useItem},         {KEY_U, useItem},
+    {KEY_F4, castFieldSpell},  {KEY_M, castFieldSpell},
+    {KEY_F5, learnFromBag},    {KEY_S, learnFromBag},
+    {KEY_F6, changeEquipment}, {KEY_R, changeEquipment},
+    {KEY_F7, changeJob},       {KEY_C, changeJob},
+    {KEY_F8, openPartyMenu},   {KEY_E, openPartyMenu},
 };
 
-constexpr int WALKING_KEYS[] = {199, 200, 201, 203, 205, 207, 208, 209};
+constexpr KeyCode WALKING_KEYS[] = {KEY_HOME, KEY_UP,  KEY_PGUP, KEY_LEFT,
+                                    KEY_RIGHT, KEY_END, KEY_DOWN, KEY_PGDN};
 
 } // namespace
 

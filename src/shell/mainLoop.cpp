@@ -14,8 +14,6 @@ int32_t wanderTickCounter = 0;
 
 namespace {
 
-constexpr int END_OF_GAME_FLAG = 30;
-
 // The headless `state FILE` command: the whole state in the save layout.
 bool dumpState(const std::string& path)
 {
@@ -40,7 +38,7 @@ bool gameTick()
         cyclePalette();
     }
     drawFieldView();
-    if (gameState.eventFlags[END_OF_GAME_FLAG]) {
+    if (storyFlag(FLAG_END_OF_GAME)) {
         runEnding();
         quitGame();
         return true;

@@ -25,6 +25,5 @@ int runMainLoop();
 // that carries one). False, and nothing kept, for an image that is not a
 // valid state.
 bool setStartingState(const uint8_t* bytes, size_t size);
-bool hasStartingState();
 // Takes the starting state set above, loads its map and shows the field.
 void continueFromStartingState();

@@ -13,14 +13,6 @@ namespace {
 
 constexpr int FIRST_INN_MAP = 9;
 constexpr int INN_PRICES[] = {5, 10, 12, 13, 20, 40, 35, 30, 30, 14};  // maps 9..18
-constexpr int HERO_POISONED = 1;
-constexpr int HERO_FAINTED = 3;
-
-int partyCount()
-{
-    int n = gameState.partySize;
-    return n < 0 ? 0 : (n > 4 ? 4 : n);
-}
 
 void showPrice(int price)
 {
@@ -44,10 +36,10 @@ void restForNight()
     for (int i = 0; i < partyCount(); ++i) {
         HeroRecord& hero = gameState.heroes[i];
         hero.hp = hero.hpMax;
-        if (hero.status == HERO_FAINTED) hero.status = 0;
+        if (hero.status == STATUS_FAINTED) hero.status = STATUS_NORMAL;
         // Tested after the wake-up on purpose: poison is not slept off.
-        if (hero.status == HERO_POISONED) {
-            hero.status = HERO_FAINTED;
+        if (hero.status == STATUS_POISONED) {
+            hero.status = STATUS_FAINTED;
             hero.hp = 0;
         }
     }

@@ -30,12 +30,6 @@ const Attribute ATTRIBUTES[TRAINING_ATTRIBUTES] = {
 constexpr int EXPERIENCE_PER_POINT = 10;
 constexpr int NAME_BYTES = 10;
 
-int partyCount()
-{
-    int n = gameState.partySize;
-    return n < 0 ? 0 : (n > 4 ? 4 : n);
-}
-
 }  // namespace
 
 int trainingCeiling(int attribute)

@@ -75,13 +75,13 @@ bool castOutsideBattle(const DefenceSpellRecord& spell)
     case 3: return travel();
     case 4:
         if (!(target = spellTarget())) return false;
-        if (target->status == 1) target->status = 0;
+        if (target->status == STATUS_POISONED) target->status = STATUS_NORMAL;
         flashScreen();
         return true;
     case 5:
         if (!(target = spellTarget())) return false;
-        if (target->status == 3) {
-            target->status = 0;
+        if (target->status == STATUS_FAINTED) {
+            target->status = STATUS_NORMAL;
             target->hp = static_cast<int16_t>(target->hpMax / 2);
         } else {
             heal(*target, target->hpMax / 2);

@@ -16,7 +16,11 @@ constexpr int NPC_BLOCK = NPC_COUNT * static_cast<int>(sizeof(NpcRecord));
 constexpr int OBSTACLE = 1;
 
 // Characters who joined the party leave every map: (code, flag).
-constexpr int JOINED[][2] = {{80, 24}, {68, 25}, {121, 26}};
+struct Joined {
+    int code;
+    StoryFlag flag;
+};
+constexpr Joined JOINED[] = {{80, FLAG_JOINED_80}, {68, FLAG_JOINED_68}, {121, FLAG_JOINED_121}};
 
 } // namespace
 
@@ -53,7 +57,7 @@ void placeCharacters()
 {
     for (NpcRecord& npc : fieldMap.npcs) {
         for (const auto& joined : JOINED)
-            if (npc.id == joined[0] && gameState.eventFlags[joined[1]]) npc.id = 0;
+            if (npc.id == joined.code && storyFlag(joined.flag)) npc.id = 0;
         if (npc.id < FIRST_CHARACTER) continue;
         // A record that points outside the layers cannot stand anywhere.
         if (!insideLayers(npc.x, npc.y)) {

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int STATUS_POISONED = 1;
-constexpr int STATUS_FAINTED = 3;
 constexpr int ENCOUNTER_ODDS = 50;
 
 // One step direction: the cell tested (relative to the view origin), the
@@ -87,7 +85,7 @@ bool crossEdge(int fromX, int fromY)
 
 void poisonStep()
 {
-    for (int i = 0; i < gameState.partySize && i < 4; ++i) {
+    for (int i = 0; i < partyCount(); ++i) {
         HeroRecord& hero = gameState.heroes[i];
         if (hero.status == STATUS_POISONED) --hero.hp;
         if (hero.hp <= 0) {

@@ -11,16 +11,6 @@
 
 namespace {
 
-bool flag(int n)
-{
-    return gameState.eventFlags[n] != 0;
-}
-
-void setFlag(int n)
-{
-    gameState.eventFlags[n] = 1;
-}
-
 void addMoney(int gain)
 {
     gameState.money = cappedAdd(gameState.money, gain);
@@ -68,20 +58,23 @@ void leaveMap()
 }
 
 struct Treasure {
-    int code, flag, item;
+    int code;
+    StoryFlag flag;
+    int item;
 };
 constexpr Treasure treasures[] = {
-    {31, 4, 22},  {33, 7, 24},  {35, 11, 27}, {37, 13, 29}, {39, 15, 31},
-    {41, 17, 33}, {43, 19, 35}, {45, 21, 37}, {47, 23, 39},
+    {31, FLAG_SEARCHED_31, 22}, {33, FLAG_SEARCHED_33, 24}, {35, FLAG_SEARCHED_35, 27},
+    {37, FLAG_SEARCHED_37, 29}, {39, FLAG_SEARCHED_39, 31}, {41, FLAG_SEARCHED_41, 33},
+    {43, FLAG_SEARCHED_43, 35}, {45, FLAG_SEARCHED_45, 37}, {47, FLAG_SEARCHED_47, 39},
 };
 
 void searchTreasure(int code)
 {
     for (const Treasure& t : treasures) {
         if (t.code != code) continue;
-        if (flag(t.flag)) return sayLine("110");
+        if (storyFlag(t.flag)) return sayLine("110");
         addItem(t.item);
-        setFlag(t.flag);
+        setStoryFlag(t.flag);
         sayLine("169");
         return;
     }
@@ -159,8 +152,8 @@ void useAntidote(int slot)
 {
     sayNote("117");
     HeroRecord* hero = chosenHero();
-    if (!hero || hero->status != 1) return;
-    hero->status = 0;
+    if (!hero || hero->status != STATUS_POISONED) return;
+    hero->status = STATUS_NORMAL;
     removeItem(slot);
     flashScreen();
     sayNote("172");
@@ -185,7 +178,7 @@ void useAtCharacter111(int slot)
     addItem(20);
     addWeapon(16);
     addMoney(1000);
-    setFlag(2);
+    setStoryFlag(FLAG_TRADE_AT_111);
 }
 
 void usePassage(int slot, bool inward)
@@ -240,7 +233,7 @@ void useToken(int slot)
 {
     if (frontObject() != 70) return;
     sayLine("016");
-    setFlag(5);
+    setStoryFlag(FLAG_TOKEN_SHOWN_70);
     removeItem(slot);
 }
 
@@ -248,33 +241,36 @@ void useSecondToken(int slot)
 {
     if (frontObject() != 84) return sayNote("118");
     sayLine("026");
-    setFlag(8);
+    setStoryFlag(FLAG_TOKEN_GIVEN_84);
     removeItem(slot);
     addMoney(1000);
 }
 
 // The keys of the locked spots: kind k opens object k - 1 once.
 struct LockedSpot {
-    int kind, flag;
+    int kind;
+    StoryFlag flag;
     MessageId line;
     int item;
 };
 constexpr LockedSpot lockedSpots[] = {
-    {31, 3, "120", 21},  {33, 6, "122", 23},  {35, 10, "123", 26}, {37, 12, "124", 28},
-    {39, 14, "125", 30}, {41, 16, "126", 40}, {43, 18, "126", 40}, {45, 20, "126", 40},
-    {47, 22, "126", 40},
+    {31, FLAG_OPENED_30, "120", 21}, {33, FLAG_OPENED_32, "122", 23},
+    {35, FLAG_OPENED_34, "123", 26}, {37, FLAG_OPENED_36, "124", 28},
+    {39, FLAG_OPENED_38, "125", 30}, {41, FLAG_OPENED_40, "126", 40},
+    {43, FLAG_OPENED_42, "126", 40}, {45, FLAG_OPENED_44, "126", 40},
+    {47, FLAG_OPENED_46, "126", 40},
 };
 
 bool useKey(int slot, int kind)
 {
     for (const LockedSpot& spot : lockedSpots) {
         if (spot.kind != kind) continue;
-        if (frontObject() != kind - 1 || flag(spot.flag)) {
+        if (frontObject() != kind - 1 || storyFlag(spot.flag)) {
             sayNote("121");
             return true;
         }
         sayLine(spot.line);
-        setFlag(spot.flag);
+        setStoryFlag(spot.flag);
         removeItem(slot);
         addItem(spot.item);
         return true;

@@ -10,23 +10,13 @@
 
 namespace {
 
-bool flag(int n)
-{
-    return gameState.eventFlags[n] != 0;
-}
-
-void setFlag(int n)
-{
-    gameState.eventFlags[n] = 1;
-}
-
 // The hero is copied in before the party grows; the map reload then takes
 // the character off (its flag is set). A hero that could not come in leaves
 // everything as it was, so no stale record ever becomes a member.
-void joinParty(int record, int joinedFlag)
+void joinParty(int record, StoryFlag joinedFlag)
 {
     if (!tryJoinHero(record)) return;
-    setFlag(joinedFlag);
+    setStoryFlag(joinedFlag);
     ++gameState.partySize;
     reloadMap();
     redrawField();
@@ -53,20 +43,20 @@ bool battleWon(int enemyType, int count)
 
 void talkToCharacter70()
 {
-    if (flag(5)) {
-        if (flag(10) && flag(14) && flag(12) && !flag(29)) {
+    if (storyFlag(FLAG_TOKEN_SHOWN_70)) {
+        if (storyFlag(FLAG_OPENED_34) && storyFlag(FLAG_OPENED_38) && storyFlag(FLAG_OPENED_36) && !storyFlag(FLAG_HANDED_OVER)) {
             handOverQuestPieces();
             sayLine("017");
             addWeapon(15);
-            setFlag(29);
+            setStoryFlag(FLAG_HANDED_OVER);
         } else {
             sayLine("013");
         }
-    } else if (flag(27)) {
+    } else if (storyFlag(FLAG_MET_70)) {
         sayLine("014");
     } else {
         sayLine("015");
-        setFlag(27);
+        setStoryFlag(FLAG_MET_70);
     }
 }
 
@@ -109,59 +99,59 @@ bool sayPlainLine(int code)
 void talkToCharacter(int code)
 {
     switch (code) {
-    case 62: sayLine(flag(29) ? "001" : "002"); break;
+    case 62: sayLine(storyFlag(FLAG_HANDED_OVER) ? "001" : "002"); break;
     case 63:
-        if (flag(31)) {
+        if (storyFlag(FLAG_GIFT_OF_63)) {
             sayLine("005");
         } else {
             sayLine("006");
             addItem(17);
-            setFlag(31);
+            setStoryFlag(FLAG_GIFT_OF_63);
         }
         break;
-    case 64: sayLine(flag(29) ? "003" : "004"); break;
+    case 64: sayLine(storyFlag(FLAG_HANDED_OVER) ? "003" : "004"); break;
     case 68:
         sayLine("010");
-        joinParty(1, 25);
+        joinParty(1, FLAG_JOINED_68);
         break;
-    case 69: sayLine(flag(27) ? "011" : "012"); break;
+    case 69: sayLine(storyFlag(FLAG_MET_70) ? "011" : "012"); break;
     case 70: talkToCharacter70(); break;
-    case 73: sayLine(flag(2) ? "044" : "045"); break;
+    case 73: sayLine(storyFlag(FLAG_TRADE_AT_111) ? "044" : "045"); break;
     case 74:
-        if (flag(2) || flag(0)) {
+        if (storyFlag(FLAG_TRADE_AT_111) || storyFlag(FLAG_GIFT_OF_74)) {
             sayLine("047");
         } else {
             sayLine("048");
             addItem(18);
-            setFlag(0);
+            setStoryFlag(FLAG_GIFT_OF_74);
         }
         break;
     case 77:
-        if (flag(1)) {
+        if (storyFlag(FLAG_GIFT_OF_77)) {
             sayLine("051");
         } else {
             sayLine("052");
             addItem(19);
-            setFlag(1);
+            setStoryFlag(FLAG_GIFT_OF_77);
         }
         break;
     case 80:
         sayLine("023");
-        joinParty(2, 24);
+        joinParty(2, FLAG_JOINED_80);
         break;
     case 81:
-        if (flag(28)) {
+        if (storyFlag(FLAG_TOLD_BY_81)) {
             sayLine("020");
-        } else if (flag(27)) {
+        } else if (storyFlag(FLAG_MET_70)) {
             sayLine("021");
-            setFlag(28);
+            setStoryFlag(FLAG_TOLD_BY_81);
         } else {
             sayLine("022");
         }
         break;
-    case 84: sayLine(flag(8) ? "024" : "025"); break;
+    case 84: sayLine(storyFlag(FLAG_TOKEN_GIVEN_84) ? "024" : "025"); break;
     case 89:
-        if (flag(27)) {
+        if (storyFlag(FLAG_MET_70)) {
             sayLine("033");
             gameState.mapNumber = 26;
             gameState.posX = 25;
@@ -186,16 +176,16 @@ void talkToCharacter(int code)
         moveWithinMap(24);
         break;
     case 95:
-        if (flag(9)) {
+        if (storyFlag(FLAG_GIFT_OF_95)) {
             sayLine("040");
         } else {
             sayLine("041");
-            setFlag(9);
+            setStoryFlag(FLAG_GIFT_OF_95);
             addItem(25);
         }
         break;
     case 96:
-        if (flag(29)) {
+        if (storyFlag(FLAG_HANDED_OVER)) {
             sayLine("058");
             gameState.returnMap = gameState.mapNumber;
             gameState.returnX = gameState.posX;
@@ -211,15 +201,15 @@ void talkToCharacter(int code)
             sayLine("059");
         }
         break;
-    case 111: sayLine(flag(2) ? "055" : "056"); break;
+    case 111: sayLine(storyFlag(FLAG_TRADE_AT_111) ? "055" : "056"); break;
     case 112:
-        if (flag(32)) {
+        if (storyFlag(FLAG_GIFT_OF_112)) {
             sayLine("075");
         } else {
             sayLine("074");
             addArmour(25);
             addItem(15);
-            setFlag(32);
+            setStoryFlag(FLAG_GIFT_OF_112);
         }
         break;
     case 113:
@@ -227,7 +217,7 @@ void talkToCharacter(int code)
         // Won: the main loop plays the ending after this tick. A lost battle
         // has already ended the game, and a battle that could not be set up
         // was no fight: neither is followed by the ending.
-        if (battleWon(22, 1) && !leaving()) setFlag(30);
+        if (battleWon(22, 1) && !leaving()) setStoryFlag(FLAG_END_OF_GAME);
         break;
     case 116: openKeeper("inn", runInn); break;
     case 117: openKeeper("equipment shop", runEquipmentShop); break;
@@ -236,7 +226,7 @@ void talkToCharacter(int code)
     case 120: openKeeper("item shop", runItemShop); break;
     case 121:
         sayLine("065");
-        joinParty(3, 26);
+        joinParty(3, FLAG_JOINED_121);
         break;
     default: sayPlainLine(code); break;
     }

@@ -40,6 +40,7 @@ inline uint32_t ticks()
     return clock;
 }
 inline void idleUntil(uint32_t) {}
+inline void forgetKeyTaps() {}
 inline void pollKeyboard(uint8_t out[256])
 {
     std::memset(out, 0, 256);
@@ -62,9 +63,10 @@ inline void start(const std::vector<int>& keyCodes, size_t limit, uint32_t ms)
     clock = 0;
     clockLimit = ms;
     quit = false;
-    host = HostCalls{surface, visibleChanged, present,       present,     setPalette,
-                     getPalette, displayFailure, ticks,      idleUntil,   pollKeyboard,
-                     quitRequested, requestQuit, trace};
+    host = HostCalls{surface,       visibleChanged, present,      present,
+                     setPalette,    getPalette,     displayFailure, ticks,
+                     idleUntil,     pollKeyboard,   forgetKeyTaps, quitRequested,
+                     requestQuit,   trace};
     clearQuitForTests();
     display = new DisplayDevice();
     display->initFullScreen(640, 480, 8);

@@ -88,12 +88,12 @@ TEST(HeadlessClock, ReadsPollsAndRefreshesMoveIt)
     EXPECT_EQ(platformTraceClock(), 3u); // the trace's own reads leave it alone
     platformPresent();
     EXPECT_EQ(platformTraceClock(), 17u); // 1/60 s, rounded up to the millisecond
-    platformWaitRefresh();
-    EXPECT_EQ(platformTraceClock(), 34u);
     uint8_t rgb[768] = {};
     platformSetPalette(rgb);
+    EXPECT_EQ(platformTraceClock(), 34u);
+    platformPresentUnchanged();
     EXPECT_EQ(platformTraceClock(), 50u); // exactly on the third boundary
-    platformWaitRefresh();
+    platformSetPalette(rgb);
     EXPECT_EQ(platformTraceClock(), 67u);
     EXPECT_EQ(platformTicks(), 68u);
     platformShutdown();
