@@ -50,7 +50,8 @@ struct TrackReader {
 };
 
 // Walks one track. Sets `sounds` when a note starts; `ticks` is its length.
-bool walkTrack(TrackReader r, bool& sounds, uint64_t& ticks, TempoChanges& tempos)
+// A track cut short by the file must reach its end-of-track event.
+bool walkTrack(TrackReader r, bool cutShort, bool& sounds, uint64_t& ticks, TempoChanges& tempos)
 {
     ticks = 0;
     uint8_t status = 0;
@@ -97,7 +98,7 @@ bool walkTrack(TrackReader r, bool& sounds, uint64_t& ticks, TempoChanges& tempo
             if (kind == 0x90 && second > 0) sounds = true;
         }
     }
-    return true;  // a track may end with its chunk instead of an end-of-track event
+    return !cutShort;  // a whole chunk may end without an end-of-track event
 }
 
 // Microseconds from the start to `end` ticks under the tempo changes.
@@ -134,22 +135,34 @@ bool isPlayableMidi(const uint8_t* bytes, size_t size)
     // Formats 0 and 1 in ticks per quarter note: what the synthesizer plays.
     if (format > 1 || division == 0 || (division & 0x8000)) return false;
 
+    // The tracks the header declares are read, and nothing after them: old
+    // tools padded a file (with 0x1A to a multiple of 128 bytes) or wrote a
+    // last track's length past the end of the file, and the mixer plays
+    // both. That last track is read up to the file's end, where its end
+    // event must stand; any other chunk cut short is a broken file.
+    unsigned declared = bytes[10] << 8 | bytes[11];
     bool sounds = false;
     uint64_t longest = 0;
     TempoChanges tempos;
-    int tracks = 0;
+    unsigned tracks = 0;
     size_t at = 8 + size_t(headerSize);
-    while (size >= 8 && at <= size - 8) {
-        uint32_t length = be32(bytes + at + 4);
-        if (length > size - (at + 8)) return false;  // a chunk cut short
-        if (std::memcmp(bytes + at, "MTrk", 4) == 0) {
+    while (tracks < declared && size - at >= 8) {
+        bool isTrack = std::memcmp(bytes + at, "MTrk", 4) == 0;
+        size_t length = be32(bytes + at + 4), room = size - (at + 8);
+        bool cutShort = length > room;
+        if (cutShort) {
+            if (!isTrack || tracks + 1 != declared) return false;
+            length = room;
+        }
+        if (isTrack) {
             uint64_t ticks = 0;
-            if (!walkTrack(TrackReader{bytes, at + 8, at + 8 + length}, sounds, ticks, tempos))
+            if (!walkTrack(TrackReader{bytes, at + 8, at + 8 + length}, cutShort, sounds, ticks, tempos))
                 return false;
             if (ticks > longest) longest = ticks;
             ++tracks;
         }
-        at += 8 + size_t(length);
+        at += 8 + length;
     }
-    return tracks > 0 && sounds && duration(tempos, longest, division) >= SHORTEST_PIECE_US;
+    return tracks > 0 && tracks == declared && sounds &&
+           duration(tempos, longest, division) >= SHORTEST_PIECE_US;
 }

@@ -1,48 +1,15 @@
 // The MIDI check keeps files that would hang the synthesizer from reaching it.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "midiFixtures.h"
 #include "sound/sound.h"
 
+using namespace midiFixtures;
+
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void put32be(Bytes& b, uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
-}
-
-Bytes header(unsigned format, unsigned tracks, unsigned division)
-{
-    Bytes b = {'M', 'T', 'h', 'd'};
-    put32be(b, 6);
-    for (unsigned v : {format, tracks, division}) {
-        b.push_back(uint8_t(v >> 8));
-        b.push_back(uint8_t(v));
-    }
-    return b;
-}
-
-Bytes track(const Bytes& events, int64_t claimed = -1)
-{
-    Bytes b = {'M', 'T', 'r', 'k'};
-    put32be(b, claimed < 0 ? uint32_t(events.size()) : uint32_t(claimed));
-    b.insert(b.end(), events.begin(), events.end());
-    return b;
-}
-
-Bytes join(std::initializer_list<Bytes> parts)
-{
-    Bytes b;
-    for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
-    return b;
-}
-
-const Bytes END = {0x00, 0xFF, 0x2F, 0x00};
-// A quarter note of middle C, running status for the note-off, then the end.
-const Bytes NOTE = {0x00, 0x90, 60, 100, 0x83, 0x60, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
 
 bool playable(const Bytes& b) { return isPlayableMidi(b.data(), b.size()); }
 
@@ -60,6 +27,8 @@ TEST(MidiCheck, AcceptsPiecesThatTakeTime)
     EXPECT_TRUE(playable(join({header(0, 1, 480), track(faster)})));
     // a track that ends with its chunk instead of an end event
     EXPECT_TRUE(playable(join({header(0, 1, 96), track(Bytes(NOTE.begin(), NOTE.end() - 4))})));
+    for (const auto& [name, file] : paddedOrOverlong())
+        EXPECT_TRUE(playable(file)) << name;
 }
 
 TEST(MidiCheck, RefusesWhatWouldSpinOrReadPastTheEnd)
@@ -73,10 +42,13 @@ TEST(MidiCheck, RefusesWhatWouldSpinOrReadPastTheEnd)
         {"garbage", Bytes(64, 0x5A)},
         {"header only", header(0, 1, 480)},
         {"header cut short", Bytes(good.begin(), good.begin() + 12)},
-        {"empty track", join({header(0, 1, 480), track(END)})},
+        {"empty track", piecesOfNoLength()[0].second},
         {"silent time", join({header(0, 1, 480), track({0x83, 0x60, 0xFF, 0x2F, 0x00})})},
-        {"notes of no length", join({header(0, 1, 480), track({0, 0x90, 60, 100, 0, 0x80, 60, 0})})},
-        {"track past the end", join({header(0, 1, 480), track(NOTE, 4000)})},
+        {"notes of no length", piecesOfNoLength()[1].second},
+        {"first of two tracks past the end", join({header(1, 2, 480), track(NOTE, 4000), track(NOTE)})},
+        {"last track past the end without its end event",
+         join({header(0, 1, 480), track(Bytes(NOTE.begin(), NOTE.end() - 4), 4000)})},
+        {"fewer tracks than the header declares", join({header(1, 2, 480), track(NOTE)})},
         {"event past the track", join({header(0, 1, 480), track({0x00, 0xFF, 0x01, 0x40, 'a'})})},
         {"running status at start", join({header(0, 1, 480), track({0x00, 60, 100})})},
         {"overlong number", join({header(0, 1, 480), track({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})},

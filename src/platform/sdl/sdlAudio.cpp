@@ -470,3 +470,9 @@ void sdlStopMidi()
     stopPlayer();
     audio.piecePlays = 0;
 }
+
+int sdlMusicPlays()
+{
+    std::lock_guard<std::mutex> hold(audio.lock);
+    return audio.piecePlays;
+}

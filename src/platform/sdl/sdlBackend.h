@@ -81,6 +81,9 @@ void sdlReleaseAudio();
 bool sdlMusicOpen(std::string& error);
 bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error);
 void sdlStopMidi();
+// Tests only: how many times in a row the synthesizer was asked to play the
+// piece now playing (0 when none plays).
+int sdlMusicPlays();
 // The samples in the device's format (SDL's conversion), exactly as long as
 // the converted sound; false for an effect too long to keep.
 bool sdlConvertEffect(const PcmFormat& format, const uint8_t* data, size_t size, int deviceRate,

@@ -1,0 +1,171 @@
+// Music through the real mixer on SDL's disk driver, whose output is read
+// back: a short piece starts again after its end, the files old tools wrote
+// play, and the pieces the check refuses for having no length hang it.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "midiFixtures.h"
+#include "platform/sdl/sdlBackend.h"
+#include "platform/platform.h"
+#include "core/files.h"
+#include "sound/sound.h"
+
+using namespace midiFixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long BYTES_PER_SECOND = 44100 * 4; // 16-bit stereo
+
+// One directory per process: the device, once open, writes to its file
+// until the process ends.
+struct DiskDir {
+    fs::path path = fs::temp_directory_path() / ("ravmel_disk_" + std::to_string(getpid()));
+    ~DiskDir()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+} diskDir;
+
+// The mixer writing to a file in real time; one device per process, so a
+// test run in a process whose audio is already open on another driver skips.
+class DiskMixer : public ::testing::Test {
+  protected:
+    fs::path dir = diskDir.path;
+    std::string output = (diskDir.path / "mixed.raw").string();
+
+    void SetUp() override
+    {
+        if (!fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) GTEST_SKIP() << "no SoundFont";
+        fs::create_directories(dir);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        setDataDirectory(dir.string());
+        bank = new SoundBank;
+        sdlAudioSettle();
+        const char* driver = SDL_GetCurrentAudioDriver();
+        if (!bank->musicReady || !driver || std::string(driver) != "disk")
+            GTEST_SKIP() << "the audio device is open on another driver";
+    }
+    void TearDown() override
+    {
+        if (bank) bank->stopMusic();
+        setDataDirectory("");
+    }
+
+    void writePiece(const std::string& name, const Bytes& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    long written() const
+    {
+        std::error_code e;
+        auto size = fs::file_size(output, e);
+        return e ? 0 : long(size);
+    }
+    // The loudest sample of each 10 ms of the output from byte `from` on.
+    std::vector<int> loudness(long from) const
+    {
+        std::ifstream in(output, std::ios::binary);
+        in.seekg(from);
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto* samples = reinterpret_cast<const int16_t*>(raw.data());
+        size_t count = raw.size() / 2, window = 441 * 2;
+        std::vector<int> peaks;
+        for (size_t at = 0; at + window <= count; at += window) {
+            int peak = 0;
+            for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+            peaks.push_back(peak);
+        }
+        return peaks;
+    }
+
+    SoundBank* bank = nullptr; // lives to the end of the process, as in the game
+};
+
+// Note starts: a window well above the floor after a quiet one.
+int onsets(const std::vector<int>& peaks)
+{
+    int count = 0;
+    for (size_t i = 3; i < peaks.size(); ++i)
+        if (peaks[i] >= 3000 && peaks[i - 3] < 1500) ++count, i += 10;
+    return count;
+}
+
+} // namespace
+
+// MUSIC_REPEATS = 10000: a piece plays 10001 times in a row. A piece of half
+// a second (a short note, then rest) is heard again and again.
+TEST_F(DiskMixer, AShortPieceStartsAgainAfterItsEnd)
+{
+    const Bytes events = {0x00, 0x90, 72, 110, 0x3C, 0x80, 72, 0, 0x83, 0x24, 0xFF, 0x2F, 0x00};
+    writePiece("short.mid", join({header(0, 1, 480), track(events)}));
+    long start = written();
+    ASSERT_TRUE(bank->playMusic("short.mid"));
+    EXPECT_EQ(sdlMusicPlays(), MUSIC_REPEATS + 1);
+    SDL_Delay(1800);
+    std::vector<int> peaks = loudness(start);
+    ASSERT_GE(peaks.size(), 120u) << "the disk driver wrote too little";
+    EXPECT_GE(onsets(peaks), 3) << "the piece was not heard again after its end";
+}
+
+// The files old tools wrote pass the check and the mixer plays them.
+TEST_F(DiskMixer, PaddedAndOverlongFilesPlay)
+{
+    for (const auto& [name, file] : paddedOrOverlong()) {
+        SCOPED_TRACE(name);
+        writePiece("old.mid", file);
+        long start = written();
+        ASSERT_TRUE(bank->playMusic("old.mid"));
+        SDL_Delay(300);
+        std::vector<int> peaks = loudness(start);
+        int loudest = 0;
+        for (int p : peaks) loudest = std::max(loudest, p);
+        EXPECT_GE(loudest, 3000) << "nothing was heard in " << peaks.size() << " windows from " << start;
+    }
+}
+
+// What the check refuses for having no length, handed to the mixer anyway:
+// it runs through the plays without producing sound, and its output (music
+// and effects alike) stalls -- for seconds with the rules' 10001 plays of an
+// empty track, for about 16 s with notes of no length, here cut to 1000
+// plays so that the test comes back sooner.
+TEST_F(DiskMixer, PiecesOfNoLengthHangTheMixer)
+{
+    const int plays[] = {MUSIC_REPEATS + 1, 1000};
+    int next = 0;
+    for (const auto& [name, file] : piecesOfNoLength()) {
+        SCOPED_TRACE(name);
+        int count = plays[next++];
+        EXPECT_FALSE(isPlayableMidi(file.data(), file.size()));
+        writePiece("none.mid", file);
+        SDL_Delay(100);
+        long start = written();
+        // The synthesizer complains at every play: hundreds of thousands of lines.
+        std::fflush(stderr);
+        int savedStderr = dup(2);
+        FILE* sink = std::fopen("/dev/null", "w");
+        dup2(fileno(sink), 2);
+        std::string error;
+        bool started = platformPlayMidi(file.data(), file.size(), count, "none.mid", error);
+        SDL_Delay(400);
+        long grown = written() - start;
+        platformStopMidi();
+        dup2(savedStderr, 2);
+        close(savedStderr);
+        std::fclose(sink);
+        ASSERT_TRUE(started) << error;
+        EXPECT_LT(grown, BYTES_PER_SECOND * 400 / 1000 / 2) << "the mixer went on at its pace";
+    }
+}
