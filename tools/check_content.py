@@ -87,6 +87,17 @@ MUSIC = ["o.mid", "t.mid", "f.mid", "end.mid"]
 TEXT_PAIRS = [(15, 1, "menus"), (4, 1, "menu highlight"), (15, 0, "messages"), (0, 8, "status page"),
               (0, 1, "battle panel names"), (10, 0, "story pages")]
 MIN_CONTRAST = 2.5
+# ground tiles that rise above their diamond (content/tiles.md) and hide what stands behind
+TALL = {9, 10, 11, 12, 14, 15, 16, 17, 18, 23, 24, 25, 26, 27, 28, 36, 38}
+GATE = 28
+NEW_GAME = (9, 38, 58)                # map and cell where a new game puts the hero
+JOINERS = {68: 1, 80: 2, 121: 3}      # character -> hero.dta record of the one who joins
+# the story's items and how each is got: by talking to a character, opening a locked spot
+# (with its key) or searching a treasure; used to prove which of them a player may miss
+ITEM_WAYS = {15: ("talk", 112), 17: ("talk", 63), 18: ("talk", 74), 19: ("talk", 77),
+             20: ("talk", 111), 21: ("lock", 30), 23: ("lock", 32), 25: ("talk", 95),
+             26: ("lock", 34), 28: ("lock", 36), 30: ("lock", 38)}
+ENDING = ["happy1", "happy2", "happy3", "happy4"]
 
 # ---------------------------------------------------------------- guidance (the story's talk rules)
 # The talk rows of the game, in the order it tests them: (code, flags set, flags not set,
@@ -381,11 +392,14 @@ class Checker:
                 out.append((x, y + 3))
         return out
 
-    def flood(self, m, starts, leap=True):
+    def flood(self, m, starts, leap=True, absent=tuple(JOINERS)):
         """The cells of map m the hero can stand on, from the given cells; characters
-        that wander are passed, characters that stand still block."""
+        that wander are passed, characters that stand still block, except those listed
+        as absent (by default the ones who join the party and leave the map when talked
+        to, so that they never shut anyone out for good)."""
         still = {(c["x"], c["y"]) for c in self.npcs[m]
-                 if c["xLimit"] - c["xFloor"] <= 2 and c["yLimit"] - c["yFloor"] <= 2}
+                 if c["xLimit"] - c["xFloor"] <= 2 and c["yLimit"] - c["yFloor"] <= 2
+                 and c["id"] not in absent}
         seen = set()
         todo = deque(s for s in starts if self.free(m, *s, characters=False))
         seen.update(todo)
@@ -591,6 +605,9 @@ class Checker:
         self.check_jumps()
         self.check_people(reach)
         self.check_story(reach)
+        self.check_first_screens()
+        self.check_shrine_join()
+        self.check_ending(reach)
         if (47, 38) not in reach[5]:
             self.fail(self.where(5, 47, 38), "the new game's way out of map 9 lands where the hero cannot walk on")
         elif not any(o == 8 for o in [self.obj(5, 47 + dx, 38 + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))]):
@@ -599,15 +616,18 @@ class Checker:
             self.fail(self.where(9, 38, 58), "the new game starts on a cell that is not free")
 
     # ------------------------------------------------------------------ the story
-    def check_story(self, field_reach):
+    def check_story(self, field_reach, shun=(), report=True):
         """Plays the story's flag chain on the maps: from a new game, what can be reached,
         talked to, searched and used, until nothing more happens. The final foe must be
-        reached with the hand-over done."""
+        reached with the hand-over done. Characters who join block their cell until
+        talked to. shun: ways the player never takes, ("talk", code), ("lock", code) or
+        ("treasure", code); with report False the result (can the story be finished)
+        is returned instead of reported."""
         items = self.records("item.dta", 18, 41)
         if not items or not all(m in self.objects for m in range(27)):
-            return
+            return None
         kind = lambda record: items[record][14]
-        held, flags, opened = {}, set(), set()
+        held, flags, opened, joined = {}, set(), set(), set()
 
         def give(record):
             held[kind(record)] = held.get(kind(record), 0) + 1
@@ -618,8 +638,15 @@ class Checker:
         def take(k):
             held[k] -= 1
 
+        if not hasattr(self, "floods"):
+            self.floods, self.cells = {}, {}
+            for m in range(27):
+                for y in range(SIDE):
+                    for x in range(SIDE):
+                        self.cells.setdefault((m, self.obj(m, x, y)), []).append((x, y))
+
         def cells_of(m, code):
-            return [(x, y) for y in range(SIDE) for x in range(SIDE) if self.obj(m, x, y) == code]
+            return self.cells.get((m, code), [])
 
         def near(reach, cell):
             return self.reachable_next_to(reach, *cell)
@@ -630,11 +657,15 @@ class Checker:
                            for y in range(c["yFloor"] + 1, c["yLimit"]))}
         places = {m for m in range(8)}
         for step in range(200):
-            before = (dict(held), set(flags), set(places))
+            before = (dict(held), set(flags), set(places), set(joined))
             reach = {m: field_reach[m] for m in range(8)}
             for m in range(8, 27):
                 if m in places:
-                    reach[m] = self.flood(m, [ENTRY] + ([(38, 58), (13, 17)] if m == 9 else []), leap=has(29))
+                    key = (m, has(29), frozenset(joined & {c["id"] for c in self.npcs[m]}))
+                    if key not in self.floods:
+                        self.floods[key] = self.flood(m, [ENTRY] + ([(38, 58), (13, 17)] if m == 9 else []),
+                                                      leap=key[1], absent=key[2])
+                    reach[m] = self.floods[key]
             for m in sorted(reach):
                 r = reach[m]
                 for code in range(8, 24):
@@ -644,16 +675,21 @@ class Checker:
                     take(26)
                     places.add(8)
                 for code, record in TREASURES.items():
+                    if ("treasure", code) in shun:
+                        continue
                     if code not in opened and any(near(r, c) for c in cells_of(m, code)):
                         opened.add(code)
                         give(record)
                 for code, record in LOCKS.items():
+                    if ("lock", code) in shun:
+                        continue
                     if code not in opened and has(code + 1) and any(near(r, c) for c in cells_of(m, code)):
                         opened.add(code)
                         take(code + 1)
                         give(record)
                         flags.add({34: 10, 36: 12, 38: 14}.get(code, -code))
-                who = people(m, r)
+                who = {c for c in people(m, r) if ("talk", c) not in shun}
+                joined |= who & set(JOINERS)
                 for code, record, flag in [(63, 17, 31), (77, 19, 1), (95, 25, 9), (112, 15, 32)]:
                     if code in who and flag not in flags:
                         flags.add(flag)
@@ -686,8 +722,10 @@ class Checker:
                     flags.add(30)
             if 30 in flags:
                 break
-            if (held, flags, places) == before:
+            if (held, flags, places, joined) == before:
                 break
+        if not report:
+            return 30 in flags
         if 8 in places and not (has(27) or self.reachable_exit(8)):
             self.fail(self.where(8), "entered with the bell, it has no way out")
         if 30 not in flags:
@@ -700,6 +738,100 @@ class Checker:
         reach = self.flood(m, [ENTRY])
         return any(self.reachable_next_to(reach, x, y) for y in range(SIDE) for x in range(SIDE)
                    if self.obj(m, x, y) == EXIT)
+
+    # ------------------------------------------------------------------ what the player sees and keeps
+    def hides(self, m, x, y, reach):
+        """The first tall tile drawn after cell (x, y) that covers a figure standing on
+        it: the cells up to three steps south and east (the view is drawn back to front,
+        south-west and south-east being towards the viewer)."""
+        for b in range(4):
+            for a in range(4):
+                if (a or b) and a + b <= reach and 0 <= x + a < SIDE and 0 <= y + b < SIDE:
+                    if self.ground[m][(y + b) * SIDE + x + a] in TALL:
+                        return (x + a, y + b)
+        return None
+
+    def check_first_screens(self):
+        """The hero is seen whole where a new game starts and where he enters a town, and
+        the town's gate, beside the entry, is not hidden by what stands in front of it."""
+        starts = [NEW_GAME] + [(m, *ENTRY) for m in range(9, 19)]
+        for m, x, y in starts:
+            cover = self.hides(m, x, y, 3)
+            if cover:
+                self.fail(self.where(m, *cover), f"tile {self.ground[m][cover[1] * SIDE + cover[0]]} is tall and "
+                                                 f"hides the hero standing on ({x}, {y})")
+        for m in range(9, 19):
+            gates = [(ENTRY[0] + dx, ENTRY[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                     if self.obj(m, ENTRY[0] + dx, ENTRY[1] + dy) == EXIT]
+            if not gates:
+                continue
+            gx, gy = gates[0]
+            if self.ground[m][gy * SIDE + gx] != GATE:
+                self.fail(self.where(m, gx, gy), f"the way out beside the entry is drawn as tile "
+                                                 f"{self.ground[m][gy * SIDE + gx]}, not as the gate ({GATE})")
+            # in front of the gate: the cell on the town's side if that side is drawn (a gate
+            # in a west or north wall shows its face to the town), and the diagonal below
+            d = (ENTRY[0] - gx, ENTRY[1] - gy)
+            front = [(1, 1), (2, 1), (1, 2), (2, 2)] + ([(1, 0)] if d[1] == 0 else [(0, 1)])
+            for a, b in front:
+                cx, cy = gx + a, gy + b
+                if 0 <= cx < SIDE and 0 <= cy < SIDE and self.ground[m][cy * SIDE + cx] in TALL:
+                    self.fail(self.where(m, cx, cy), f"tile {self.ground[m][cy * SIDE + cx]} is tall and "
+                                                     f"covers the gate on ({gx}, {gy})")
+
+    def check_shrine_join(self):
+        """Once in the old shrine (map 8), whose way in is one-way, the party cannot leave
+        or reach the spirit with the return bell without passing the sorcerer (80), who
+        joins when talked to: he cannot be left behind."""
+        m, code = 8, 80
+        cell = next(((c["x"], c["y"]) for c in self.npcs[m] if c["id"] == code), None)
+        if cell is None:
+            self.fail(self.where(m), f"character {code} does not stand in the shrine")
+            return
+        reach = self.flood(m, [ENTRY], absent=())
+        if not self.reachable_next_to(reach, *cell):
+            self.fail(self.where(m, *cell), f"character {code} cannot be reached from the entry")
+        ways_out = [(x, y) for y in range(SIDE) for x in range(SIDE)
+                    if self.obj(m, x, y) == EXIT and self.reachable_next_to(reach, x, y)]
+        ways_out += [(c["x"], c["y"]) for c in self.npcs[m]
+                     if c["id"] == 77 and self.reachable_next_to(reach, c["x"], c["y"])]
+        for x, y in ways_out:
+            self.fail(self.where(m, x, y), f"a way out of the shrine (exit or the spirit with the return bell) "
+                                           f"is reached without passing character {code}, who could be left behind")
+
+    def missable(self, field_reach):
+        """The companions and story items a player can finish the game without: the story
+        is played again with the one way each is got never taken."""
+        heroes = self.records("hero.dta", 616, 4)
+        items = self.records("item.dta", 18, 41)
+        if not heroes or not items:
+            return {}
+        out = {}
+        for code, record in JOINERS.items():
+            if self.check_story(field_reach, shun={("talk", code)}, report=False):
+                out[cstr(heroes[record][2:12])] = f"who joins at character {code}"
+        for record, way in ITEM_WAYS.items():
+            if self.check_story(field_reach, shun={way}, report=False):
+                out[cstr(items[record][:14])] = f"item {record}, got by {way[0]} {way[1]}"
+        return out
+
+    def check_ending(self, field_reach):
+        """The ending's pages speak only of companions and items every finished game has."""
+        blob = self.read("demo.txt")
+        if blob is None or not self.check_story(field_reach, report=False):
+            return
+        lines = blob.decode("cp949", "replace").split("\n")
+        pages = {}
+        for key in ENDING:
+            if key in lines:
+                at = lines.index(key) + 1
+                end = next((j for j in range(at, len(lines)) if lines[j].startswith(".")), len(lines))
+                pages[key] = " ".join(lines[at:end])
+        for name, what in sorted(self.missable(field_reach).items()):
+            for key, text in pages.items():
+                if name in text:
+                    self.fail(f"demo.txt section {key}", f"speaks of {name} ({what}), "
+                                                         f"whom or which a player can finish the game without")
 
     # ------------------------------------------------------------------ tables
     def records(self, name, size, count):

@@ -481,12 +481,12 @@ def route(p):
     p.equip(0, 0, 3087, 16, "무쇠검")
     p.inn()
     p.leave()
-    # the standing stone and the old shrine: the star iron and 모루
+    # the standing stone and the old shrine: 모루, sealed in the way in, then the star iron
     p.use(26, 7, "119")
+    p.talk(80, "023")
     p.talk(77, "052")
     p.treasure(31)
     p.use(31, 30, "120")
-    p.talk(80, "023")
     p.use(27, (33, 59), "119")
     # 한양: the old master sends the party for the mountain spirit's token
     town(13)

@@ -58,6 +58,20 @@ def hero_name(file, index, name):
         with open(os.path.join(d, file), "r+b") as f:
             f.seek((43 if file == "install.dta" else 0) + 616 * index + 2)
             f.write(name.encode("cp949").ljust(10, b"\0"))
+def pokes(*changes):
+    def apply(d):
+        for change in changes:
+            poke(*change)(d)
+    return apply
+
+
+def demo_replace(old, new):
+    def apply(d):
+        path = os.path.join(d, "demo.txt")
+        with open(path, "rb") as f:
+            text = f.read()
+        with open(path, "wb") as f:
+            f.write(text.replace(old.encode("cp949"), new.encode("cp949"), 1))
     return apply
 
 
@@ -65,7 +79,16 @@ CASES = [
     # a hole in the west coast of region 0 lets the hero walk off the world
     ("open outer edge", poke("field.ojt", 0 * CELLS + 30 * 67 + 7, 0), "field region 0 cell (7, 30)"),
     # the gate of 감자골 (map 10, file 2.ojt) taken away
-    ("no exit", poke("2.ojt", 59 * 67 + 33, 1), "map 10 (2.ojt) cell (33, 58): no exit"),
+    ("no exit", poke("2.ojt", 58 * 67 + 32, 1), "map 10 (2.ojt) cell (33, 58): no exit"),
+    # a stone wall just south-east of where a new game starts hides 바우 behind it
+    ("hidden start", poke("1.dta", 59 * 67 + 39, 23), "map 9 (1.ojt) cell (39, 59): tile 23 is tall and hides the hero"),
+    # a tree in front of 감자골's gate
+    ("covered gate", poke("2.dta", 60 * 67 + 34, 9), "covers the gate on (32, 58)"),
+    # a way round 모루 in the shrine's narrow way in: he could be left behind
+    ("sorcerer passed by", pokes(("0.ojt", 48 * 67 + 32, 0), ("0.ojt", 49 * 67 + 32, 0), ("0.ojt", 50 * 67 + 32, 0)),
+     "is reached without passing character 80"),
+    # the ending speaks of a companion who may never have joined
+    ("ending assumes", demo_replace("신령봉우리", "모루의 봉우리"), "demo.txt section happy3: speaks of 모루"),
     # a wall where 바우 starts a new game
     ("blocked start", poke("1.ojt", 58 * 67 + 38, 1), "map 9 (1.ojt) cell (38, 58)"),
     ("short table", cut("enemy.dta", 100), "enemy.dta"),

@@ -377,22 +377,26 @@ def t_tiles():
 
 
 def t_gate():
+    """An open gate: the arch goes through both faces, so it reads as the way out whether
+    the wall runs along a row (the south-west face shows) or along a column (the
+    south-east face shows, as seen from inside a town whose gate is in its west wall)."""
     s = R["stone"]
-    wall_l, wall_r = bricks(s, 0.58), bricks(s, 0.38)
 
-    def left(x, y, u, v):
-        # an arch through the wall; the passage is dark, the keystones light
-        r = math.hypot(u - 8, max(0, v - 12))
-        if v < 12 and 3 <= u <= 13 or (v >= 12 and r < 5):
-            return R["night"][1] if u > 4 else R["night"][3]
-        if v < 18 and (2 <= u <= 14) and (v < 12 and (u < 3 or u > 13) or (v >= 12 and r < 6.3)):
-            return s[6]
-        return wall_l(x, y, u, v)
-    c = box(40, 24, cobbles(s, 8, 2, light=0.78), left, wall_r)
-    # the ground under the arch shows the paved way through
+    def arch(wall, dark):
+        def paint(x, y, u, v):
+            # an arch through the wall; the passage is dark, the keystones light
+            r = math.hypot(u - 8, max(0, v - 12))
+            if v < 12 and 3 <= u <= 13 or (v >= 12 and r < 5):
+                return R["night"][1] if (u > 4) == dark else R["night"][3]
+            if v < 18 and (2 <= u <= 14) and (v < 12 and (u < 3 or u > 13) or (v >= 12 and r < 6.3)):
+                return s[6] if not dark else s[5]
+            return wall(x, y, u, v)
+        return paint
+    c = box(40, 24, cobbles(s, 8, 2, light=0.78), arch(bricks(s, 0.58), False), arch(bricks(s, 0.38), True))
+    # the ground under the arches shows the paved way through
     road = cobbles(s, 8, 4, light=0.55)
     for dy in range(8, 16):
-        for x in range(4, 15):
+        for x in list(range(4, 15)) + list(range(17, 28)):
             if in_diamond(x, dy) and c.get(x, 24 + dy) in (R["night"][1], R["night"][3]):
                 if dy > 11:
                     c.set(x, 24 + dy, road(x, dy, *ab(x, dy)))
