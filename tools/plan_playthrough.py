@@ -72,6 +72,7 @@ class Game:
 class World:
     def __init__(self, data):
         self.objects = {}
+        self.gone = set()
         fo = open(os.path.join(data, "field.ojt"), "rb").read()
         self.world = [[1] * 117 for _ in range(217)]
         for r in range(8):
@@ -130,7 +131,7 @@ class World:
 
     def path(self, m, start, goals, avoid=()):
         """Shortest list of directions from start to any goal cell, over free cells."""
-        blocked = {(x, y) for c, x, y, still in self.npcs.get(m, []) if still} | set(avoid)
+        blocked = {(x, y) for c, x, y, still in self.npcs.get(m, []) if still and c not in self.gone} | set(avoid)
         goals = set(goals)
         prev = {start: None}
         todo = deque([start])
@@ -357,6 +358,8 @@ class Planner:
         self.keys("F1")
         self.keys(*["Enter"] * (pages if pages is not None else self.waits(ident)))
         g = self.now()
+        if code in (68, 80, 121):   # joined the party: gone from every map
+            self.world.gone.add(code)
         self.log(f"talked to {code}")
         return g
 
@@ -374,7 +377,10 @@ class Planner:
         return g
 
     def leave(self):
-        self.search((33, 59))
+        """Out by the exit beside the cell a place is entered on (a town's gate)."""
+        m = self.now().cell()[0]
+        self.search(next((33 + dx, 58 + dy) for dx, dy in ((-1, 0), (0, 1), (1, 0), (0, -1))
+                         if self.world.obj(m, 33 + dx, 58 + dy) == 24))
         g = self.now()
         self.log(f"left for map {g.map}")
         return g
