@@ -58,6 +58,9 @@ def hero_name(file, index, name):
         with open(os.path.join(d, file), "r+b") as f:
             f.seek((43 if file == "install.dta" else 0) + 616 * index + 2)
             f.write(name.encode("cp949").ljust(10, b"\0"))
+    return apply
+
+
 def pokes(*changes):
     def apply(d):
         for change in changes:
@@ -93,7 +96,6 @@ CASES = [
     ("blocked start", poke("1.ojt", 58 * 67 + 38, 1), "map 9 (1.ojt) cell (38, 58)"),
     ("short table", cut("enemy.dta", 100), "enemy.dta"),
     ("missing dialogue", say_without("127"), "say.txt id 127"),
-    # the cook of 냠냠마을 (first character of map 16) gone: no winged shoes, no third jewel
     # an entry of exactly five lines ends on an empty page that swallows a key
     ("five lines", say_entry("127", ["가", "나", "다", "라", "마"]), "say.txt id 127: 5 lines"),
     # the engine writes "%s가 중독되었습니다": a name ending in a consonant reads wrong
@@ -105,6 +107,7 @@ CASES = [
     # 모루 no longer names 한양 or 맑은샘: his pointer to the next step is gone
     ("pointer lost", say_entry("023", ["모루: 나도 함께 가마!", "(모루가 일행이 되었다.)"]),
      "guidance.txt step 12 line 023: the line names none of 맑은샘"),
+    # the cook of 냠냠마을 (first character of map 16) gone: no winged shoes, no third jewel
     ("story stuck", poke("npc.dta", 16 * 200 + 8, 0), "story: cannot be finished"),
 ]
 
