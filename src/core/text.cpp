@@ -1,8 +1,9 @@
-// text.cpp -- cp949 <-> UTF-8 through the C library's iconv.
+// text.cpp -- cp949 <-> UTF-8: the engine's own characters by the built table, others by iconv.
 #include "core/text.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <memory>
@@ -10,11 +11,13 @@
 
 namespace {
 
+bool systemConverterOn = true;
+
 // Converts with iconv; bytes that cannot be converted become '?' so a bad
 // text never stops the game.
 std::string convert(const char* to, const char* from, const std::string& in)
 {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = systemConverterOn ? iconv_open(to, from) : reinterpret_cast<iconv_t>(-1);
     if (cd == reinterpret_cast<iconv_t>(-1)) return in;
     std::string out;
     out.reserve(in.size() * 2);
@@ -36,11 +39,109 @@ std::string convert(const char* to, const char* from, const std::string& in)
     return out;
 }
 
+const BuiltinCharacter* builtinByCodePoint(uint32_t codePoint)
+{
+    const BuiltinCharacter* end = BUILTIN_CHARACTERS + BUILTIN_CHARACTER_COUNT;
+    const BuiltinCharacter* at = std::lower_bound(
+        BUILTIN_CHARACTERS, end, codePoint,
+        [](const BuiltinCharacter& c, uint32_t code) { return c.codePoint < code; });
+    return at != end && at->codePoint == codePoint ? at : nullptr;
+}
+
+const BuiltinCharacter* builtinByBytes(uint8_t lead, uint8_t trail)
+{
+    for (size_t i = 0; i < BUILTIN_CHARACTER_COUNT; ++i)
+        if (BUILTIN_CHARACTERS[i].lead == lead && BUILTIN_CHARACTERS[i].trail == trail)
+            return &BUILTIN_CHARACTERS[i];
+    return nullptr;
+}
+
+// One UTF-8 sequence at `at`: its code point and length; false for a
+// broken sequence.
+bool decodeUtf8(const std::string& s, size_t at, uint32_t& code, size_t& length)
+{
+    unsigned char b = static_cast<unsigned char>(s[at]);
+    length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+    if (length == 0 || at + length > s.size()) return false;
+    code = b & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[at + i]);
+        if ((c & 0xC0) != 0x80) return false;
+        code = code << 6 | (c & 0x3F);
+    }
+    return true;
+}
+
+void encodeUtf8(uint32_t code, std::string& out)
+{
+    if (code < 0x800) {
+        out += char(0xC0 | code >> 6);
+    } else {
+        out += char(0xE0 | code >> 12);
+        out += char(0x80 | (code >> 6 & 0x3F));
+    }
+    out += char(0x80 | (code & 0x3F));
+}
+
+// The text by the built table alone; false when it holds a character the
+// table lacks (the caller then asks the system's converter).
+bool builtinToCp949(const std::string& utf8, std::string& out)
+{
+    for (size_t at = 0; at < utf8.size();) {
+        unsigned char b = static_cast<unsigned char>(utf8[at]);
+        if (b < 0x80) {
+            out += char(b);
+            ++at;
+            continue;
+        }
+        uint32_t code;
+        size_t length;
+        if (!decodeUtf8(utf8, at, code, length)) return false;
+        const BuiltinCharacter* c = builtinByCodePoint(code);
+        if (!c) return false;
+        out += char(c->lead);
+        out += char(c->trail);
+        at += length;
+    }
+    return true;
+}
+
+bool builtinToUtf8(const std::string& cp949, std::string& out)
+{
+    for (size_t at = 0; at < cp949.size();) {
+        unsigned char b = static_cast<unsigned char>(cp949[at]);
+        if (b < 0x80) {
+            out += char(b);
+            ++at;
+            continue;
+        }
+        if (at + 1 >= cp949.size()) return false;
+        const BuiltinCharacter* c = builtinByBytes(b, static_cast<uint8_t>(cp949[at + 1]));
+        if (!c) return false;
+        encodeUtf8(c->codePoint, out);
+        at += 2;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::string toCp949(const std::string& utf8) { return convert("CP949", "UTF-8", utf8); }
+std::string toCp949(const std::string& utf8)
+{
+    std::string out;
+    return builtinToCp949(utf8, out) ? out : convert("CP949", "UTF-8", utf8);
+}
 
-std::string toUtf8(const std::string& cp949) { return convert("UTF-8", "CP949", cp949); }
+std::string toUtf8(const std::string& cp949)
+{
+    std::string out;
+    return builtinToUtf8(cp949, out) ? out : convert("UTF-8", "CP949", cp949);
+}
+
+void setSystemConverterForTests(bool on)
+{
+    systemConverterOn = on;
+}
 
 const char* T(const char* utf8)
 {
