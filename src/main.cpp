@@ -290,6 +290,8 @@ int main(int argc, char** argv)
     std::string error;
     if (!platformInit(line.options, error)) std::fprintf(stderr, "ravmel: %s\n", error.c_str());
     int code = runMainLoop();
-    platformShutdown();
+    // A recording (or state, or trace) that could not be written is no
+    // success, even though the game itself ended well.
+    if (!platformShutdown() && code == 0) code = 1;
     return code;
 }

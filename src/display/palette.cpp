@@ -45,7 +45,7 @@ void decodePaletteFile(const uint8_t* bytes, size_t size, uint8_t* rgbOut)
 void loadMasterPalette()
 {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(dataFile("112.pal"), bytes)) return;
+    if (!readWholeFile(dataFile("112.pal"), bytes, PALETTE_FILE_HEADER + 768)) return;
     decodePaletteFile(bytes.data(), bytes.size(), masterPalette);
 }
 

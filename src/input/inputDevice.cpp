@@ -66,7 +66,7 @@ bool InputDevice::createDevices(bool wantKeyboard, bool, bool)
 void InputDevice::loadKeyDefinitions()
 {
     std::vector<uint8_t> bytes;
-    readWholeFile(dataFile("quorlin.kdf"), bytes);
+    readWholeFile(dataFile("quorlin.kdf"), bytes, 8); // eight key codes are all it holds
     decodeKeyDefinitions(bytes.data(), bytes.size(), directionKeys, buttonKeys);
 }
 

@@ -1,10 +1,14 @@
 // keyRecording.cpp -- writing and reading key recordings.
 #include "platform/keyRecording.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include <fstream>
-#include <iterator>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -107,13 +111,12 @@ bool decodeKeyRecording(const uint8_t* bytes, size_t size, KeyRecording& recordi
 
 bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        error = "cannot read " + path;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readRegularFile(path, bytes, KEY_RECORDING_LIMIT, why)) {
+        error = "cannot read " + path + " (" + why + ")";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
     if (!decodeKeyRecording(bytes.data(), bytes.size(), recording, error)) {
         error = path + ": " + error;
         return false;
@@ -121,36 +124,52 @@ bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::str
     return true;
 }
 
-bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
-                     const std::vector<uint8_t>& extra)
-{
-    recorder = KeyRecorder();
-    recorder.file = std::fopen(path.c_str(), "wb");
-    if (!recorder.file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    std::vector<uint8_t> head = header(extra);
-    std::fwrite(head.data(), 1, head.size(), recorder.file);
-    return true;
-}
-
 namespace {
+
+// The first failed write is said at once; the run goes on unrecorded and
+// ends with the failure (exit code 1), never as a good recording.
+bool put(KeyRecorder& recorder, const std::vector<uint8_t>& bytes)
+{
+    if (recorder.failed) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), recorder.file) == bytes.size() &&
+        std::fflush(recorder.file) == 0)
+        return true;
+    recorder.failed = true;
+    recorder.failure = "cannot write the recording " + recorder.path + ": " + std::strerror(errno);
+    std::fprintf(stderr, "ravmel: %s; the run goes on unrecorded\n", recorder.failure.c_str());
+    return false;
+}
 
 void flushRun(KeyRecorder& recorder)
 {
     if (recorder.run.polls == 0) return;
     std::vector<uint8_t> out;
     encodeRun(out, recorder.run);
-    std::fwrite(out.data(), 1, out.size(), recorder.file);
+    put(recorder, out);
     recorder.run.polls = 0;
 }
 
 } // namespace
 
+bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
+                     const std::vector<uint8_t>& extra)
+{
+    recorder = KeyRecorder();
+    recorder.path = path;
+    recorder.file = std::fopen(path.c_str(), "wb");
+    if (!recorder.file) {
+        recorder.failed = true;
+        recorder.failure = error = "cannot write " + path + ": " + std::strerror(errno);
+        std::fprintf(stderr, "ravmel: %s; the run goes on unrecorded\n", error.c_str());
+        return false;
+    }
+    if (!put(recorder, header(extra))) error = recorder.failure;
+    return !recorder.failed;
+}
+
 void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256])
 {
-    if (!recorder.file) return;
+    if (!recorder.file || recorder.failed) return;
     std::vector<uint8_t> down = downKeys(keys);
     if (recorder.run.polls == 0xFFFFFFFFu || (recorder.run.polls && down != recorder.run.down))
         flushRun(recorder);
@@ -158,12 +177,20 @@ void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256])
     ++recorder.run.polls;
 }
 
-void closeKeyRecorder(KeyRecorder& recorder)
+bool closeKeyRecorder(KeyRecorder& recorder)
 {
-    if (!recorder.file) return;
-    flushRun(recorder);
-    std::fclose(recorder.file);
-    recorder.file = nullptr;
+    if (recorder.file) {
+        flushRun(recorder);
+        bool synced = recorder.failed || ::fsync(::fileno(recorder.file)) == 0 || errno == EINVAL;
+        if (std::fclose(recorder.file) != 0 || !synced) {
+            if (!recorder.failed)
+                recorder.failure = "cannot write the recording " + recorder.path + ": " +
+                                   std::strerror(errno);
+            recorder.failed = true;
+        }
+        recorder.file = nullptr;
+    }
+    return !recorder.failed;
 }
 
 bool replayKeyPoll(KeyReplay& replay, uint8_t keys[256])

@@ -36,17 +36,27 @@ std::vector<uint8_t> encodeKeyRecording(const KeyRecording& recording);
 // from a newer version, or ends inside its header or a run.
 bool decodeKeyRecording(const uint8_t* bytes, size_t size, KeyRecording& recording,
                         std::string& error);
+// No recording is read past this size (an hour of play is a few kilobytes).
+constexpr size_t KEY_RECORDING_LIMIT = 64u << 20;
+// A directory, FIFO or device given as the file is refused ("cannot read").
 bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::string& error);
 
 // Writes a recording as the polls come.
 struct KeyRecorder {
     std::FILE* file = nullptr;
-    KeyRun run; // the state of the latest polls, not yet written
+    std::string path;
+    KeyRun run;          // the state of the latest polls, not yet written
+    bool failed = false; // a write (or the open) failed: nothing more is written
+    std::string failure; // what failed, for the end of the run
 };
+// False (said on stderr) when the file cannot be made or its header written.
 bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
                      const std::vector<uint8_t>& extra = {});
 void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256]);
-void closeKeyRecorder(KeyRecorder& recorder);
+// Writes the last run and closes the file; false when any write, the sync
+// or the close failed (recorder.failure says which), also for an open that
+// failed. Every write is checked: the first failure is said on stderr.
+bool closeKeyRecorder(KeyRecorder& recorder);
 
 // Feeds a recording back poll by poll.
 struct KeyReplay {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/keyNames.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -44,19 +45,34 @@ bool number(const std::string& text, long long min, long long max, long long& va
     return value >= min && value <= max;
 }
 
+// A token quoted in a message: at most its first 60 characters (never
+// cutting a UTF-8 character), so a runaway line cannot flood the terminal.
+std::string quoted(const std::string& token)
+{
+    constexpr size_t MOST = 60;
+    size_t bytes = 0, characters = 0;
+    while (bytes < token.size() && characters < MOST) {
+        ++bytes;
+        while (bytes < token.size() && (static_cast<unsigned char>(token[bytes]) & 0xC0) == 0x80)
+            ++bytes;
+        ++characters;
+    }
+    return "'" + token.substr(0, bytes) + (bytes < token.size() ? "...'" : "'");
+}
+
 bool parseLine(const std::vector<std::string>& w, ScriptCommand& cmd, std::string& why)
 {
     const std::string op = lower(w[0]);
     auto wantArgs = [&](size_t least, size_t most) {
         if (w.size() - 1 < least)
-            why = "'" + op + "' needs " + (least == 1 ? "an argument" : "arguments");
+            why = quoted(op) + " needs " + (least == 1 ? "an argument" : "arguments");
         else if (w.size() - 1 > most)
-            why = "unexpected '" + w[most + 1] + "' after '" + op + "'";
+            why = "unexpected " + quoted(w[most + 1]) + " after " + quoted(op);
         return why.empty();
     };
     auto keyArg = [&]() {
         cmd.code = keyCodeForName(w[1]);
-        if (cmd.code < 0) why = "unknown key name '" + w[1] + "'";
+        if (cmd.code < 0) why = "unknown key name " + quoted(w[1]);
         return cmd.code >= 0;
     };
     long long n = 0;
@@ -64,7 +80,7 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& cmd, std::strin
         if (!wantArgs(1, 2) || !keyArg()) return false;
         cmd.op = ScriptOp::KEY;
         if (w.size() == 3) {
-            if (!number(w[2], 1, 1000000, n)) return why = "bad press count '" + w[2] + "'", false;
+            if (!number(w[2], 1, 1000000, n)) return why = "bad press count " + quoted(w[2]), false;
             cmd.count = static_cast<int>(n);
         }
     } else if (op == "hold" || op == "release") {
@@ -72,7 +88,7 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& cmd, std::strin
         cmd.op = op == "hold" ? ScriptOp::HOLD : ScriptOp::RELEASE;
     } else if (op == "wait") {
         if (!wantArgs(1, 1)) return false;
-        if (!number(w[1], 0, 0x7FFFFFFF, n)) return why = "bad time '" + w[1] + "'", false;
+        if (!number(w[1], 0, 0x7FFFFFFF, n)) return why = "bad time " + quoted(w[1]), false;
         cmd.op = ScriptOp::WAIT;
         cmd.ms = static_cast<uint32_t>(n);
     } else if (op == "shot" || op == "state") {
@@ -83,7 +99,7 @@ bool parseLine(const std::vector<std::string>& w, ScriptCommand& cmd, std::strin
         if (!wantArgs(0, 0)) return false;
         cmd.op = ScriptOp::QUIT;
     } else {
-        why = "unknown command '" + w[0] + "'";
+        why = "unknown command " + quoted(w[0]);
         return false;
     }
     return true;
@@ -112,6 +128,22 @@ bool parseKeyScript(const std::string& text, std::vector<ScriptCommand>& command
             return false;
         }
         commands.push_back(cmd);
+    }
+    return true;
+}
+
+bool loadKeyScript(const std::string& path, std::vector<ScriptCommand>& commands,
+                   std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!readRegularFile(path, bytes, KEY_SCRIPT_LIMIT, why)) {
+        error = "cannot read the script " + path + " (" + why + ")";
+        return false;
+    }
+    if (!parseKeyScript(std::string(bytes.begin(), bytes.end()), commands, error)) {
+        error = path + ": " + error;
+        return false;
     }
     return true;
 }

@@ -22,6 +22,14 @@ struct ScriptCommand {
 bool parseKeyScript(const std::string& text, std::vector<ScriptCommand>& commands,
                     std::string& error);
 
+// No script is longer than this; the rest of a longer file is not read.
+constexpr size_t KEY_SCRIPT_LIMIT = 16u << 20;
+// Reads and parses the script file. A directory, FIFO or device given as
+// the script, or a file that cannot be read, is refused with
+// "cannot read the script <path> (<why>)".
+bool loadKeyScript(const std::string& path, std::vector<ScriptCommand>& commands,
+                   std::string& error);
+
 // Where a script stands between polls.
 struct ScriptPlayer {
     std::vector<ScriptCommand> commands;

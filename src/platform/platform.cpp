@@ -100,20 +100,8 @@ bool canWrite(const std::string& path)
 
 bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
 {
-    if (!opts.scriptFile.empty()) {
-        std::ifstream in(opts.scriptFile, std::ios::binary);
-        if (!in.is_open()) {
-            error = "cannot read the script " + opts.scriptFile;
-            return false;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        std::vector<ScriptCommand> commands;
-        if (!parseKeyScript(text.str(), commands, error)) {
-            error = opts.scriptFile + ": " + error;
-            return false;
-        }
-    }
+    std::vector<ScriptCommand> commands;
+    if (!opts.scriptFile.empty() && !loadKeyScript(opts.scriptFile, commands, error)) return false;
     if (!opts.replayFile.empty()) {
         KeyRecording recording;
         if (!loadKeyRecording(opts.replayFile, recording, error)) return false;
@@ -158,8 +146,8 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
         replaying = loadKeyRecording(opts.replayFile, replay.recording, problem);
         if (!replaying) std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
     }
-    if (!opts.recordFile.empty() && !openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart))
-        std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
+    recorder = KeyRecorder();
+    if (!opts.recordFile.empty()) openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart);
     return backend->init(opts, error, displayFailure);
 }
 
@@ -168,16 +156,29 @@ int platformDisplayFailure()
     return displayFailure;
 }
 
-void platformShutdown()
+bool platformShutdown()
 {
-    if (!initialised) return;
-    if (!options.finalStateFile.empty() && !platformDumpState(options.finalStateFile))
+    if (!initialised) return true;
+    bool written = true;
+    if (!options.finalStateFile.empty() && !platformDumpState(options.finalStateFile)) {
         std::fprintf(stderr, "ravmel: cannot write the state %s\n", options.finalStateFile.c_str());
+        written = false;
+    }
     backend->shutdown();
-    closeKeyRecorder(recorder);
-    if (traceFile) std::fclose(traceFile);
+    if (!options.recordFile.empty() && !closeKeyRecorder(recorder)) {
+        std::fprintf(stderr, "ravmel: %s; the recording is not usable\n", recorder.failure.c_str());
+        written = false;
+    }
+    if (traceFile) {
+        bool failed = std::ferror(traceFile) != 0;
+        if (std::fclose(traceFile) != 0 || failed) {
+            std::fprintf(stderr, "ravmel: cannot write the trace %s\n", options.traceFile.c_str());
+            written = false;
+        }
+    }
     traceFile = nullptr;
     initialised = false;
+    return written;
 }
 
 bool platformQuitRequested()

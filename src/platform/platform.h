@@ -60,8 +60,10 @@ bool platformInit(const PlatformOptions& options, std::string& error);
 // 3 the visible surface failed, 4 the back surface failed. Even after a
 // failure the rest of the layer (clock, quit request) keeps working.
 int platformDisplayFailure();
-// Closes everything; safe to call twice.
-void platformShutdown();
+// Closes everything; safe to call twice. False (each said on stderr) when a
+// file the run was asked to write (--record, --final-state, --trace) could
+// not be written whole: the program then ends with exit code 1.
+bool platformShutdown();
 // True once the window was closed, the script ended or platformRequestQuit ran.
 bool platformQuitRequested();
 void platformRequestQuit();

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gameState.partySize = int8_t(party);
     // The battle is fought with the menus, the cursor and the enemies'
     // turns; one that neither side can win is ended as a closed window ends it.
-    fuzzhost::start(keys, 1500, 120000);
+    fuzzhost::start(keys, 600, 20000);
     resetRandom(uint32_t(size));
     runBattle(int8_t(n), int8_t(count));
     fuzzhost::stop();

@@ -82,6 +82,34 @@ TEST(KeyScript, RefusesBadLinesWithTheirNumber)
     }
 }
 
+// A bad token is quoted by its first 60 characters at most, never cut
+// inside a UTF-8 character, however long the line.
+TEST(KeyScript, QuotesAtMostSixtyCharactersOfABadToken)
+{
+    const std::string sixty(60, 'x'), hangul60 = [] {
+        std::string s;
+        for (int i = 0; i < 60; ++i) s += "가";
+        return s;
+    }();
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {sixty + "\n", "line 1: unknown command '" + sixty + "'"},
+        {sixty + "y\n", "line 1: unknown command '" + sixty + "...'"},
+        {"key " + std::string(1 << 20, 'k') + "\n", "line 1: unknown key name '" + std::string(60, 'k') + "...'"},
+        {"wait " + std::string(70, '9') + "\n", "line 1: bad time '" + std::string(60, '9') + "...'"},
+        {"key A " + hangul60 + "나\n", "line 1: bad press count '" + hangul60 + "...'"},
+        {"quit " + hangul60 + "\n", "line 1: unexpected '" + hangul60 + "' after 'quit'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(parseKeyScript(c.text, commands, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(KeyNames, NamesAndRawCodes)
 {
     struct Case {

@@ -42,19 +42,7 @@ bool headlessInit(const PlatformOptions& options, std::string& error, int&)
 {
     clockMs = 0;
     player = ScriptPlayer();
-    if (options.scriptFile.empty()) return true;
-    std::ifstream in(options.scriptFile, std::ios::binary);
-    if (!in.is_open()) {
-        error = "cannot read the script " + options.scriptFile;
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!parseKeyScript(text.str(), player.commands, error)) {
-        error = options.scriptFile + ": " + error;
-        return false;
-    }
-    return true;
+    return options.scriptFile.empty() || loadKeyScript(options.scriptFile, player.commands, error);
 }
 
 void headlessShutdown()
