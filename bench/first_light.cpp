@@ -8,12 +8,16 @@
 // process's high-water mark, from wait4) and "threads" (the most seen).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,23 +37,42 @@ int threadsOf(pid_t pid)
     return 0;
 }
 
-bool anyLit(Display* display, Window root, int width, int height)
-{
-    XImage* image = XGetImage(display, root, 0, 0, unsigned(width), unsigned(height), AllPlanes,
-                              ZPixmap);
-    if (!image) return false;
-    bool lit = false;
-    for (int y = 0; y < height && !lit; ++y) {
-        const char* row = image->data + size_t(y) * image->bytes_per_line;
-        for (int x = 0; x < width * image->bits_per_pixel / 8; ++x)
-            if (row[x] != 0 && (image->bits_per_pixel != 32 || x % 4 != 3)) {
-                lit = true;
-                break;
-            }
+// The whole screen read back through shared memory: a frame the game shows
+// for one refresh only is not missed between two reads.
+struct ScreenImage {
+    Display* display;
+    Window root;
+    XImage* image = nullptr;
+    XShmSegmentInfo shm{};
+
+    ScreenImage(Display* d) : display(d), root(DefaultRootWindow(d))
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, root, &attributes);
+        int screen = DefaultScreen(display);
+        image = XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
+                                ZPixmap, nullptr, &shm, unsigned(attributes.width),
+                                unsigned(attributes.height));
+        if (!image) return;
+        shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+        shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+        shm.readOnly = False;
+        XShmAttach(display, &shm);
+        XSync(display, False);
+        shmctl(shm.shmid, IPC_RMID, nullptr);
     }
-    XDestroyImage(image);
-    return lit;
-}
+
+    bool anyLit()
+    {
+        if (!image || image->bits_per_pixel != 32 || !XShmGetImage(display, root, image, 0, 0, AllPlanes))
+            return false;
+        const uint64_t* word = reinterpret_cast<const uint64_t*>(image->data);
+        size_t words = size_t(image->bytes_per_line) * image->height / 8;
+        uint64_t any = 0;
+        for (size_t i = 0; i < words; ++i) any |= word[i];
+        return (any & 0x00FFFFFF00FFFFFFull) != 0; // colour, not the unused byte
+    }
+};
 
 } // namespace
 
@@ -65,10 +88,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first_light: no X display\n");
         return 1;
     }
-    Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    if (anyLit(display, root, attributes.width, attributes.height)) {
+    ScreenImage screen(display);
+    if (!screen.image) {
+        std::fprintf(stderr, "first_light: the X server cannot share the screen's image\n");
+        return 1;
+    }
+    if (screen.anyLit()) {
         std::fprintf(stderr, "first_light: the screen is lit before the program starts\n");
         return 1;
     }
@@ -82,7 +107,7 @@ int main(int argc, char** argv)
     double lightMs = -1;
     while (Clock::now() - start < std::chrono::seconds(20)) {
         threads = std::max(threads, threadsOf(child));
-        if (anyLit(display, root, attributes.width, attributes.height)) {
+        if (screen.anyLit()) {
             lightMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }

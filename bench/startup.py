@@ -1,22 +1,43 @@
 #!/usr/bin/env python3
-"""startup.py -- wall time from process start to the first frame, and peak memory.
+"""startup.py -- start-up of the window build as a player starts it, the headless build beside.
 
-Usage: startup.py HEADLESS DATA [RUNS]
+Usage: startup.py GAME HEADLESS DATA FIRST_LIGHT [RUNS]
 
-Runs the headless build on the data (every sheet, sound and the font are
-loaded before the title shows anything) and takes the moment the trace reports
-the first frame shown (a present, or a fade of the first image). Prints
-"startup_ms <best of RUNS>" and "peak_rss_mib <largest>".
+Window build: under Xvfb (1280x1024, no window manager), started with only
+--data, so full screen, with no settings file and whatever sound the machine
+has; FIRST_LIGHT (bench/first_light) times exec to the first pixel of the
+screen that is not black, then lets the game run 2 s more: the process's
+peak memory and the most threads it had. The game's trace says who draws.
+Headless build: process start to the first frame the trace reports (a
+present, or a fade of the first image), and its peak memory.
+
+The two builds run in turn, RUNS times each (7 unless given), so a slow
+spell of the host falls on both. Prints medians of the times and the
+largest memory and thread counts:
+  window_first_light_ms, window_peak_rss_mib, window_threads, window_drawing,
+  headless_first_frame_ms, headless_peak_rss_mib
 """
 import os
-import resource
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 
-def one_run(headless, data, script):
+def start_xvfb():
+    for n in range(160, 200):
+        if os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        if proc.poll() is None:
+            return proc, f":{n}"
+    sys.exit("startup: no free X display for Xvfb")
+
+
+def headless_run(headless, data, script):
     start = time.perf_counter()
     proc = subprocess.Popen([headless, "--script", script, "--data", data, "--trace", "/dev/stdout"],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -30,19 +51,57 @@ def one_run(headless, data, script):
     return (first - start) * 1000.0 if first else None, usage.ru_maxrss / 1024.0
 
 
+def window_run(game, data, first_light, env, trace):
+    if os.path.exists(trace):
+        os.remove(trace)
+    out = subprocess.run([first_light, "2", game, "--data", data, "--trace", trace], env=env,
+                         capture_output=True, text=True, check=False).stdout
+    figures = dict(line.split(None, 1) for line in out.splitlines() if " " in line)
+    drawing = "n/a"
+    if os.path.exists(trace):
+        with open(trace) as f:
+            for line in f:
+                parts = line.split()
+                if parts[1:2] == ["drawing"]:
+                    drawing = parts[2]
+    try:
+        return (float(figures["first_light_ms"]), float(figures["peak_rss_mib"]),
+                int(figures["threads"]), drawing)
+    except (KeyError, ValueError):
+        return None
+
+
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    headless, data = sys.argv[1:3]
-    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    with tempfile.TemporaryDirectory() as work:
-        script = os.path.join(work, "start.txt")
-        with open(script, "w") as f:
-            f.write("wait 3000\n")
-        results = [one_run(headless, data, script) for _ in range(runs)]
-    times = [t for t, _ in results if t is not None]
-    print("startup_ms", f"{min(times):.1f}" if times else "n/a")
-    print("peak_rss_mib", f"{max(r for _, r in results):.1f}")
+    game, headless, data, first_light = sys.argv[1:5]
+    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 7
+    xvfb, display = start_xvfb()
+    try:
+        with tempfile.TemporaryDirectory() as work:
+            script = os.path.join(work, "start.txt")
+            with open(script, "w") as f:
+                f.write("wait 3000\n")
+            # A player's start: no settings of this machine's user, no sound driver chosen.
+            env = {k: v for k, v in os.environ.items() if not k.startswith("SDL_")}
+            env.update(DISPLAY=display, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"))
+            window, plain = [], []
+            for _ in range(runs):
+                window.append(window_run(game, data, first_light, env, os.path.join(work, "w.trace")))
+                plain.append(headless_run(headless, data, script))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    good = [w for w in window if w]
+    if len(good) == len(window):
+        print("window_first_light_ms", f"{statistics.median(w[0] for w in good):.1f}")
+        print("window_peak_rss_mib", f"{max(w[1] for w in good):.1f}")
+        print("window_threads", max(w[2] for w in good))
+        print("window_drawing", "/".join(sorted({w[3] for w in good})))
+    times = [t for t, _ in plain if t is not None]
+    if len(times) == len(plain):
+        print("headless_first_frame_ms", f"{statistics.median(times):.1f}")
+    print("headless_peak_rss_mib", f"{max(r for _, r in plain):.1f}")
 
 
 if __name__ == "__main__":

@@ -5,12 +5,11 @@
 // starts it again while the other slots go on sounding. The device is opened
 // on a thread of its own (a missing sound card takes a tenth of a second to
 // give up on); until it is open, effects are kept as loaded and the piece
-// asked for waits. The synthesizer and its SoundFont are made once, on that
-// thread, and kept: a change of music only swaps the MIDI player.
+// asked for waits. Both libraries are loaded on that thread too
+// (sdlAudioLibraries.h). The synthesizer and its SoundFont are made once,
+// there, and kept: a change of music only swaps the MIDI player.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,11 +20,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdlAudioLibraries.h"
 #include "platform/sdl/sdlBackend.h"
-
-// The OpenMP runtime FluidSynth loads its SoundFonts with; weak, so nothing
-// is needed to link where FluidSynth was built without it.
-extern "C" void omp_set_num_threads(int) __attribute__((weak));
 
 namespace {
 
@@ -117,7 +113,7 @@ bool openDevice(std::string& error, int chunk)
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, chunk) != 0) {
+    if (mixer.Mix_OpenAudio(44100, AUDIO_S16SYS, 2, chunk) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -129,8 +125,8 @@ void freeSlot(int index)
 {
     Slot& slot = audio.slots[size_t(index)];
     if (slot.chunk) {
-        Mix_HaltChannel(index);
-        Mix_FreeChunk(slot.chunk);
+        mixer.Mix_HaltChannel(index);
+        mixer.Mix_FreeChunk(slot.chunk);
         slot.chunk = nullptr;
     }
     slot = Slot();
@@ -156,7 +152,7 @@ bool convertSlot(Slot& slot, std::string& error)
     slot.loaded.clear();
     slot.loaded.shrink_to_fit();
     if (!converted) return false;
-    slot.chunk = Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
+    slot.chunk = mixer.Mix_QuickLoad_RAW(slot.pcm.data(), Uint32(slot.pcm.size()));
     if (!slot.chunk) {
         error = Mix_GetError();
         slot.pcm.clear();
@@ -175,10 +171,10 @@ void renderMusic(void*, Uint8* stream, int bytes)
     short* out = reinterpret_cast<short*>(stream);
     if (audio.channels == 1) {
         audio.mono.resize(size_t(frames));
-        fluid_synth_write_s16(audio.synth, frames, out, 0, 1, audio.mono.data(), 0, 1);
+        synth.fluid_synth_write_s16(audio.synth, frames, out, 0, 1, audio.mono.data(), 0, 1);
     } else {
         // Left and right into the first two channels of each frame.
-        fluid_synth_write_s16(audio.synth, frames, out, 0, audio.channels, out, 1,
+        synth.fluid_synth_write_s16(audio.synth, frames, out, 0, audio.channels, out, 1,
                               audio.channels);
     }
 }
@@ -187,49 +183,49 @@ void stopPlayer()
 {
     std::lock_guard<std::mutex> hold(audio.music);
     if (!audio.player) return;
-    fluid_player_stop(audio.player);
-    delete_fluid_player(audio.player);
+    synth.fluid_player_stop(audio.player);
+    synth.delete_fluid_player(audio.player);
     audio.player = nullptr;
     // The notes of the old piece end at once, and its programs go with it.
-    if (audio.synth) fluid_synth_system_reset(audio.synth);
+    if (audio.synth) synth.fluid_synth_system_reset(audio.synth);
 }
 
 // Starts the piece in audio.pieceBytes on the synthesizer; under the lock.
 bool startPlayer(std::string& error)
 {
     std::lock_guard<std::mutex> hold(audio.music);
-    audio.player = new_fluid_player(audio.synth);
-    if (!audio.player || fluid_player_add_mem(audio.player, audio.pieceBytes.data(),
+    audio.player = synth.new_fluid_player(audio.synth);
+    if (!audio.player || synth.fluid_player_add_mem(audio.player, audio.pieceBytes.data(),
                                               audio.pieceBytes.size()) != FLUID_OK) {
         error = "not a MIDI file the synthesizer can play";
-        if (audio.player) delete_fluid_player(audio.player);
+        if (audio.player) synth.delete_fluid_player(audio.player);
         audio.player = nullptr;
         return false;
     }
-    fluid_player_set_loop(audio.player, audio.piecePlays); // plays this many times in all
-    fluid_player_play(audio.player);
+    synth.fluid_player_set_loop(audio.player, audio.piecePlays); // plays this many times in all
+    synth.fluid_player_play(audio.player);
     return true;
 }
 
 // The synthesizer with the SoundFont loaded, at the device's rate.
 void makeSynth()
 {
-    audio.settings = new_fluid_settings();
+    audio.settings = synth.new_fluid_settings();
     if (!audio.settings) return;
-    fluid_settings_setnum(audio.settings, "synth.sample-rate", audio.rate);
-    fluid_settings_setstr(audio.settings, "player.timing-source", "sample");
-    fluid_settings_setint(audio.settings, "synth.lock-memory", 0);
-    audio.synth = new_fluid_synth(audio.settings);
+    synth.fluid_settings_setnum(audio.settings, "synth.sample-rate", audio.rate);
+    synth.fluid_settings_setstr(audio.settings, "player.timing-source", "sample");
+    synth.fluid_settings_setint(audio.settings, "synth.lock-memory", 0);
+    audio.synth = synth.new_fluid_synth(audio.settings);
     if (!audio.synth) return;
-    fluid_synth_set_gain(audio.synth, float(mixerVolume(platformOptions().musicVolume)) /
+    synth.fluid_synth_set_gain(audio.synth, float(mixerVolume(platformOptions().musicVolume)) /
                                           MIX_MAX_VOLUME);
     // The SoundFont's samples load in parallel on OpenMP threads, which then
-    // stay (and spin) for the rest of the run. One thread, this one, loads it.
-    if (omp_set_num_threads) omp_set_num_threads(1);
-    if (fluid_synth_sfload(audio.synth, audio.soundFont.c_str(), 1) == FLUID_FAILED) {
+    // stay for the rest of the run. One thread, this one, loads it.
+    if (synth.omp_set_num_threads) synth.omp_set_num_threads(1);
+    if (synth.fluid_synth_sfload(audio.synth, audio.soundFont.c_str(), 1) == FLUID_FAILED) {
         std::fprintf(stderr, "ravmel: cannot load the SoundFont %s; playing without music\n",
                      audio.soundFont.c_str());
-        delete_fluid_synth(audio.synth);
+        synth.delete_fluid_synth(audio.synth);
         audio.synth = nullptr;
     }
 }
@@ -239,6 +235,12 @@ void makeSynth()
 void openInBackground()
 {
     std::string reason;
+    if (!loadMixer(reason)) {
+        std::fprintf(stderr, "ravmel: no sound: SDL2_mixer: %s\n", reason.c_str());
+        std::lock_guard<std::mutex> hold(audio.lock);
+        audio.device = Device::FAILED;
+        return;
+    }
     hushAlsa(true);
     bool opened = openDevice(reason, CARD_CHUNK);
     hushAlsa(false);
@@ -256,27 +258,33 @@ void openInBackground()
     }
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (opened && Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS) {
+    if (opened && mixer.Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS) {
         audio.rate = rate;
         audio.channels = channels;
         audio.format = format;
         // Synthesising music into the silent driver would cost a few percent
         // of a core and the SoundFont's memory for nobody.
-        if (!silent && !audio.soundFont.empty()) makeSynth();
+        std::string why;
+        if (!silent && !audio.soundFont.empty()) {
+            if (loadSynth(why))
+                makeSynth();
+            else
+                std::fprintf(stderr, "ravmel: no music: FluidSynth: %s\n", why.c_str());
+        }
     }
     std::lock_guard<std::mutex> hold(audio.lock);
     audio.silentDevice = silent;
     audio.device = opened ? Device::OPEN : Device::FAILED;
     if (!opened) return;
-    Mix_AllocateChannels(int(audio.slots.size()));
-    Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
+    mixer.Mix_AllocateChannels(int(audio.slots.size()));
+    mixer.Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
     for (Slot& slot : audio.slots) {
         std::string error;
         if (!slot.loaded.empty() && !convertSlot(slot, error))
             std::fprintf(stderr, "ravmel: a sound effect cannot be played: %s\n", error.c_str());
     }
     if (audio.synth) {
-        Mix_HookMusic(renderMusic, nullptr);
+        mixer.Mix_HookMusic(renderMusic, nullptr);
         std::string error;
         if (audio.piecePlays > 0 && !startPlayer(error))
             std::fprintf(stderr, "ravmel: the music cannot be played: %s\n", error.c_str());
@@ -305,6 +313,10 @@ bool sdlAudioOpen(std::string&)
     std::lock_guard<std::mutex> hold(audio.lock);
     if (audio.device != Device::CLOSED) return true;
     audio.soundFont = sdlFindSoundFont();
+    // Read by the OpenMP runtime as FluidSynth loads it, on the opener: its
+    // threads then sleep when idle instead of spinning. Set here, before any
+    // other thread could read the environment meanwhile.
+    setenv("OMP_WAIT_POLICY", "passive", 0);
     audio.device = Device::OPENING;
     audio.opener = std::thread(openInBackground);
     std::atexit(sdlAudioSettle); // never leave at exit with the opener inside SDL
@@ -369,8 +381,8 @@ void sdlAllocatePcmSlots(int count)
     freeSlots();
     audio.slots.resize(size_t(count));
     if (audio.device != Device::OPEN) return;
-    Mix_AllocateChannels(count);
-    Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
+    mixer.Mix_AllocateChannels(count);
+    mixer.Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
 }
 
 bool sdlLoadPcm(int index, const PcmFormat& format, const uint8_t* data, size_t size,
@@ -410,7 +422,7 @@ bool sdlPlayPcm(int index)
     if (index < 0 || index >= int(audio.slots.size())) return false;
     const Slot& slot = audio.slots[size_t(index)];
     if (slot.chunk) {
-        Mix_PlayChannel(index, slot.chunk, 0);
+        mixer.Mix_PlayChannelTimed(index, slot.chunk, 0, -1);
         return true;
     }
     // Asked for before the device was open: not heard, but played all the same.
@@ -420,7 +432,7 @@ bool sdlPlayPcm(int index)
 void sdlStopAllPcm()
 {
     std::lock_guard<std::mutex> hold(audio.lock);
-    if (audio.device == Device::OPEN && !audio.slots.empty()) Mix_HaltChannel(-1);
+    if (audio.device == Device::OPEN && !audio.slots.empty()) mixer.Mix_HaltChannel(-1);
 }
 
 // The effects end here; the device stays open for the music.
@@ -428,7 +440,7 @@ void sdlReleaseAudio()
 {
     std::lock_guard<std::mutex> hold(audio.lock);
     freeSlots();
-    if (audio.device == Device::OPEN) Mix_AllocateChannels(0);
+    if (audio.device == Device::OPEN) mixer.Mix_AllocateChannels(0);
 }
 
 bool sdlMusicOpen(std::string& error)

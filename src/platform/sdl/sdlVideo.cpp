@@ -41,6 +41,11 @@ bool repaint = true; // the window lost its picture (exposed, resized, mode chan
 bool managerFullScreens = true;
 bool coveringDisplay = false;
 SDL_Rect windowedPlace{};
+// The display server paints the window black itself, and nothing else has
+// been shown in it yet: an exposure needs nothing from us.
+bool blackFromServer = false;
+bool filledBlack = false; // the window's pixels were just made and filled black
+const uint8_t zeroPalette[768] = {};
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
 double countsPerMs = 1.0;
@@ -172,16 +177,37 @@ bool showShrunk(SDL_Surface* target, const uint8_t* image, const uint8_t rgb[768
     return true;
 }
 
+// Whether the visible image now differs from the server's black: then the
+// window's own pixels are made (a few milliseconds for a whole display) and
+// filled black, and from now on they are what is shown, all of them first.
+bool firstPictureComing()
+{
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    int first = 0, end = 0;
+    if (!bandToShow(platformSurface(SURFACE_VISIBLE), rgb, first, end)) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return false;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    blackFromServer = false;
+    filledBlack = repaint = true;
+    return true;
+}
+
 // Straight into the window's pixels at the largest whole scale that fits,
 // centred on black; only what changed is converted, the band of rows holding
 // it sent.
 bool showDirect()
 {
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target) return false;
     uint8_t rgb[768];
     platformGetPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
+    if (blackFromServer && !firstPictureComing()) {
+        visibleDirty = false;
+        return false;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return false;
     int scale = std::min(target->w / SCREEN_WIDTH, target->h / SCREEN_HEIGHT);
     visibleDirty = false;
     if (scale < 1) {
@@ -190,7 +216,8 @@ bool showDirect()
         return showShrunk(target, image, rgb);
     }
     if (repaint) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        if (!filledBlack) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        filledBlack = false;
         shown.valid = false; // every row is converted and kept again
     }
     int first = 0, end = 0;
@@ -344,6 +371,23 @@ bool windowManagerRuns()
 #endif
 }
 
+// Has the display server fill the window black whenever it shows it:
+// until the game first shows a picture, that is all there is to show, and
+// the window's pixels need not be made, filled and sent to say so.
+bool blackBackground()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool fullScreen()
 {
     return managerFullScreens ? (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
@@ -419,6 +463,11 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     // SIGTERM and SIGINT are the platform layer's own (a quit request even
     // while no event is pumped), not a quit event of SDL's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Keys are read by scan code and text is never asked for: Xlib need not
+    // parse the locale's table of compose sequences (thousands of lines)
+    // while the window opens. No other thread runs yet to read the
+    // environment meanwhile.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video system: ") + SDL_GetError();
         failure = 1;
@@ -446,6 +495,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     managerFullScreens = windowManagerRuns();
     coveringDisplay = false;
     if (!options.windowed) setFullScreen(true);
+    blackFromServer = blackBackground();
     SDL_ShowWindow(window);
     if (cardCanDraw(options.drawing)) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -488,7 +538,15 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     paceStart = counter();
     shown.valid = false;
     repaint = true;
-    show();
+    blackFromServer = blackFromServer && direct;
+    if (blackFromServer) {
+        // What the server shows is what the zeroed surfaces and palette show.
+        markShown(shown, platformSurface(SURFACE_VISIBLE), zeroPalette, 0, SCREEN_HEIGHT);
+        nothingLeftToShow();
+        repaint = visibleDirty = false;
+    } else {
+        show();
+    }
     return true;
 }
 
@@ -520,6 +578,8 @@ void sdlRefresh()
         restUntil(nextBoundary());
         return;
     }
+    // The first picture's window pixels are made while the refresh is awaited.
+    if (direct && blackFromServer) firstPictureComing();
     if (!vsyncPacing) restUntil(nextBoundary());
     // Without a present to wait on, vsync cannot pace the loop: our timer does.
     if (!show() && vsyncPacing) restUntil(nextBoundary());
@@ -534,6 +594,8 @@ void sdlVisibleChanged(int firstRow, int endRow)
 
 void sdlWindowExposed()
 {
+    // Until a picture is shown the server's own black is the whole picture.
+    if (blackFromServer) return;
     // Cheap and rare: convert everything again, in case the texture was lost too.
     shown.valid = false;
     repaint = true;
