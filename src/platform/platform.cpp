@@ -37,8 +37,10 @@ bool replaying = false;
 uint8_t lastSeen[256];
 
 // SIGTERM or SIGINT: the run ends as a closed window ends it, at the next
-// look at the quit request (every wait and key read makes one). A second
-// signal before that ends the process at once.
+// look at the quit request (every wait and key read makes one). Should the
+// game be stuck where it looks at none (a system message box waiting for
+// its button), the alarm ends the process two seconds on; so does a second
+// signal at once.
 volatile sig_atomic_t endSignal = 0;
 
 extern "C" void onEndSignal(int sig)
@@ -49,6 +51,7 @@ extern "C" void onEndSignal(int sig)
         return;
     }
     endSignal = sig;
+    ::alarm(2);
 }
 
 void catchEndSignals()
