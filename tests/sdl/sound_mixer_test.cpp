@@ -77,8 +77,9 @@ TEST(SoundFontSearch, SettingThenEnvironmentThenTheSystemFont)
     ASSERT_TRUE(platformInit(options, error)) << error;
     platformShutdown();
     setenv("SDL_SOUNDFONTS", "/no/such.sf2", 1);
-    if (fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+    if (fs::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")) {
         EXPECT_EQ(sdlFindSoundFont(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    }
     unsetenv("SDL_SOUNDFONTS");
     fs::remove_all(dir);
 }

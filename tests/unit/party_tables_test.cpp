@@ -74,7 +74,9 @@ TEST_F(Tables, AFullListMustGiveUpAnEntry)
         answer({-1, 2});
         s.add(1);
         EXPECT_EQ(log(), (Lines{s.note, "menu 280,20,10", "menu 280,20,10"}));
-        if (!s.skills) EXPECT_EQ(int(gameState.weaponBag[2].power), 1);
+        if (!s.skills) {
+            EXPECT_EQ(int(gameState.weaponBag[2].power), 1);
+        }
     }
 }
 

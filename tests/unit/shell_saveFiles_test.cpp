@@ -211,7 +211,9 @@ TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
         bool reported = writeGameState(saveSlotPath(0));
         injectWriteFault(WriteStep::NONE, 0);
         // A failure is reported as one unless the new version is in place.
-        if (f.error != 0) EXPECT_EQ(reported, f.saved);
+        if (f.error != 0) {
+            EXPECT_EQ(reported, f.saved);
+        }
         EXPECT_EQ(dir.read("save.000"), f.saved ? third : slot);
         // The old backup goes only when the slot it held is the backup now.
         std::vector<uint8_t> now = dir.read("save.000.bak");
@@ -219,7 +221,9 @@ TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
             EXPECT_EQ(now, slot);
         else
             EXPECT_EQ(now, backup);
-        if (f.error != 0) EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
+        if (f.error != 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
+        }
         // The next save goes through whatever a crash left behind.
         fillState(4);
         const std::vector<uint8_t> fourth = stateBytes();

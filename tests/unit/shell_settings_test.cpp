@@ -186,7 +186,9 @@ TEST(Settings, ASoundFontThatCannotBeReadIsNamedAndDropped)
         EXPECT_EQ(s.scale, 3);
         EXPECT_EQ(s.soundFont, c.kept ? path : "");
         ASSERT_EQ(problems.size(), c.kept ? 0u : 1u);
-        if (!c.kept) EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
+        if (!c.kept) {
+            EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
+        }
     }
     fs::remove_all(dir);
 }

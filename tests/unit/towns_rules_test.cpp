@@ -186,7 +186,9 @@ TEST_F(TownRules, EveryRemovalEmptiesTheLastEntryAlike)
         EXPECT_EQ(std::memcmp(last, none, std::strlen(none) + 1), 0);
         EXPECT_EQ(+last[c.kindAt], 0);
         for (size_t i = std::strlen(none) + 1; i < c.size; ++i)
-            if (i != c.kindAt) EXPECT_EQ(+last[i], +before[i]) << "byte " << i;
+            if (i != c.kindAt) {
+                EXPECT_EQ(+last[i], +before[i]) << "byte " << i;
+            }
     }
 }
 

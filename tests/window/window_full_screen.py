@@ -72,14 +72,7 @@ def main():
                             env=dict(env, HOME=home, XDG_CONFIG_HOME=home),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and proc.poll() is None:
-            with open(trace) if os.path.exists(trace) else open(os.devnull) as f:
-                fades = sum(line.split()[1:2] == ["fade"] for line in f)
-            if fades >= 5:  # the logo in and out, the title in and out, the opening in
-                break
-            time.sleep(0.1)
-        time.sleep(11.0)  # the page is complete well before the headless shot's time
+        match.wait_for_page(proc, trace)
         assert proc.poll() is None, "the game ended early"
         # The pointer decides where keys go on a server without a window manager.
         subprocess.run(["xdotool", "mousemove", str(SCREEN[0] // 2), str(SCREEN[1] // 2)], env=env,

@@ -14,7 +14,9 @@ import shutil
 import struct
 import subprocess
 import sys
+import threading
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import inspect_formats as fmt  # noqa: E402
@@ -34,16 +36,49 @@ def headless_run(headless, data, work):
     return keys, pixels
 
 
+XVFB_START = threading.Lock()  # one server at a time takes a display number
+
+
 def start_xvfb(size):
+    with XVFB_START:
+        return start_free_xvfb(size)
+
+
+def start_free_xvfb(size):
     for n in range(120, 160):
         if os.path.exists(f"/tmp/.X{n}-lock"):
             continue
         proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        # The server is up once its socket is there (or it gave up on the number).
+        deadline = time.monotonic() + 10
+        while (proc.poll() is None and not os.path.exists(f"/tmp/.X11-unix/X{n}")
+               and time.monotonic() < deadline):
+            time.sleep(0.02)
         if proc.poll() is None:
+            time.sleep(0.1)
             return proc, f":{n}"
     sys.exit("no free display number for Xvfb")
+
+
+def wait_for_page(proc, trace, timeout=60):
+    """Waits until the opening's story page is complete and waits for a key.
+
+    The page comes after five fades (the logo in and out, the title in and
+    out, the opening in); its lines are drawn between pauses that read no
+    keys, so the first key event the trace shows after the fifth fade is the
+    poll of the wait for a key, with every line on the screen. From then on
+    the trace is quiet until the run ends."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and proc.poll() is None:
+        with open(trace) if os.path.exists(trace) else open(os.devnull) as f:
+            events = [line.split()[1:2] for line in f]
+        fades = [i for i, event in enumerate(events) if event == ["fade"]]
+        if len(fades) >= 5 and ["key"] in events[fades[4] + 1:]:
+            time.sleep(0.5)  # the polls of the wait bring the page to the window
+            return
+        time.sleep(0.05)
+    raise AssertionError("the window build never reached the opening's page")
 
 
 def read_xwd(blob):
@@ -73,15 +108,7 @@ def window_pixels(game, data, keys, work, scale):
                              "--trace", trace], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
-        # The opening's page is complete well before the headless shot's time.
-        deadline = time.monotonic() + 60
-        while time.monotonic() < deadline and proc.poll() is None:
-            with open(trace) if os.path.exists(trace) else open(os.devnull) as f:
-                fades = sum(line.split()[1:2] == ["fade"] for line in f)
-            if fades >= 5:  # the logo in and out, the title in and out, the opening in
-                break
-            time.sleep(0.1)
-        time.sleep(11.0)
+        wait_for_page(proc, trace)
         assert proc.poll() is None, "the window build ended early"
         dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
                               capture_output=True).stdout
@@ -116,9 +143,12 @@ def main():
         return SKIP
     os.makedirs(work, exist_ok=True)
     keys, expected = headless_run(headless, data, work)
-    for scale in (1, 2):
-        compare(expected, *window_pixels(game, data, keys, work, scale), scale)
-        print(f"scale {scale}: the window matches the headless image")
+    # The two scales play side by side, each on a server of its own.
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        shown = {scale: pool.submit(window_pixels, game, data, keys, work, scale) for scale in (1, 2)}
+        for scale, pixels in shown.items():
+            compare(expected, *pixels.result(), scale)
+            print(f"scale {scale}: the window matches the headless image")
     return 0
 
 
