@@ -33,7 +33,7 @@ int itemCommand()
     for (int r = 0; r < 20; ++r) {
         char name[sizeof gameState.inventory[r].name + 1];
         copyName(name, gameState.inventory[r].name, sizeof gameState.inventory[r].name);
-        std::snprintf(MenuTextBuffer[r], MENU_ROW_BYTES, "%s", name);
+        setMenuRow(r, name);
     }
     int slot = selectFromMenu(280, 30, 20, 15, 4);
     if (gameQuitting()) return DONE;

@@ -16,9 +16,11 @@ template <typename Spell> int chooseSpell(const Spell (&spells)[10])
     for (int r = 0; r < 10; ++r) {
         char name[sizeof spells[r].name + 1];
         copyName(name, spells[r].name, sizeof spells[r].name);
-        std::snprintf(MenuTextBuffer[r], MENU_ROW_BYTES, "%s:%d", name, spells[r].mpCost);
+        char text[MENU_ROW_BYTES];
+        std::snprintf(text, sizeof text, "%s:%d", name, spells[r].mpCost);
+        setMenuRow(r, text);
     }
-    return selectFromMenu(280, 100, 10, 15, 4);
+    return selectStandardMenu(10);
 }
 
 // Target prompt of the single-target attack spells; -1 after "093".
@@ -212,9 +214,9 @@ int chooseHeroMenu()
     for (int i = 0; i < party; ++i) {
         char name[sizeof gameState.heroes[i].name + 1];
         copyName(name, gameState.heroes[i].name, sizeof gameState.heroes[i].name);
-        std::snprintf(MenuTextBuffer[i], MENU_ROW_BYTES, "%s", name);
+        setMenuRow(i, name);
     }
-    int h = selectFromMenu(280, 100, party, 15, 4);
+    int h = selectStandardMenu(party);
     return h >= 0 && h < party ? h : -1;
 }
 

@@ -11,18 +11,12 @@
 
 namespace {
 
-void putMenuRow(int row, const char* cp949)
-{
-    std::strncpy(MenuTextBuffer[row], cp949, MENU_ROW_BYTES - 1);
-    MenuTextBuffer[row][MENU_ROW_BYTES - 1] = '\0';
-}
-
 int runCommand(int hero)
 {
     static const char* const TEXTS[6] = {"공  격",   "이  동", "도  술",
                                          "필 살 기", "법  술", "아이템사용"};
     for (int r = 0; r < 6; ++r)
-        putMenuRow(r, T(TEXTS[r]));
+        setMenuRow(r, T(TEXTS[r]));
     const HeroRecord& h = gameState.heroes[hero];
     int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
     switch (choice) {

@@ -131,9 +131,11 @@ int specialMoveCommand(int hero)
     for (int r = 0; r < 5; ++r) {
         char name[sizeof h.skills[r].name + 1];
         copyName(name, h.skills[r].name, sizeof h.skills[r].name);
-        std::snprintf(MenuTextBuffer[r], MENU_ROW_BYTES, "%s:%d", name, h.skills[r].apNeeded);
+        char text[MENU_ROW_BYTES];
+        std::snprintf(text, sizeof text, "%s:%d", name, h.skills[r].apNeeded);
+        setMenuRow(r, text);
     }
-    int row = selectFromMenu(280, 100, 5, 15, 4);
+    int row = selectStandardMenu(5);
     if (gameQuitting()) return DONE;
     if (row < 0 || row >= 5) return AGAIN;
     const SkillRecord move = h.skills[row];

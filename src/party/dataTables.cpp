@@ -46,7 +46,7 @@ bool addItem(int n)
         }
     }
     for (int i = 0; i < INVENTORY_SLOTS; ++i)
-        writeMenuRow(i, fieldText(gameState.inventory[i].name, sizeof record.name));
+        setMenuRow(i, fieldText(gameState.inventory[i].name, sizeof record.name));
     int chosen = chooseEntryToGiveUp("111", INVENTORY_SLOTS);
     if (chosen < 0) return false; // the game ended in the choice
     gameState.inventory[chosen] = record;
@@ -64,7 +64,7 @@ static bool addToStock(const char* file, int n, Record (&stock)[STOCK_ENTRIES], 
             return true;
         }
     }
-    for (int i = 0; i < STOCK_ENTRIES; ++i) writeMenuRow(i, fieldText(stock[i].name, sizeof record.name));
+    for (int i = 0; i < STOCK_ENTRIES; ++i) setMenuRow(i, fieldText(stock[i].name, sizeof record.name));
     int chosen = chooseEntryToGiveUp(full, STOCK_ENTRIES);
     if (chosen < 0) return false;
     stock[chosen] = record;

@@ -40,14 +40,6 @@ void sayEngineText(const std::vector<std::string>& utf8Lines)
     showLinesThenWait(lines);
 }
 
-void writeMenuRow(int row, const std::string& text)
-{
-    if (row < 0 || row >= MENU_ROWS) return;
-    size_t n = std::min(text.size(), size_t(MENU_ROW_BYTES - 1));
-    std::memcpy(MenuTextBuffer[row], text.data(), n);
-    MenuTextBuffer[row][n] = '\0';
-}
-
 int chooseRow(int x, int y, int rows)
 {
     if (rows < 1) return -1;
@@ -75,7 +67,7 @@ int chooseHero()
 {
     int count = partyCount();
     for (int i = 0; i < count; ++i)
-        writeMenuRow(i, fieldText(gameState.heroes[i].name, sizeof gameState.heroes[i].name));
+        setMenuRow(i, fieldText(gameState.heroes[i].name, sizeof gameState.heroes[i].name));
     return chooseRow(280, 100, count);
 }
 

@@ -39,8 +39,6 @@ void sayNote(MessageId id);  // showMessage
 void sayEngineText(const std::vector<std::string>& utf8Lines);
 // selectFromMenu over rows already written into MenuTextBuffer, colours 15 and 4.
 int chooseRow(int x, int y, int rows);
-// Writes a row of MenuTextBuffer (cut to 49 bytes).
-void writeMenuRow(int row, const std::string& text);
 // The heroes' names as a menu at (280, 100); -1 for Esc.
 int chooseHero();
 // The same list asked again until a hero is chosen; -1 only once the game is quitting.

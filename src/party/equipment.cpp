@@ -71,7 +71,7 @@ void listStock(const Record* stock)
         char row[MENU_ROW_BYTES];
         std::snprintf(row, sizeof row, T("%s:%d근"), fieldText(stock[i].name, sizeof stock[i].name).c_str(),
                       stock[i].weight);
-        writeMenuRow(i, row);
+        setMenuRow(i, row);
     }
 }
 
@@ -93,7 +93,7 @@ void changeEquipment()
     HeroRecord& hero = gameState.heroes[h];
 
     sayNote("083");
-    for (int i = 0; i < 5; ++i) writeMenuRow(i, T(kindNames[i]));
+    for (int i = 0; i < 5; ++i) setMenuRow(i, T(kindNames[i]));
     int kind = chooseRow(280, 100, 5);
     if (kind < 0 || kind > 4) return;
 
@@ -125,7 +125,7 @@ void changeJob()
     HeroRecord& hero = gameState.heroes[h];
 
     sayNote("088");
-    for (int i = 0; i < 5; ++i) writeMenuRow(i, T(jobNames[i]));
+    for (int i = 0; i < 5; ++i) setMenuRow(i, T(jobNames[i]));
     int j = chooseRow(280, 100, 5);
     if (j < 0 || j > 4 || hero.job == j + 1) return;
 

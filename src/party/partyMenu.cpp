@@ -40,7 +40,7 @@ std::string text(const char* field, size_t width)
 
 void chooseSlotRows()
 {
-    for (int i = 0; i < 4; ++i) writeMenuRow(i, format("데이타 %d", i + 1));
+    for (int i = 0; i < 4; ++i) setMenuRow(i, format("데이타 %d", i + 1));
 }
 
 int chooseSlot()
@@ -141,7 +141,7 @@ void loadFromSlot()
 void openPartyMenu()
 {
     constexpr const char* rows[] = {"상황보기", "순서바꾸기", "저장하기", "불러오기", "도스로"};
-    for (int i = 0; i < 5; ++i) writeMenuRow(i, T(rows[i]));
+    for (int i = 0; i < 5; ++i) setMenuRow(i, T(rows[i]));
     switch (chooseRow(280, 100, 5)) {
     case 0: return showPartyStatus();
     case 1: return changePartyOrder();

@@ -138,8 +138,8 @@ void buyFromStock(std::span<const StockRow> stock)
 {
     if (stock.empty()) return;
     int rows = static_cast<int>(std::min<size_t>(stock.size(), MENU_ROWS));
-    for (int i = 0; i < rows; ++i) putMenuRow(i, T(stock[i].menuText));
-    int choice = townMenu(rows);
+    for (int i = 0; i < rows; ++i) setMenuRow(i, T(stock[i].menuText));
+    int choice = selectStandardMenu(rows);
     if (choice < 0) return;
     const StockRow& row = stock[choice];
     if (row.price > gameState.money) {
@@ -162,18 +162,18 @@ void buyEquipment()
 void sellEquipment()
 {
     showMessage("137");
-    putMenuRow(0, T("공격무기"));
-    putMenuRow(1, T(" 갑  옷"));
-    putMenuRow(2, T(" 방  패"));
-    putMenuRow(3, T(" 투  구"));
-    putMenuRow(4, T(" 신  발"));
-    int category = townMenu(5);
+    setMenuRow(0, T("공격무기"));
+    setMenuRow(1, T(" 갑  옷"));
+    setMenuRow(2, T(" 방  패"));
+    setMenuRow(3, T(" 투  구"));
+    setMenuRow(4, T(" 신  발"));
+    int category = selectStandardMenu(5);
     if (category < 0) return;
 
     if (category == 0) putBagNames(gameState.weaponBag);
     else putBagNames(armourBagOf(category));
     showMessage("138");
-    int index = townMenu(BAG_ENTRIES);
+    int index = selectStandardMenu(BAG_ENTRIES);
     if (!sellFromBag(category, index)) {
         showMessageThenWait("139");
         return;
@@ -184,10 +184,10 @@ void sellEquipment()
 void runEquipmentShop()
 {
     showMessage("167");
-    putMenuRow(0, T("무기를산다"));
-    putMenuRow(1, T("무기를판다"));
-    putMenuRow(2, T("그냥감"));
-    int choice = townMenu(3);
+    setMenuRow(0, T("무기를산다"));
+    setMenuRow(1, T("무기를판다"));
+    setMenuRow(2, T("그냥감"));
+    int choice = selectStandardMenu(3);
     if (choice != 0 && choice != 1) return;
     if (choice == 0) buyEquipment();
     else sellEquipment();

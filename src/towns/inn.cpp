@@ -53,9 +53,9 @@ void runInn()
     if (price < 0) return;
 
     showMessage("165");
-    putMenuRow(0, T("묵어감"));
-    putMenuRow(1, T("그냥감"));
-    if (townMenu(2) != 0) return;
+    setMenuRow(0, T("묵어감"));
+    setMenuRow(1, T("그냥감"));
+    if (selectStandardMenu(2) != 0) return;
 
     showPrice(price);
     if (gameState.money < price) {

@@ -46,9 +46,9 @@ void buyItem()
 void runItemShop()
 {
     showMessage("166");
-    putMenuRow(0, T("물건을산다"));
-    putMenuRow(1, T("나간다"));
-    if (townMenu(2) == 0) {
+    setMenuRow(0, T("물건을산다"));
+    setMenuRow(1, T("나간다"));
+    if (selectStandardMenu(2) == 0) {
         buyItem();
         delay(800);
     }

@@ -61,9 +61,9 @@ void buyMagic()
 void runMagicShop()
 {
     showMessage("168");
-    putMenuRow(0, T("도술을산다"));
-    putMenuRow(1, T("나간다"));
-    if (townMenu(2) == 0) {
+    setMenuRow(0, T("도술을산다"));
+    setMenuRow(1, T("나간다"));
+    if (selectStandardMenu(2) == 0) {
         buyMagic();
         delay(800);
     }

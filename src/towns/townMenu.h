@@ -1,4 +1,4 @@
-// townMenu.h -- the menu every inn, shop and hall opens, and its row writers.
+// townMenu.h -- what the inns, shops and halls share: name rows and the stock menus.
 #pragma once
 
 #include <cstdio>
@@ -6,18 +6,6 @@
 
 #include "towns/towns.h"
 #include "widgets/widgets.h"
-
-// Every town menu opens at (280, 100) in colours 15 and 4.
-inline int townMenu(int rows)
-{
-    return selectFromMenu(280, 100, rows, 15, 4);
-}
-
-// A cp949 text into a menu row, cut to the row's size.
-inline void putMenuRow(int row, const char* text)
-{
-    setMenuRow(row, text);
-}
 
 // A fixed-width name field (not always NUL-terminated) into a menu row.
 inline void putNameRow(int row, const char* field, int width)

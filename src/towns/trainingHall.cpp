@@ -60,7 +60,7 @@ void runTrainingHall()
     if (heroes == 0) return;
     for (int i = 0; i < heroes; ++i) putNameRow(i, gameState.heroes[i].name, NAME_BYTES);
     showMessage("133");
-    int who = townMenu(heroes);
+    int who = selectStandardMenu(heroes);
     if (who < 0) return;
     HeroRecord& hero = gameState.heroes[who];
     if (hero.experience < EXPERIENCE_PER_POINT) {
@@ -69,8 +69,8 @@ void runTrainingHall()
     }
 
     showMessage("134");
-    for (int i = 0; i < TRAINING_ATTRIBUTES; ++i) putMenuRow(i, T(ATTRIBUTES[i].menuText));
-    int attribute = townMenu(TRAINING_ATTRIBUTES);
+    for (int i = 0; i < TRAINING_ATTRIBUTES; ++i) setMenuRow(i, T(ATTRIBUTES[i].menuText));
+    int attribute = selectStandardMenu(TRAINING_ATTRIBUTES);
     if (attribute < 0) return;
     trainHero(hero, attribute);
     delay(800);

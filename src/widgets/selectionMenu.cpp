@@ -38,6 +38,16 @@ void drawRow(int x, int y, int row, int colour)
 
 } // namespace
 
+void setMenuRow(int row, const std::string& text)
+{
+    setMenuRow(row, text.c_str());
+}
+
+int selectStandardMenu(int rows)
+{
+    return selectFromMenu(280, 100, rows, 15, 4);
+}
+
 void setMenuRow(int row, const char* text)
 {
     if (row < 0 || row >= MENU_ROWS) return;

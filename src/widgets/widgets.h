@@ -24,5 +24,9 @@ void showDemoText(const char* key);
 // image, read through the 80-byte line rule (each returned line already has
 // its last byte cut). Empty when the key is not found.
 std::vector<std::string> findTextEntry(const std::string& fileImage, const char* key);
-// Writes a text (at most 49 bytes) into a row of MenuTextBuffer.
+// Writes a cp949 text into a row of MenuTextBuffer, cut to 49 bytes without
+// leaving half of a double-byte character: the one way to fill a menu row.
 void setMenuRow(int row, const char* text);
+void setMenuRow(int row, const std::string& text);
+// The menu most commands open: at (280, 100), in colours 15 and 4.
+int selectStandardMenu(int rows);

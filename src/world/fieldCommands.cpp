@@ -25,6 +25,6 @@ void fieldCommandMenu()
 {
     for (int row = 0; row < COMMAND_COUNT; ++row)
         setMenuRow(row, T(COMMANDS[row].label));
-    int chosen = selectFromMenu(280, 100, COMMAND_COUNT, 15, 4);
+    int chosen = selectStandardMenu(COMMAND_COUNT);
     if (chosen >= 0) COMMANDS[chosen].run();
 }

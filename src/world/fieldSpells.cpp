@@ -39,7 +39,7 @@ bool travel()
 {
     sayNote("097");
     int count = int(std::size(destinations));
-    for (int i = 0; i < count; ++i) writeMenuRow(i, T(destinations[i].name));
+    for (int i = 0; i < count; ++i) setMenuRow(i, T(destinations[i].name));
     int row = chooseRow(280, 100, count);
     if (row < 0 || row >= count) return false;
     gameState.mapNumber = static_cast<int8_t>(destinations[row].map);
@@ -102,7 +102,7 @@ void castFieldSpell()
     HeroRecord& caster = gameState.heroes[h];
     for (int i = 0; i < 10; ++i) {
         const DefenceSpellRecord& spell = caster.defenceSpells[i];
-        writeMenuRow(i, nameAndNumber(spell.name, sizeof spell.name, spell.mpCost));
+        setMenuRow(i, nameAndNumber(spell.name, sizeof spell.name, spell.mpCost));
     }
     int row = chooseRow(280, 100, 10);
     if (row < 0 || row >= 10) return;
@@ -136,7 +136,7 @@ void learn(const Lesson<Record, ListSize>& lesson)
 {
     for (int i = 0; i < STOCK_ENTRIES; ++i) {
         const Record& r = lesson.stock[i];
-        writeMenuRow(i, lesson.costInRows ? nameAndNumber(r.name, sizeof r.name, r.learnCost)
+        setMenuRow(i, lesson.costInRows ? nameAndNumber(r.name, sizeof r.name, r.learnCost)
                                           : fieldText(r.name, sizeof r.name));
     }
     int chosen = chooseRow(280, 100, STOCK_ENTRIES);
@@ -154,7 +154,7 @@ void learn(const Lesson<Record, ListSize>& lesson)
     if (full) {
         sayNote(lesson.listFull);
         for (int i = 0; i < ListSize; ++i)
-            writeMenuRow(i, fieldText(lesson.list[i].name, sizeof lesson.list[i].name));
+            setMenuRow(i, fieldText(lesson.list[i].name, sizeof lesson.list[i].name));
         place = chooseRow(280, 100, ListSize);
         if (place < 0 || place >= ListSize) return;
     }

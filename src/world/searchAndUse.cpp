@@ -308,7 +308,7 @@ void useSlot(int slot)
 void useItem()
 {
     for (int i = 0; i < INVENTORY_SLOTS; ++i)
-        writeMenuRow(i, fieldText(gameState.inventory[i].name, sizeof gameState.inventory[i].name));
+        setMenuRow(i, fieldText(gameState.inventory[i].name, sizeof gameState.inventory[i].name));
     int slot = chooseRow(280, 30, INVENTORY_SLOTS);
     if (slot < 0 || slot >= INVENTORY_SLOTS) return;
     useSlot(slot);
