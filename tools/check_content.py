@@ -752,9 +752,9 @@ class Checker:
         return None
 
     def check_first_screens(self):
-        """The hero is seen whole where a new game starts and where he enters a town, and
-        the town's gate, beside the entry, is not hidden by what stands in front of it."""
-        starts = [NEW_GAME] + [(m, *ENTRY) for m in range(9, 19)]
+        """The hero is seen whole where a new game starts and where he enters any place,
+        and a town's gate, beside the entry, is not hidden by what stands in front of it."""
+        starts = [NEW_GAME] + [(m, *ENTRY) for m in range(8, 27)]
         for m, x, y in starts:
             cover = self.hides(m, x, y, 3)
             if cover:

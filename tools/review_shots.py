@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Takes screenshots of the real game for an art review: the title, the opening, a town,
-a field region, a dungeon, a battle of four heroes against four foes, the ending and game
-over. Each scene is a crafted save continued from the title and one headless run.
+"""Takes screenshots of the real game for an art review: the title, the opening, the first
+screen of a new game, towns (a gate seen from inside, the harbour), field regions (the
+mountains), dungeons, a battle of four heroes against four foes, the same battle with every
+figure in its hurt pose, two ending pictures and game over. Each scene is a crafted save
+continued from the title (or a new game) and one headless run.
 
 usage: review_shots.py HEADLESS DATA_DIR OUT_DIR   (writes OUT_DIR/<scene>.png)
 
 docs/contact-sheet.png is made from them with
-  contact_sheet.py docs/contact-sheet.png --columns 3 --scale 2 OUT_DIR/{title,opening,town,
-  village,field,coast,dungeon,battle,ending}.png
+  contact_sheet.py docs/contact-sheet.png --columns 4 --scale 2 OUT_DIR/{title,start,gate,
+  harbour,mountains,dungeon,cave,battle,hurt,ending,ending3,opening}.png
 """
 import os
 import shutil
@@ -62,6 +64,31 @@ def battle_walk(game, data, scratch, save):
     raise SystemExit("no battle with four foes found")
 
 
+def hurt_pack(data, scratch):
+    """A copy of the pack whose foes stand in their hurt frames (each enemy type's figure
+    moved on to its third frame), and a save whose heroes do (figure 16h, the hurt frame,
+    with a weapon of class 1): a hurt frame flashes for less than half a second between two
+    reads of the keys, too short for a script to catch, so the battle is shown posed."""
+    out = os.path.join(scratch, "hurt-data")
+    shutil.rmtree(out, ignore_errors=True)
+    shutil.copytree(data, out)
+    path = os.path.join(out, "enemy.dta")
+    table = bytearray(open(path, "rb").read())
+    for t in range(1, len(table) // 12):
+        struct.pack_into("<h", table, 12 * t + 10, 64 + 3 * (t - 1) + 2)
+    open(path, "wb").write(table)
+    return out
+
+
+def hurt_save(save):
+    state = bytearray(save)
+    for h in range(state[42]):
+        o = 43 + HERO * h
+        state[o + 34] = 16 * h
+        state[o + 35 + 10] = 1
+    return bytes(state)
+
+
 def foes_on(png):
     """Enemies standing in the four cells of the enemies' side: their dark outline (palette
     entry 136) appears nowhere on the battle grounds."""
@@ -95,13 +122,23 @@ def main():
         "coast": (state_with(install, 2, 10, 4), CONTINUE + ["shot coast.png"]),
         "dungeon": (state_with(install, 19, 25, 50, facing=2), CONTINUE + ["key Up", "shot dungeon.png"]),
         "ending": (state_with(install, 9, 30, 50, flags=[30]), CONTINUE + ["wait 6000", "shot ending.png"]),
+        "ending3": (state_with(install, 9, 30, 50, flags=[30]),
+                    CONTINUE + ["wait 6000", "key Enter", "wait 5000", "key Enter", "wait 5000", "shot ending3.png"]),
+        "start": (None, ["key Space", "key Enter", "key Enter", "key Enter", "wait 800", "shot start.png"]),
+        "gate": (state_with(install, 15, 25, 50, facing=4), CONTINUE + ["shot gate.png"]),
+        "harbour": (state_with(install, 11, 44, 28, facing=2), CONTINUE + ["shot harbour.png"]),
+        "cave": (state_with(install, 23, 25, 27, facing=2), CONTINUE + ["shot cave.png"]),
+        "mountains": (state_with(install, 2, 10, 4), CONTINUE + ["shot mountains.png"]),
     }
     for name, (save, script) in scenes.items():
         work = run(game, data, scratch, name, save, script)
         shutil.copy(os.path.join(work, name + ".png"), os.path.join(out, name + ".png"))
     save = state_with(install, 7, 32, 28, party=4, facing=2)
-    work = run(game, data, scratch, "battle", save, battle_walk(game, data, scratch, save) + ["shot battle.png"])
+    battle = battle_walk(game, data, scratch, save)
+    work = run(game, data, scratch, "battle", save, battle + ["shot battle.png"])
     shutil.copy(os.path.join(work, "battle.png"), os.path.join(out, "battle.png"))
+    work = run(game, hurt_pack(data, scratch), scratch, "hurt", hurt_save(save), battle + ["shot hurt.png"])
+    shutil.copy(os.path.join(work, "hurt.png"), os.path.join(out, "hurt.png"))
     shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -84,6 +84,25 @@ class FiguresStand(unittest.TestCase):
                     self.assertLessEqual(461 - w // 2 + w, 640)
 
 
+class HurtFrames(unittest.TestCase):
+    def test_hurt_frames_are_poses_in_the_figures_own_colours(self):
+        # A hurt frame (a hero's frame 0, an enemy's third) is the figure reeling from a
+        # blow, not its rest frame washed one colour: most colours of the rest frame are
+        # still there, and the shape is not the rest frame's.
+        pairs = [(f"war{k}.til", 0, 1) for k in range(1, 5)]
+        for name, types in (("enemy1.til", 7), ("enemy2.til", 6), ("enemy3.til", 8), ("enemy4.til", 1)):
+            pairs += [(name, 3 * t + 2, 3 * t) for t in range(types)]
+        for name, hurt, rest in pairs:
+            with self.subTest(sheet=name, frame=hurt):
+                hw, hh, hp = frames(name)[hurt]
+                rw, rh, rp = frames(name)[rest]
+                rest_colours = set(rp) - {T, 0}
+                kept = len(rest_colours & set(hp)) / len(rest_colours)
+                self.assertGreater(kept, 0.5, "the hurt frame has lost the figure's colours")
+                same = (hw, hh) == (rw, rh) and all((a == T) == (b == T) for a, b in zip(hp, rp))
+                self.assertFalse(same, "the hurt frame has the rest frame's very shape")
+
+
 class BattleGround(unittest.TestCase):
     def test_both_copies_are_drawn_and_join(self):
         # Each ground frame is drawn at (241, 172) and again at (401, 172): both copies

@@ -2,8 +2,8 @@
 
 Enemies stand on the left of the battle grid and face right, towards the heroes. They
 grow larger, darker and stranger along the story; type 22, the lord of the dark clouds,
-fills a frame of his own. A strike lunges to the right; the hurt frame flinches back in a
-pale flash."""
+fills a frame of his own. A strike lunges to the right; the hurt frame reels back, in the
+figure's own colours, with the flash of the blow on its front."""
 import math
 
 from _canvas import PALETTE, Canvas, R, T, tone
@@ -367,14 +367,47 @@ def darkness(strike):
 
 
 def iron_beast(strike):
-    c = quadruped(dict(fur="steel", mane="ink", rx=13, ry=8, head=7, tail=12, eye="fire"), strike, 56, 52)
+    """강철이, the iron drake that brings drought: a long plated body in an S along the
+    ground, a ridge of blades down its back, forelegs with claws, a horned head raised
+    towards the heroes with embers in its jaws; in a strike it rears and breathes fire."""
+    c = Canvas(56, 52)
+    st, ink, fire = R["steel"], R["ink"], R["fire"]
+    rear = 4 if strike else 0
+    # the body: plates along an S from the tail (left, low) to the neck (right, high)
+    spine = [(3 + k * 1.7, 40 - 5 * math.sin(k * 0.45) - (k > 12) * (k - 12) * (1.6 + rear * 0.15))
+             for k in range(20)]
+    for k, (x, y) in enumerate(spine):
+        rad = 1.5 + min(k, 13) * 0.33
+        c.ball(x, y, rad + 0.8, rad, st, lift=0.25 - k * 0.01)
+    # the blades down its back
+    for k in range(3, 17, 2):
+        x, y = spine[k]
+        rad = 1.5 + min(k, 13) * 0.33
+        c.poly([(x - 1.5, y - rad + 1), (x + 0.5, y - rad - 4 - k * 0.15), (x + 1.5, y - rad + 1)],
+               lambda xx, yy: tone(ink, 0.75, xx, yy))
+    # belly scutes, a lighter band under the plates
+    for k in range(2, 16):
+        x, y = spine[k]
+        c.set(round(x), round(y + 1.5 + min(k, 13) * 0.3), R["gold"][3] if k % 2 else R["gold"][2])
+    # forelegs with claws
+    for lx, shade in ((34, 0.3), (40, 0.55)):
+        c.line(lx, 34 - rear, lx + 2, 46, lambda xx, yy, s=shade: tone(st, s, xx, yy), 3)
+        for d in (-1, 1, 3):
+            c.set(lx + 2 + d, 47, R["bone"][6])
+    # the head: a long snout, two swept horns, a burning eye
+    hx, hy = spine[-1][0] + 4, spine[-1][1] - 2
+    c.poly([(hx - 5, hy - 4), (hx + 4, hy - 5), (hx + 12, hy - 1), (hx + 12, hy + 2), (hx + 2, hy + 4), (hx - 5, hy + 3)],
+           lambda xx, yy: tone(st, 0.72 - (yy - hy) * 0.05, xx, yy))
+    for dx, length in ((-3, 9), (0, 7)):
+        c.line(hx + dx, hy - 4, hx + dx - length, hy - 4 - length * 0.8, R["bone"][5], 2)
+    eye(c, round(hx + 3), round(hy - 2), fire[7])
+    jaw = 3 if strike else 1
+    c.rect(round(hx + 5), round(hy + 1), round(hx + 12), round(hy + 1 + jaw), ink[1])
+    c.set(round(hx + 9), round(hy + 2), fire[6])
     if strike:
-        for k in range(8):
-            c.ball(46 + k * 1.2, 26 + (k % 3) - 1, 2 + k * 0.3, 1.6 + k * 0.2, R["fire"], lift=0.3)
-    else:
-        c.set(50, 29, R["fire"][6])
-        c.set(51, 28, R["fire"][5])
-    return c
+        for k in range(9):
+            c.ball(hx + 13 + k * 1.1, hy + 2 + (k % 3) - 1 + k * 0.4, 1.5 + k * 0.35, 1.2 + k * 0.25, fire, lift=0.3)
+    return finish(c, 28, 20)
 
 
 def fire_fox(strike):
@@ -457,19 +490,49 @@ def draw(t, frame):
     return makers[t]()
 
 
+def shade_down(steps=1):
+    """Palette index -> the same ramp's colour a step darker (the figure in shadow)."""
+    out = {}
+    for ramp in R.values():
+        for k, i in enumerate(ramp):
+            out.setdefault(i, ramp[max(0, k - steps)])
+    return out
+
+
+def spark(c, x, y):
+    """The flash of the blow that landed: a small white and gold star."""
+    for d in range(-3, 4):
+        colour = R["bone"][7] if abs(d) < 2 else R["gold"][6]
+        c.set(x + d, y, colour)
+        c.set(x, y + d, colour)
+    for d in (-2, -1, 1, 2):
+        c.set(x + d, y + d, R["gold"][5])
+        c.set(x + d, y - d, R["gold"][5])
+
+
 def hurt(c, t):
-    """The flinch: the rest frame pushed back and washed pale red."""
+    """The flinch, a pose of its own in the figure's own colours: reeling back (away from
+    the heroes, to the left), the top thrown back further than the feet, ducking a little,
+    in shadow but for the flash of the blow on its front."""
+    if t in PEOPLE:
+        return person(t, 2)
     out = Canvas(c.w, c.h)
-    lum = {}
-    for i in set(c.px):
-        if i == T:
+    dark = shade_down()
+    rows = [y for y in range(c.h) if any(c.get(x, y) != T for x in range(c.w))]
+    top, bottom = (rows[0], rows[-1]) if rows else (0, c.h - 1)
+    span = max(1, bottom - top)
+    for y in range(c.h):
+        # ducking: the figure is squeezed towards its feet by an eighth
+        sy = bottom - round((bottom - y) * 9 / 8)
+        if not 0 <= sy < c.h:
             continue
-        r, g, b = PALETTE[i]
-        lum[i] = R["rose"][min(7, (r * 3 + g * 6 + b) // 60 + 1)] if i != 0 else 0
-    shifted = Canvas(c.w, c.h)
-    shifted.blit(c, -3, 0)
-    shifted.recolour(lum)
-    out.blit(shifted, 0, 0)
+        lean = 2 + round(6 * max(0, bottom - y) / span)   # the head goes back furthest
+        for x in range(c.w):
+            v = c.get(x + lean, sy) if x + lean < c.w else T
+            if v != T:
+                out.set(x, y, dark.get(v, v) if v != OUT else OUT)
+    front = max((x for x in range(c.w) for y in range(c.h) if out.get(x, y) != T), default=c.w // 2)
+    spark(out, min(c.w - 4, front), top + span // 3 + 3)
     return out
 
 

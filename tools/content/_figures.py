@@ -279,7 +279,8 @@ def battle_person(k, frame):
     cls, stage = ((frame - 1) // 3 + 1, (frame - 1) % 3) if frame else (1, 0)
     arm_angle, weapon_angle, lean = POSES[cls][stage]
     if hurt:
-        arm_angle, weapon_angle, lean = 200, 240, -3
+        # reeling back from the blow: leaning away, the arm flung up to guard the face
+        arm_angle, weapon_angle, lean = 150, 240, -6
     lean = round(lean * S)
     foot = BH - 4
     hip_x, hip_y = 25 - lean // 2, foot - round(13 * S)
@@ -354,9 +355,16 @@ def battle_person(k, frame):
             dx, dy = (x + 0.5 - 25) / 15, (y + 0.5 - foot - 0.5) / 2.2
             if dx * dx + dy * dy < 1 and (x + y) % 2 == 0:
                 out.set(x, y, 0)
-    if hurt:
-        c.recolour({v: R["blood"][min(7, 2 + i)] for i, v in enumerate(R[k["coat"]])})
     out.blit(c, 0, 0)
+    if hurt:
+        # the flash of the blow on the chest, on the side the foes strike from
+        sx, sy = int(shoulder_x) - 8, int(shoulder_y) + 6
+        for d in range(-3, 4):
+            out.set(sx + d, sy, R["bone"][7] if abs(d) < 2 else R["gold"][6])
+            out.set(sx, sy + d, R["bone"][7] if abs(d) < 2 else R["gold"][6])
+        for d in (-2, 2):
+            out.set(sx + d, sy + d, R["gold"][5])
+            out.set(sx + d, sy - d, R["gold"][5])
     return out
 
 

@@ -417,10 +417,31 @@ def pic_dead():
     return c
 
 
+def dawn_ramp():
+    """Deep night blue at the top through violet and rose to the gold of the horizon: one
+    run of colours, so the sky has no band where one ramp would stop and the next begin."""
+    return ([R["night"][1], R["night"][2], R["night"][3], R["purple"][1], R["purple"][2], R["purple"][3]]
+            + [R["dusk"][k] for k in range(1, 8)])
+
+
+def dawn_sky(c, horizon, seed=1):
+    # darkest at the top, where the story text is written, brightening all the way down
+    sky(c, dawn_ramp(), 0, horizon, 0.0, 0.97)
+    stars(c, seed, 40, 70)
+    # long thin clouds lit from below by the coming sun
+    r = Rand(seed + 7)
+    for _ in range(6):
+        cx, cy, half = r.below(SW), 90 + r.below(110), 60 + r.below(90)
+        for x in range(cx - half, cx + half):
+            y = cy + round(2 * math.sin(x * 0.05 + cy))
+            if 0 <= x < SW and (x * 7 + y) % 11:
+                c.set(x, y, R["dusk"][2] if y < 140 else R["dusk"][4])
+                if (x + cy) % 3 == 0:
+                    c.set(x, y + 1, R["dusk"][5] if y > 120 else R["purple"][4])
+
+
 def sunrise_sky(c, horizon, sun_x, sun_y):
-    # dark at the top, where the story text is written, bright towards the sun
-    sky(c, R["night"], 0, 150, 0.15, 0.65)
-    sky(c, R["dusk"], 150, horizon, 0.3, 0.95)
+    dawn_sky(c, horizon)
     disc(c, sun_x, sun_y, 34, R["gold"], glow=(R["dusk"],), lift=0.6)
 
 
@@ -469,31 +490,49 @@ def pic_end2():
 
 
 def pic_end3():
+    """The spirit peak under its white cloud again, the shaman's valley below it, and the
+    old boatman rowing his empty boat home over a bright sea."""
     c = Canvas(SW, SH, 0)
-    sunrise_sky(c, 320, 320, 286)
-    ridge(c, 320, 30, [(240, 0.6), (80, 0.3), (27, 0.1)], 8, lambda x, y, d: tone(R["foliage"], 0.35 - d * 0.003, x, y))
-    # three roads leaving a hilltop, a companion on each
+    sunrise_sky(c, 330, 470, 318)
+    rk, sn = R["rock"], R["bone"]
+    # the peak: a broad mountain with a snowy crown, lit from the sun on the right
+    c.poly([(140, 336), (250, 190), (282, 168), (300, 176), (330, 204), (470, 336)],
+           lambda x, y: tone(sn if y < 200 + abs(x - 282) * 0.25 else rk,
+                             (0.85 if x > 282 - (y - 168) * 0.3 else 0.55) - (y - 168) / 700, x, y))
+    # its white cloud, wrapped round the shoulder
+    for k, (cx, cy, w) in enumerate(((230, 232, 150), (340, 240, 170), (286, 252, 120))):
+        cloud(c, cx, cy, w, R["bone"], lift=0.35, seed=60 + k)
+    ridge(c, 330, 16, [(210, 0.6), (70, 0.3), (23, 0.1)], 5, lambda x, y, d: tone(R["foliage"], 0.35 - d * 0.004, x, y))
+    # the valley's roofs and the smoke of the shamans' fires
+    for hx in (96, 124, 150):
+        c.rect(hx - 8, 326, hx + 8, 334, R["ink"][2])
+        c.poly([(hx - 11, 327), (hx, 318), (hx + 11, 327)], R["straw"][2])
+    for k, hx in enumerate((110, 140)):
+        for t in range(40):
+            c.set(hx + round(4 * math.sin(t * 0.3 + k)), 316 - t, R["bone"][4] if t % 3 else R["bone"][3])
+    # the sea, the sun's path on it, and the boat
     for y in range(340, SH):
         for x in range(SW):
-            c.set(x, y, tone(R["foliage"], 0.25 + (y - 340) / 600, x, y))
-    for end_x in (40, 320, 600):
-        for y in range(360, SH):
-            t = (y - 360) / (SH - 360)
-            mid = 320 + (end_x - 320) * t
-            for x in range(int(mid - 3 - t * 30), int(mid + 3 + t * 30)):
-                c.set(x, y, tone(R["earth"], 0.45 + t * 0.2, x, y))
-    figure_silhouette(c, 200, 430, 60, R["ink"][0], staff=True)
-    figure_silhouette(c, 330, 400, 46, R["ink"][0], hat=True, staff=True)
-    figure_silhouette(c, 460, 440, 58, R["ink"][0], bow=True)
+            v = 0.25 + (y - 340) / 400 + (0.35 if abs(x - 470) < (y - 330) * 0.5 and (x * 3 + y * 7) % 5 == 0 else 0)
+            c.set(x, y, tone(R["water"], v, x, y))
+    c.rect(0, 334, SW - 1, 339, R["sand"][3])
+    bx, by = 360, 400
+    c.poly([(bx - 34, by), (bx + 30, by), (bx + 40, by - 8), (bx - 42, by - 8)], R["wood"][2])
+    c.rect(bx - 34, by - 9, bx + 34, by - 8, R["wood"][4])
+    figure_silhouette(c, bx - 6, by - 9, 30, R["ink"][0], hat=True)
+    c.line(bx - 2, by - 24, bx + 26, by + 10, R["wood"][1], 2)
+    for k in range(5):
+        c.set(bx + 44 + k * 4, by - 2 + (k % 2), R["sky"][7])
     return c
 
 
 def pic_end4():
     c = Canvas(SW, SH, 0)
-    sky(c, R["night"], 0, 140, 0.15, 0.55)
-    sky(c, R["dusk"], 140, 320, 0.3, 0.95)
-    disc(c, 520, 300, 30, R["fire"], glow=(R["dusk"],), lift=0.5)
-    ridge(c, 320, 24, [(300, 0.6), (100, 0.3), (33, 0.1)], 9, lambda x, y, d: tone(R["purple"], 0.35 - d * 0.004, x, y))
+    dawn_sky(c, 320, seed=4)
+    # the evening sun, sinking behind the hills: drawn as one flat disc, so no shaded rim
+    # of it rises above their line
+    disc(c, 520, 318, 30, [R["gold"][6]], glow=(dawn_ramp(),), lift=0.0)
+    ridge(c, 322, 14, [(300, 0.6), (100, 0.3), (33, 0.1)], 9, lambda x, y, d: tone(R["purple"], 0.35 - d * 0.004, x, y))
     castle(c, 300, 330, 1.5, R["ink"][1], windows=R["gold"][7])
     for y in range(330, SH):
         for x in range(SW):

@@ -678,24 +678,31 @@ def t_pine():
 
 
 def t_mountain():
-    """A broad massif with a main peak and a lower shoulder, so that a chain of them reads
-    as a range rather than a row of spikes; green foothills at its base."""
+    """A stretch of ridge rather than a single cone: two summits joined by a saddle, its
+    shoulders high at both sides of the tile, so that mountains on neighbouring cells run
+    on into one another as a chain of ridges; snow on the crests, scree and scrub below."""
     c = grass_base(50)
     rk, sn, leaf = R["rock"], R["sky"], R["foliage"]
-    outline = [(0.5, 42), (3, 36), (7, 28), (11, 20), (14.5, 11), (17, 15), (19, 13.5),
-               (22, 19), (25, 26), (28, 33), (31.5, 41), (16, 50)]
+    crest = [(0.5, 33), (3, 28), (7, 22), (10.5, 15), (13, 18), (16, 17), (19.5, 9), (22, 13),
+             (25, 19), (28.5, 24), (31.5, 31)]
+    outline = crest + [(31.5, 42), (16, 50), (0.5, 42)]
+
+    def crest_y(x):
+        for (x0, y0), (x1, y1) in zip(crest, crest[1:]):
+            if x0 <= x <= x1:
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+        return 40
 
     def shade(x, y):
-        ridge = 14.5 + (y - 11) * 0.35
-        lit = x < ridge
-        v = (0.66 if lit else 0.32) + 0.07 * math.sin(y * 0.8 + x * 0.5)
-        if hash2(x, y, 90) % 11 == 0:
-            v -= 0.18
-        if y < 16 + abs(x - 15) * 0.15 and y < 19:
-            return tone(sn, 0.95 if lit else 0.6, x, y)
-        if y > 33 + abs(x - 16) * 0.2:
-            # foothills: the rock gives way to scrub and grass
-            return tone(leaf, (0.6 if lit else 0.35) + 0.05 * math.sin(x * 1.3), x, y)
+        # the lit western slopes: left of the line falling from each summit
+        lit = (x < 10.5 + (y - 15) * 0.3) or (13 < x < 19.5 + (y - 9) * 0.35 and y > 17 + (x - 13))
+        v = (0.68 if lit else 0.34) + 0.06 * math.sin(y * 0.9 + x * 0.6)
+        if hash2(x, y, 90) % 9 == 0:
+            v -= 0.16
+        if y < crest_y(x) + 4 and y < 21:
+            return tone(sn, 0.95 if lit else 0.62, x, y)
+        if y > 36 + abs(x - 16) * 0.15:
+            return tone(leaf, (0.58 if lit else 0.34) + 0.05 * math.sin(x * 1.3), x, y)
         return tone(rk, v - (y - 20) * 0.004, x, y)
     c.poly(outline, shade)
     c.outline(rk[0])
