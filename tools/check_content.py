@@ -98,6 +98,7 @@ ITEM_WAYS = {15: ("talk", 112), 17: ("talk", 63), 18: ("talk", 74), 19: ("talk",
              20: ("talk", 111), 21: ("lock", 30), 23: ("lock", 32), 25: ("talk", 95),
              26: ("lock", 34), 28: ("lock", 36), 30: ("lock", 38)}
 ENDING = ["happy1", "happy2", "happy3", "happy4"]
+TOWN_LIKENESS = 0.7                   # share of alike cells above which two towns are one layout
 
 # ---------------------------------------------------------------- guidance (the story's talk rules)
 # The talk rows of the game, in the order it tests them: (code, flags set, flags not set,
@@ -606,6 +607,7 @@ class Checker:
         self.check_people(reach)
         self.check_story(reach)
         self.check_first_screens()
+        self.check_towns_differ()
         self.check_shrine_join()
         self.check_ending(reach)
         if (47, 38) not in reach[5]:
@@ -778,6 +780,30 @@ class Checker:
                 if 0 <= cx < SIDE and 0 <= cy < SIDE and self.ground[m][cy * SIDE + cx] in TALL:
                     self.fail(self.where(m, cx, cy), f"tile {self.ground[m][cy * SIDE + cx]} is tall and "
                                                      f"covers the gate on ({gx}, {gy})")
+
+    def check_towns_differ(self):
+        """Each town is a layout of its own: of the cells that are not forest or mountain in
+        either of two towns, less than TOWN_LIKENESS hold the same ground in both; and no
+        keeper of a service stands on the same cell in more than two towns."""
+        wild = {9, 10, 11}
+        cells = {m: {(x, y): self.ground[m][y * SIDE + x] for y in range(8, 59) for x in range(8, 59)
+                     if self.ground[m][y * SIDE + x] not in wild} for m in range(9, 19)}
+        for a in range(9, 19):
+            for b in range(a + 1, 19):
+                both = set(cells[a]) | set(cells[b])
+                same = sum(1 for k in both if cells[a].get(k) == cells[b].get(k))
+                if both and same / len(both) >= TOWN_LIKENESS:
+                    self.fail(f"maps {a} and {b}", f"{100 * same // len(both)}% of their town cells are alike: "
+                                                   f"each town needs a layout of its own")
+        for code in range(116, 121):
+            spots = {}
+            for m in range(9, 19):
+                for c in self.npcs[m]:
+                    if c["id"] == code:
+                        spots.setdefault((c["x"], c["y"]), []).append(m)
+            for cell, maps in spots.items():
+                if len(maps) > 2:
+                    self.fail(f"character {code}", f"stands on {cell} in maps {maps}: keepers stand where each town puts them")
 
     def check_shrine_join(self):
         """Once in the old shrine (map 8), whose way in is one-way, the party cannot leave

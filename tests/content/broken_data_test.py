@@ -78,6 +78,13 @@ def demo_replace(old, new):
     return apply
 
 
+def copy_map(src, dst):
+    def apply(d):
+        for ext in ("dta", "ojt"):
+            shutil.copyfile(os.path.join(d, f"{src}.{ext}"), os.path.join(d, f"{dst}.{ext}"))
+    return apply
+
+
 CASES = [
     # a hole in the west coast of region 0 lets the hero walk off the world
     ("open outer edge", poke("field.ojt", 0 * CELLS + 30 * 67 + 7, 0), "field region 0 cell (7, 30)"),
@@ -92,6 +99,8 @@ CASES = [
      "is reached without passing character 80"),
     # the ending speaks of a companion who may never have joined
     ("ending assumes", demo_replace("신령봉우리", "모루의 봉우리"), "demo.txt section happy3: speaks of 모루"),
+    # 장사곶 (map 11) laid out as 감자골 (map 10): two towns of one layout
+    ("one layout twice", copy_map(2, 3), "maps 10 and 11"),
     # a wall where 바우 starts a new game
     ("blocked start", poke("1.ojt", 58 * 67 + 38, 1), "map 9 (1.ojt) cell (38, 58)"),
     ("short table", cut("enemy.dta", 100), "enemy.dta"),
