@@ -546,11 +546,24 @@ def route(p):
     p.leave()
     # 쩌업마을's boatman takes the party to the dark cloud castle
     town(16)
-    p.talk(96, "058")
-    p.talk(113, "128", pages=1)
-    g = p.now()
-    if not p.idle:
-        p.fight(g)
+    # The castle's fights and the final battle depend on the random numbers drawn before
+    # them (the villagers' wandering draws them as time passes): if the party falls, the
+    # last stretch is tried again after a longer rest in the village.
+    base = list(p.lines)
+    for pause in range(0, 5000, 250):
+        p.lines = base + ([f"wait {pause}", "state st"] if pause else [])
+        p.cache = None
+        try:
+            p.talk(96, "058")
+            p.talk(113, "128", pages=1)
+            g = p.now()
+            if not p.idle:
+                p.fight(g)
+            break
+        except SystemExit as fell:
+            p.log(f"the last stretch failed ({fell}); again after {pause + 250} ms in the village")
+    else:
+        raise SystemExit("the final battle could not be won")
     # the ending: four pages, a key each
     p.keys("Enter")
     p.now()
