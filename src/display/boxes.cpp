@@ -1,4 +1,5 @@
 // boxes.cpp -- filled boxes, 3-pixel lines, frames and bevelled panels.
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -21,16 +22,33 @@ uint8_t blackIndex()
     return static_cast<uint8_t>(best);
 }
 
+// The 3x3 square centred on (x, y), a row at a time.
+void square(Canvas& canvas, int x, int y, uint8_t colour)
+{
+    for (int row = y - 1; row <= y + 1; ++row)
+        canvas.fillRow(row, x - 1, x + 2, colour);
+}
+
 // A line three pixels wide: a 3x3 square at every point of the thin line.
+// Level and upright lines (every frame and panel edge) are those squares'
+// union, a band three rows high or three columns wide, filled row by row.
 void thickLine(Canvas& canvas, int x1, int y1, int x2, int y2, uint8_t colour)
 {
+    if (y1 == y2) {
+        for (int row = y1 - 1; row <= y1 + 1; ++row)
+            canvas.fillRow(row, std::min(x1, x2) - 1, std::max(x1, x2) + 2, colour);
+        return;
+    }
+    if (x1 == x2) {
+        for (int row = std::min(y1, y2) - 1; row <= std::max(y1, y2) + 1; ++row)
+            canvas.fillRow(row, x1 - 1, x1 + 2, colour);
+        return;
+    }
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int error = dx + dy;
     for (;;) {
-        for (int oy = -1; oy <= 1; ++oy)
-            for (int ox = -1; ox <= 1; ++ox)
-                canvas.put(x1 + ox, y1 + oy, colour);
+        square(canvas, x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         int twice = 2 * error;
         if (twice >= dy) {
@@ -52,12 +70,17 @@ void drawBox(DrawTarget target, int left, int top, int right, int bottom, int co
     if (!canvas) return;
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
+    if (left == right || top == bottom) return;
     uint8_t edge = blackIndex(), fill = static_cast<uint8_t>(colour);
+    // A black ring one pixel wide around the fill, a row at a time.
     for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            bool ring = x == left || x == right - 1 || y == top || y == bottom - 1;
-            canvas.put(x, y, ring ? edge : fill);
+        if (y == top || y == bottom - 1) {
+            canvas.fillRow(y, left, right, edge);
+            continue;
         }
+        canvas.put(left, y, edge);
+        canvas.fillRow(y, left + 1, right - 1, fill);
+        canvas.put(right - 1, y, edge);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "display/display.h"
 #include "platform/platform.h"
@@ -30,6 +31,18 @@ struct Canvas {
             top = y < top ? y : top;
             bottom = y >= bottom ? y + 1 : bottom;
         }
+    }
+
+    // Pixels [x1, x2) of row y, clipped to the surface.
+    void fillRow(int y, int x1, int x2, uint8_t colour)
+    {
+        if (y < 0 || y >= SCREEN_HEIGHT) return;
+        x1 = x1 < 0 ? 0 : x1;
+        x2 = x2 > SCREEN_WIDTH ? SCREEN_WIDTH : x2;
+        if (x1 >= x2) return;
+        std::memset(pixels + y * SCREEN_WIDTH + x1, colour, size_t(x2 - x1));
+        top = y < top ? y : top;
+        bottom = y >= bottom ? y + 1 : bottom;
     }
 
 private:

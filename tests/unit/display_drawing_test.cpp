@@ -1,7 +1,11 @@
 // Boxes, lines, panels and text: the pixel geometry the menus and panels are laid out on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "display/font.h"
 #include "fakeHost.h"
@@ -38,6 +42,25 @@ class DrawingTest : public FakeHostTest {
         return {first, last};
     }
 };
+
+// The pixels a 3-wide line covers by its definition: a 3x3 square at every
+// point of the thin line, clipped to the surface.
+std::vector<uint8_t> squaresAlongTheLine(int x1, int y1, int x2, int y2)
+{
+    std::vector<uint8_t> covered(640 * 480, 0);
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    for (int error = dx + dy;;) {
+        for (int y = y1 - 1; y <= y1 + 1; ++y)
+            for (int x = x1 - 1; x <= x1 + 1; ++x)
+                if (x >= 0 && y >= 0 && x < 640 && y < 480) covered[size_t(y) * 640 + x] = 1;
+        if (x1 == x2 && y1 == y2) break;
+        int twice = 2 * error;
+        if (twice >= dy) error += dy, x1 += sx;
+        if (twice <= dx) error += dx, y1 += sy;
+    }
+    return covered;
+}
 
 } // namespace
 
@@ -87,6 +110,53 @@ TEST_F(DrawingTest, FrameLinesAreThreePixelsWideCentredOnTheirPoints)
     drawLine(BACK, -50, -50, 700, 500, 44);
     drawFrame(VISIBLE, 630, 470, 660, 490, 44);
     EXPECT_EQ(at(639, 470), 44);
+}
+
+TEST_F(DrawingTest, LinesCoverExactlyTheSquaresAlongThemEvenOffTheSurface)
+{
+    const struct {
+        int x1, y1, x2, y2;
+    } lines[] = {
+        {100, 100, 200, 100}, {200, 100, 100, 100}, {5, 0, 5, 479},   {-10, 240, 700, 240},
+        {0, 0, 0, 0},         {639, 479, 639, 479}, {320, -5, 320, 3}, {-3, -3, 10, 7},
+        {630, 20, 700, 90},   {10, 470, 60, 300},   {-50, 478, 690, 481}, {700, 10, 720, 30},
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " +
+                     std::to_string(l.x2) + "," + std::to_string(l.y2));
+        display->clearSurface(VISIBLE, 200);
+        drawLine(VISIBLE, l.x1, l.y1, l.x2, l.y2, 44);
+        std::vector<uint8_t> covered = squaresAlongTheLine(l.x1, l.y1, l.x2, l.y2);
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                wrong += at(x, y) != (covered[size_t(y) * 640 + x] ? 44 : 200);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(DrawingTest, BoxesAreClippedAndTakeTheirCornersInEitherOrder)
+{
+    const struct {
+        int left, top, right, bottom;
+    } boxes[] = {{10, 10, 11, 11}, {30, 30, 31, 40}, {50, 50, 60, 51}, {-5, -5, 4, 4},
+                 {635, 475, 650, 490}, {200, 200, 190, 190}, {70, 70, 70, 80}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(std::to_string(b.left) + "," + std::to_string(b.top) + " to " +
+                     std::to_string(b.right) + "," + std::to_string(b.bottom));
+        display->clearSurface(VISIBLE, 200);
+        drawBox(VISIBLE, b.left, b.top, b.right, b.bottom, 33);
+        int left = std::min(b.left, b.right), right = std::max(b.left, b.right);
+        int top = std::min(b.top, b.bottom), bottom = std::max(b.top, b.bottom);
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                bool inside = x >= left && x < right && y >= top && y < bottom;
+                bool ring = x == left || x == right - 1 || y == top || y == bottom - 1;
+                wrong += at(x, y) != (!inside ? 200 : ring ? 9 : 33);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(DrawingTest, TextTakesEightPixelsPerByteAndHangulPairsSixteen)
