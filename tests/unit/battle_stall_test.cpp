@@ -27,7 +27,7 @@ TEST_F(BattleStall, ABattleNobodyCanActInEndsOnAQuitRequest)
     runBattle(5, 2);
     EXPECT_TRUE(gameQuitting());
     EXPECT_EQ(FakeHost::polls, pollsBefore); // no key was read: F10 could not have ended it
-    EXPECT_GT(hero(0).hp, 0);                // nobody was hurt, no game over
+    EXPECT_GT(+hero(0).hp, 0);               // nobody was hurt, no game over
     EXPECT_EQ(+hero(0).status, 2);
 }
 

@@ -38,6 +38,11 @@ TEST_F(PartyMenu, StatusLinesAreFormattedAsTheyAreShown)
     gameState.money = 1500;
     EXPECT_EQ(moneyLine(), toCp949("노자돈 : 1500냥"));
 
+    // A name that fills its field is its 10 bytes, not what lies after it.
+    std::memcpy(h.name, "ABCDEFGHIJ", 10);
+    h.hp = 0x4B4B;
+    EXPECT_EQ(heroStatusLines(h)[0], toCp949("이름 : ") + "ABCDEFGHIJ");
+
     h.job = 0;  // out of the tables: shown as nothing
     h.status = 9;
     EXPECT_EQ(heroStatusLines(h)[1], toCp949("직업 : "));

@@ -192,3 +192,22 @@ TEST(Settings, ASoundFontThatCannotBeReadIsNamedAndDropped)
     }
     fs::remove_all(dir);
 }
+
+// A user-dirs.dirs that is a FIFO, a device or a directory counts as missing.
+TEST(UserPaths, ASpecialUserDirsFileIsNoPicturesDirectory)
+{
+    fs::path dir = scratch();
+    EnvVar home("HOME", dir.string());
+    EnvVar config("XDG_CONFIG_HOME", (dir / "cfg").string());
+    EnvVar pictures("XDG_PICTURES_DIR", "");
+    fs::create_directories(dir / "cfg");
+    fs::path file = dir / "cfg" / "user-dirs.dirs";
+    for (int kind = 0; kind < 3; ++kind) {
+        fs::remove_all(file);
+        if (kind == 0) ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        if (kind == 1) fs::create_symlink("/dev/zero", file);
+        if (kind == 2) fs::create_directory(file);
+        EXPECT_EQ(picturesDirectory("/saves"), "/saves") << kind;
+    }
+    fs::remove_all(dir);
+}
