@@ -20,13 +20,15 @@ namespace fs = std::filesystem;
 const char* const USAGE =
     "usage: ravmel [options]\n"
     "  --data DIR         game data directory (default: the working directory if it\n"
-    "                     holds game data, else the installed free content pack)\n"
+    "                     holds game data, else the data/ directory beside the program\n"
+    "                     (the built free pack, build/data), else the installed free\n"
+    "                     content pack, share/ravmel beside bin/)\n"
     "  --windowed         play in a window instead of full screen\n"
     "  --fullscreen       play full screen even if the settings ask for a window\n"
     "  --scale N          window scale 1..16 (default: the largest that fits the screen)\n"
     "  --soundfont FILE   the General MIDI SoundFont (.sf2) for the music\n"
-    "  --music-volume N   music volume 0..100\n"
-    "  --effect-volume N  sound effect volume 0..100\n"
+    "  --music-volume N   music volume 0..100 (default 100)\n"
+    "  --effect-volume N  sound effect volume 0..100 (default 100)\n"
     "  --continue N       start from save slot N (0..3, the file save.00N) without the title\n"
     "  --restore N        put the backup save.00N.bak back into slot N (the slot it\n"
     "                     replaces becomes the backup), then exit\n"
@@ -46,7 +48,9 @@ const char* const USAGE =
     "the data directory when it can be written to, else to $XDG_DATA_HOME/ravmel\n"
     "(~/.local/share/ravmel). Settings: $XDG_CONFIG_HOME/ravmel/settings.ini\n"
     "(~/.config/ravmel/settings.ini), lines such as 'fullscreen = no', 'scale = 2',\n"
-    "'soundfont = /path/font.sf2', 'music_volume = 80', 'effect_volume = 100'; the\n"
+    "'soundfont = /path/font.sf2', 'music_volume = 80', 'effect_volume = 100',\n"
+    "'drawing = window' (auto, the default: the graphics card where one can draw, else\n"
+    "straight into the window's pixels; card or window force either); the\n"
     "options above override it. Screenshots (F12) go to $XDG_PICTURES_DIR, else to the\n"
     "save directory.\n"
     "Keys in the game: arrows and Home/End/PgUp/PgDn walk, Space opens the command menu,\n"
@@ -190,6 +194,7 @@ void applySettingsFile(CommandLine& line)
     if (o.soundFont.empty()) o.soundFont = settings.soundFont;
     if (!line.musicSet) o.musicVolume = settings.musicVolume;
     if (!line.effectsSet) o.effectVolume = settings.effectVolume;
+    o.drawing = settings.drawing;
 }
 
 int checkData(const std::string& dir)
@@ -200,6 +205,11 @@ int checkData(const std::string& dir)
         return 1;
     }
     DataCheckResult result = checkDataDirectory(dir);
+    if (result.noGameFiles) {
+        // Not a broken pack but none at all: one line, not every name.
+        std::printf("%s: no game files; the game cannot be played\n", dir.c_str());
+        return 1;
+    }
     for (const std::string& problem : result.problems)
         std::printf("%s\n", problem.c_str());
     std::printf("%s: %s; %s\n", dir.c_str(),

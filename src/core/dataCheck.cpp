@@ -74,12 +74,16 @@ DataCheckResult checkDataDirectory(const std::string& dir)
     DataCheckResult result;
     std::string keep = dataDirectory();
     setDataDirectory(dir);
-    for (const Expected& file : expectedFiles()) {
+    size_t missing = 0;
+    std::vector<Expected> files = expectedFiles();
+    for (const Expected& file : files) {
         std::string problem = fileProblem(dataFile(file.name), file.rule, file.size);
         if (problem.empty()) continue;
         result.problems.push_back(file.name + ": " + problem);
         result.playable = false;
+        missing += problem == "missing";
     }
+    result.noGameFiles = missing == files.size();
     // The key definitions are optional; a wrong one is ignored by the game.
     std::string keys = dataFile("quorlin.kdf");
     struct stat st;

@@ -11,6 +11,7 @@ struct DataCheckResult {
     std::vector<std::string> problems; // "say.txt: missing", "0.dta: 12 bytes, must be 4489"
     bool playable = true;              // false when a file the game needs is wrong
     bool freePack = false;
+    bool noGameFiles = false; // not one of the game's files is there
 };
 
 DataCheckResult checkDataDirectory(const std::string& dir);

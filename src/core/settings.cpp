@@ -65,6 +65,10 @@ std::string applySetting(const std::string& name, const std::string& value, Sett
         s.soundFont = value;
     } else if (name == "music_volume") {
         if (!parseNumber(value, 0, 100, s.musicVolume)) return "music_volume takes 0..100";
+    } else if (name == "drawing") {
+        if (value != "auto" && value != "card" && value != "window")
+            return "drawing takes auto, card or window";
+        s.drawing = value;
     } else if (name == "effect_volume") {
         if (!parseNumber(value, 0, 100, s.effectVolume)) return "effect_volume takes 0..100";
     } else {
@@ -154,7 +158,8 @@ std::string formatSettings(const Settings& s)
     return "fullscreen = " + std::string(s.windowed ? "no" : "yes") +
            "\nscale = " + std::to_string(s.scale) + "\nsoundfont = " + s.soundFont +
            "\nmusic_volume = " + std::to_string(s.musicVolume) +
-           "\neffect_volume = " + std::to_string(s.effectVolume) + "\n";
+           "\neffect_volume = " + std::to_string(s.effectVolume) + "\ndrawing = " + s.drawing +
+           "\n";
 }
 
 std::string settingsPath()

@@ -12,6 +12,9 @@ struct Settings {
     std::string soundFont; // "" searches the usual places
     int musicVolume = 100; // 0..100
     int effectVolume = 100;
+    // Who draws the window: "auto" (the graphics card where one can draw,
+    // else straight into the window's pixels), "card" or "window".
+    std::string drawing = "auto";
 };
 
 // Reads "name = value" lines ('#' starts a comment). A line that cannot be

@@ -73,4 +73,11 @@ for want in 'say.txt: missing' 'field.dta: 100 bytes, must be 35912' 'land.til: 
     'not the free content pack; the game cannot be played'; do
     grep -qF "$want" "$out/check.txt" || { cat "$out/check.txt" >&2; fail "no '$want'"; }
 done
+# A directory with no game file at all is said in one line.
+mkdir -p "$out/empty"
+status=0
+"$bin" --check-data "$out/empty" > "$out/check.txt" || status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l < "$out/check.txt")" -eq 1 ] &&
+    grep -q "no game files; the game cannot be played" "$out/check.txt" ||
+    { cat "$out/check.txt" >&2; fail "an empty directory is not said in one line ($status)"; }
 echo ok

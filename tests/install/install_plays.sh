@@ -6,13 +6,17 @@ build=$1 out=$2
 rm -rf "$out" && mkdir -p "$out/elsewhere"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A screenshot taken while playing from the build tree stays there.
+shot=$build/data/ravmel-19990101-000000.png
+printf 'png' > "$shot"
 cmake --install "$build" --prefix "$out/prefix" > "$out/install.log"
+rm -f "$shot"
 prefix=$out/prefix
 for f in bin/ravmel share/ravmel/say.txt share/ravmel/ravmel-pack.txt share/man/man6/ravmel.6 \
     share/icons/hicolor/48x48/apps/ravmel.png share/ravmel-tools/inspect_save.py; do
     [ -e "$prefix/$f" ] || fail "no $f installed"
 done
-ls "$prefix/share/ravmel" | grep -Eq '^(save\.|error\.txt|\.built)' && fail "build leftovers installed"
+ls "$prefix/share/ravmel" | grep -Eq '^(save\.|error\.txt|\.built|ravmel-.*\.png)' && fail "build leftovers installed"
 entry=$prefix/share/applications/ravmel.desktop
 grep -q '^Icon=ravmel$' "$entry" || fail "the menu entry names no icon"
 command=$(sed -n 's/^Exec=//p' "$entry")

@@ -63,18 +63,22 @@ TEST(Settings, EveryKeyIsReadAndBadLinesAreNamedWithoutStoppingTheRest)
                   "effect_volume = 40\r\n"
                   "volume = 5\n"
                   "scale\n"
-                  "fullscreen = maybe\n",
+                  "fullscreen = maybe\n"
+                  "drawing = window\n"
+                  "drawing = gpu\n",
                   "settings.ini", s, problems);
     EXPECT_TRUE(s.windowed);
     EXPECT_EQ(s.scale, 3);
     EXPECT_EQ(s.soundFont, "/fonts/My Font.sf2");
     EXPECT_EQ(s.musicVolume, 100); // out of range: the default stays
     EXPECT_EQ(s.effectVolume, 40);
+    EXPECT_EQ(s.drawing, "window"); // the bad line after it leaves it so
     EXPECT_EQ(problems, (std::vector<std::string>{
                             "settings.ini: line 5: music_volume takes 0..100",
                             "settings.ini: line 7: unknown setting 'volume'",
                             "settings.ini: line 8: expected 'name = value'",
                             "settings.ini: line 9: fullscreen takes yes or no",
+                            "settings.ini: line 11: drawing takes auto, card or window",
                         }));
 }
 
@@ -86,6 +90,7 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame)
     s.soundFont = "/usr/share/sounds/sf2/x.sf2";
     s.musicVolume = 0;
     s.effectVolume = 75;
+    s.drawing = "card";
     Settings back;
     std::vector<std::string> problems;
     parseSettings(formatSettings(s), "x", back, problems);
