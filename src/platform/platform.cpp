@@ -92,7 +92,10 @@ bool canWrite(const std::string& path)
 {
     std::error_code ec;
     fs::path file(path);
-    if (fs::exists(file, ec)) return !fs::is_directory(file, ec) && access(path.c_str(), W_OK) == 0;
+    // A FIFO would hold the opening until some reader came.
+    if (fs::exists(file, ec))
+        return !fs::is_directory(file, ec) && !fs::is_fifo(file, ec) && !fs::is_socket(file, ec) &&
+               access(path.c_str(), W_OK) == 0;
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK) == 0;
 }

@@ -10,6 +10,7 @@ rm -rf "$out" && mkdir -p "$out"
 cd "$out"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+printf 'wait 2000\nkey Enter\nwait 2500\nkey Enter\nwait 1500\n' > walk.txt
 mkdir folder
 mkfifo fifo
 ln -s /dev/zero zero
@@ -24,8 +25,17 @@ for opt in --script --replay; do
     done
 done
 
+# A FIFO or a directory to write the recording, trace or final state into.
+for opt in --record --trace --final-state; do
+    for file in fifo folder; do
+        status=0
+        timeout 10 "$bin" --data "$data" --script walk.txt "$opt" "$file" 2> err.txt || status=$?
+        [ "$status" -eq 2 ] && grep -q "cannot write $file" err.txt ||
+            { cat err.txt >&2; fail "$opt $file: exit code $status"; }
+    done
+done
+
 # A full disk: the recording's writes fail, the run says so and fails.
-printf 'wait 2000\nkey Enter\nwait 2500\nkey Enter\nwait 1500\n' > walk.txt
 if [ -w /dev/full ]; then
     status=0
     timeout 30 "$bin" --data "$data" --script walk.txt --record /dev/full 2> err.txt || status=$?

@@ -53,6 +53,16 @@ cmp "$out/older.bin" "$pack/save.001" && cmp "$out/recorded.bin" "$pack/save.001
     fail "--restore did not swap the slot and its backup"
 "$bin" --data "$pack" --restore 1 > /dev/null
 cmp "$out/recorded.bin" "$pack/save.001" || fail "a second --restore did not undo the first"
+# A --restore killed after its first rename (the slot set aside): the next
+# start, whatever it is for, completes the swap.
+mv "$pack/save.001" "$pack/save.001.swap"
+printf 'quit\n' > "$out/quit.txt"
+"$bin" --data "$pack" --script "$out/quit.txt" 2> "$out/err.txt"
+grep -q 'interrupted swap of .*save.001 and .*save.001.bak was completed' "$out/err.txt" ||
+    { cat "$out/err.txt" >&2; fail "the interrupted restore is not said"; }
+cmp "$out/older.bin" "$pack/save.001" && cmp "$out/recorded.bin" "$pack/save.001.bak" ||
+    fail "the next start did not complete the interrupted restore"
+[ ! -e "$pack/save.001.swap" ] || fail "the swap's temporary name is left"
 
 # --check-data: the pack as built, then broken.
 "$bin" --check-data "$data" > "$out/check.txt" || fail "the built pack fails the check"
