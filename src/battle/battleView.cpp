@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "widgets/widgets.h"
 
 namespace {
 
@@ -54,5 +55,8 @@ void drawBattleView()
     drawSprite(frameSprites, 2, 320, 480);
     for (int h = 0; h < partyCount(); ++h)
         drawHeroPanel(h);
+    bool keepNote = noteToKeep();
+    if (keepNote) drawKeptNote(BACK);
     display->present();
+    if (keepNote) noteKeptThroughPresent();
 }

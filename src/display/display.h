@@ -62,6 +62,9 @@ private:
 // freed: a drawing remembered from an earlier generation may be stale.
 uint32_t displayGeneration();
 void noteDisplayChange();
+// Frames presented since start-up: what was drawn on the visible surface is
+// still seen while this has not moved.
+uint32_t framesPresented();
 
 // One frame: its pixels, kept as they came, and the opaque runs of each row
 // found once at load time so that drawing skips transparent pixels quickly.

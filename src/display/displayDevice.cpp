@@ -39,6 +39,15 @@ uint32_t displayGeneration()
     return generation;
 }
 
+namespace {
+uint32_t presents = 0;
+} // namespace
+
+uint32_t framesPresented()
+{
+    return presents;
+}
+
 void noteDisplayChange()
 {
     ++generation;
@@ -86,12 +95,14 @@ void DisplayDevice::clearSurface(DrawTarget target, uint8_t index)
 
 void DisplayDevice::present()
 {
+    ++presents;
     noteDisplayChange();
     if (ready_) host.present();
 }
 
 void DisplayDevice::presentUnchanged()
 {
+    ++presents;
     noteDisplayChange();
     if (ready_) host.presentUnchanged();
 }

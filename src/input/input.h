@@ -62,6 +62,9 @@ extern InputDevice* input;
 // The folded key states of the last press poll (only pollKeyPresses uses it).
 extern uint8_t previousKeys[256];
 
+// Polls so far in which some key was down that was up at the poll before
+// (a key held on counts once): "has the player pressed anything since?".
+uint32_t keyDownsSeen();
 // Applies the keypad fold table to a key-state array.
 void foldKeypad(uint8_t* keys);
 // The main key a keypad key is folded onto, or -1 for a key that is no

@@ -70,11 +70,25 @@ void InputDevice::loadKeyDefinitions()
     decodeKeyDefinitions(bytes.data(), bytes.size(), directionKeys, buttonKeys);
 }
 
+namespace {
+uint8_t lastLevel[256]; // the folded keys of the last poll of either kind
+uint32_t keyDowns = 0;
+} // namespace
+
+uint32_t keyDownsSeen()
+{
+    return keyDowns;
+}
+
 void InputDevice::pollKeys()
 {
     if (!keyboardEnabled) return;
     host.pollKeyboard(keys);
     foldKeypad(keys);
+    bool wentDown = false;
+    for (int i = 0; i < 256; ++i) wentDown = wentDown || (keys[i] && !lastLevel[i]);
+    if (wentDown) ++keyDowns;
+    std::memcpy(lastLevel, keys, sizeof lastLevel);
 }
 
 void InputDevice::pollKeyPresses()

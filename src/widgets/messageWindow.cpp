@@ -21,9 +21,23 @@ constexpr int PAGE_LINES = 5;
 constexpr int TEXT_COLOUR = 15;
 constexpr unsigned PAGE_PAUSE_MS = 1000;
 
-void clearWindow()
+// The last page a note left in the window, and when.
+struct KeptNote {
+    std::vector<std::string> page;
+    bool up = false;
+    uint32_t frame = 0;    // framesPresented() while it is on the screen
+    uint32_t keyDowns = 0; // keyDownsSeen() when it was shown
+} note;
+
+void clearWindow(DrawTarget target = VISIBLE)
 {
-    drawBox(VISIBLE, WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 0);
+    drawBox(target, WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 0);
+}
+
+void drawPage(DrawTarget target, const std::vector<std::string>& page)
+{
+    for (size_t row = 0; row < page.size(); ++row)
+        drawText(target, TEXT_X, TEXT_Y + LINE_HEIGHT * int(row), page[row].c_str(), TEXT_COLOUR);
 }
 
 // A missing "say.txt" reads as an empty file: every message is then empty.
@@ -46,26 +60,48 @@ void pageWait()
 
 void showLines(const std::vector<std::string>& lines)
 {
+    note.up = false;
     if (gameQuitting()) return;
     clearWindow();
-    int row = 0;
+    std::vector<std::string> page;
     for (const std::string& line : lines) {
-        drawText(VISIBLE, TEXT_X, TEXT_Y + LINE_HEIGHT * row, line.c_str(), TEXT_COLOUR);
-        if (++row < PAGE_LINES) continue;
+        page.push_back(line);
+        drawText(VISIBLE, TEXT_X, TEXT_Y + LINE_HEIGHT * int(page.size() - 1), line.c_str(),
+                 TEXT_COLOUR);
+        if (page.size() < size_t(PAGE_LINES)) continue;
         pageWait();
         if (gameQuitting()) return;
         clearWindow();
-        row = 0;
+        page.clear();
     }
+    note = KeptNote{page, true, framesPresented(), keyDownsSeen()};
 }
 
 void showLinesThenWait(const std::vector<std::string>& lines)
 {
     showLines(lines);
+    note.up = false;
     if (gameQuitting()) return;
     pageWait();
     if (gameQuitting()) return;
     clearWindow();
+}
+
+bool noteToKeep()
+{
+    return note.up && note.frame == framesPresented() && note.keyDowns == keyDownsSeen() &&
+           !gameQuitting();
+}
+
+void drawKeptNote(DrawTarget target)
+{
+    clearWindow(target);
+    drawPage(target, note.page);
+}
+
+void noteKeptThroughPresent()
+{
+    note.frame = framesPresented();
 }
 
 void showMessage(MessageId id)

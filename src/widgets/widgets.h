@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
+
 using MessageId = const char*;  // "094", "061a"
 
 constexpr int MENU_ROWS = 20;
@@ -13,6 +15,15 @@ extern char MenuTextBuffer[MENU_ROWS][MENU_ROW_BYTES];
 
 void showMessage(MessageId id);
 void showMessageThenWait(MessageId id);
+// A note (a message shown without a wait) is kept over the frames of the
+// field and of the battle until a key goes down or another message comes:
+// by the rules the next frame would wipe it before it could be read.
+// True while the note is due to stay (nothing else was presented since).
+bool noteToKeep();
+// Draws the kept note's window and last page onto a frame about to be presented.
+void drawKeptNote(DrawTarget target);
+// After presenting a frame that holds the kept note.
+void noteKeptThroughPresent();
 // The same window for the engine's own texts (cp949 lines, not "say.txt").
 void showLines(const std::vector<std::string>& lines);
 void showLinesThenWait(const std::vector<std::string>& lines);

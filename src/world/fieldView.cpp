@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "core/gameState.h"
+#include "widgets/widgets.h"
 #include "world/world.h"
 
 namespace {
@@ -60,6 +61,7 @@ struct ViewInputs {
     int8_t posX, posY, facing;
     const SpriteSet* sets[3];
     DisplayDevice* device;
+    bool keptNote; // a note stays over the frame
 
     bool operator==(const ViewInputs& other) const
     {
@@ -67,7 +69,8 @@ struct ViewInputs {
                std::memcmp(object, other.object, sizeof object) == 0 &&
                std::memcmp(npcs, other.npcs, sizeof npcs) == 0 && posX == other.posX &&
                posY == other.posY && facing == other.facing && sets[0] == other.sets[0] &&
-               sets[1] == other.sets[1] && sets[2] == other.sets[2] && device == other.device;
+               sets[1] == other.sets[1] && sets[2] == other.sets[2] && device == other.device &&
+               keptNote == other.keptNote;
     }
 };
 
@@ -101,6 +104,7 @@ ViewInputs currentInputs()
     now.sets[1] = characterSprites;
     now.sets[2] = frameSprites;
     now.device = display;
+    now.keptNote = noteToKeep();
     return now;
 }
 
@@ -126,12 +130,15 @@ void drawFieldView()
         // back one holds it too, before that a copy is cheaper than drawing it.
         if (lastFrame.presentedInARow < 2) display->copyVisibleToBack();
         display->presentUnchanged();
+        if (now.keptNote) noteKeptThroughPresent();
         lastFrame.presentedInARow = 2;
         lastFrame.generationAfter = displayGeneration();
         return;
     }
     composeView();
+    if (now.keptNote) drawKeptNote(BACK);
     display->present();
+    if (now.keptNote) noteKeptThroughPresent();
     lastFrame.presentedInARow = 1;
     lastFrame.inputs = now;
     lastFrame.generationAfter = displayGeneration();
