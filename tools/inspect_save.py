@@ -66,6 +66,39 @@ def fields(layout=STATE, prefix="", at=0):
 
 FIELDS = fields()
 assert sum(size_of(k) for _, k, _ in FIELDS) == SIZE
+PLACES = {name: (kind, at) for name, kind, at in FIELDS}
+
+
+def place(name):
+    """(kind, offset) of a field by its name in the text form: "money",
+    "eventFlags[29]", "heroes[1].hp", "weaponBag[0].kind", "inventory[3].name"."""
+    if name not in PLACES:
+        raise KeyError(f"no field '{name}' in a save")
+    return PLACES[name]
+
+
+def get(blob, name):
+    """A field of a save image: a number, or a text's bytes up to its first NUL."""
+    kind, at = place(name)
+    if kind.startswith("text"):
+        return bytes(blob[at:at + size_of(kind)]).split(b"\0")[0]
+    return struct.unpack_from({"i8": "<b", "u8": "<B", "i16": "<h"}[kind], blob, at)[0]
+
+
+def text(blob, name):
+    """A text field decoded from cp949."""
+    return get(blob, name).decode("cp949")
+
+
+def put(blob, name, value):
+    """Sets a field of a bytearray save image (a number, or a str or bytes for a text)."""
+    kind, at = place(name)
+    if isinstance(value, str):
+        value = value.encode("cp949")
+    if kind.startswith("text"):
+        blob[at:at + size_of(kind)] = bytes(value).ljust(size_of(kind), b"\0")[:size_of(kind)]
+    else:
+        struct.pack_into({"i8": "<b", "u8": "<B", "i16": "<h"}[kind], blob, at, value)
 
 
 def text_value(raw):

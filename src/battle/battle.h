@@ -105,8 +105,5 @@ void stepPause();
 void spellFlash();
 // Lets a hero stand on the grid again after it was revived.
 void placeRevivedHero(int hero);
-// The hero menu of support spells and items: the party's names at
-// (280, 100). Returns the hero, or -1 for Esc (or after a quit).
-int chooseHeroMenu();
 // Copies a fixed-width name field into a NUL-terminated text.
 void copyName(char* out, const char* field, int width);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/battle.h"
+#include "party/dialogue.h"
 #include "input/input.h"
 #include "party/party.h"
 #include "core/gameState.h"
@@ -42,16 +43,16 @@ int itemCommand()
 
     const char* ask;
     switch (item.kind) {
-    case 19:
-    case 21:
-    case 23:
+    case ITEM_HP_TONIC:
+    case ITEM_AP_TONIC:
+    case ITEM_AP_ELIXIR:
         ask = "115";
         break;
-    case 20:
+    case ITEM_STRENGTH:
         ask = "116";
         break;
-    case 22:
-    case 24:
+    case ITEM_ANTIDOTE:
+    case ITEM_BAU_REMEDY:
         ask = "117";
         break;
     default:
@@ -59,34 +60,34 @@ int itemCommand()
         return DONE;
     }
     showMessage(ask);
-    int t = chooseHeroMenu();
+    int t = chooseHero();
     if (gameQuitting()) return DONE;
     if (t < 0) return AGAIN;
     HeroRecord& h = gameState.heroes[t];
 
     const char* done;
     switch (item.kind) {
-    case 19:
+    case ITEM_HP_TONIC:
         if (h.hp <= 0) return AGAIN;
         h.hp = raisedTo(h.hp, item.value, h.hpMax);
         done = "170";
         break;
-    case 20:
+    case ITEM_STRENGTH:
         h.strength = saturate16(h.strength + item.value);
         done = "174";
         break;
-    case 21:
-    case 23:
+    case ITEM_AP_TONIC:
+    case ITEM_AP_ELIXIR:
         if (h.hp <= 0) return AGAIN;
         h.ap = raisedTo(h.ap, item.value, h.apMax);
-        done = item.kind == 21 ? "173" : "171";
+        done = item.kind == ITEM_AP_TONIC ? "173" : "171";
         break;
-    case 22:
+    case ITEM_ANTIDOTE:
         if (h.status != STATUS_POISONED) return AGAIN;
         h.status = STATUS_NORMAL;
         done = "172";
         break;
-    default: // 24, the remedy only 바우 knows how to use; it is not used up
+    default: // ITEM_BAU_REMEDY, the remedy only 바우 knows how to use; it is not used up
         if (!isBau(h)) return AGAIN;
         h.hp = raisedTo(h.hp, 30 + randomBelow(5), h.hpMax);
         spellFlash();

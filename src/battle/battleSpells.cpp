@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/battle.h"
+#include "party/dialogue.h"
 #include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
@@ -105,7 +106,7 @@ int supportTarget()
     if (partyCount() < 1) return -1;
     showMessage("176");
     for (;;) {
-        int h = chooseHeroMenu();
+        int h = chooseHero();
         if (h >= 0 || gameQuitting()) return h;
     }
 }
@@ -207,18 +208,6 @@ int supportSpellCommand(int hero)
 }
 
 // ------------------------------------------------------------ shared helpers
-
-int chooseHeroMenu()
-{
-    int party = partyCount();
-    for (int i = 0; i < party; ++i) {
-        char name[sizeof gameState.heroes[i].name + 1];
-        copyName(name, gameState.heroes[i].name, sizeof gameState.heroes[i].name);
-        setMenuRow(i, name);
-    }
-    int h = selectStandardMenu(party);
-    return h >= 0 && h < party ? h : -1;
-}
 
 void copyName(char* out, const char* field, int width)
 {

@@ -16,6 +16,27 @@ enum HeroStatus : int8_t {
     STATUS_FAINTED = 3,
 };
 
+// The item kinds (InventorySlot::kind) the rules give a meaning. Besides
+// these, each odd kind 31..47 is the key of a locked spot: kind k opens object k - 1.
+enum ItemKind : int {
+    ITEM_HP_TONIC = 19,      // hp + value
+    ITEM_STRENGTH = 20,      // strength + value
+    ITEM_AP_TONIC = 21,      // ap + value
+    ITEM_ANTIDOTE = 22,      // cures poison
+    ITEM_AP_ELIXIR = 23,     // ap + value, with a line of its own
+    ITEM_BAU_REMEDY = 24,    // hp for 바우 alone, never used up
+    ITEM_TRADE_FOR_111 = 25, // traded at character 111
+    ITEM_PASSAGE_IN = 26,    // through the passage at object 7
+    ITEM_PASSAGE_OUT = 27,   // back to the return point
+    ITEM_ORE = 28,           // the smith (107) strengthens a weapon
+    ITEM_JUMP = 29,          // over the rows at objects 114 and 115
+    ITEM_TOKEN_FOR_70 = 30,
+    ITEM_TOKEN_FOR_84 = 32,
+    ITEM_QUEST_PIECE_1 = 34, // the three pieces character 70 takes
+    ITEM_QUEST_PIECE_2 = 36,
+    ITEM_QUEST_PIECE_3 = 38,
+};
+
 // The story flags (GameState::eventFlags), each set once and never cleared.
 // Named after what sets them: a gift of a character, an item used at a
 // character or on a locked object (opened), an object searched, a hero joined.

@@ -282,22 +282,22 @@ void useSlot(int slot)
 {
     int kind = gameState.inventory[slot].kind;
     switch (kind) {
-    case 19: return useTonic(slot, true, "170");
-    case 20: return useStrength(slot);
-    case 21: return useTonic(slot, false, "173");
-    case 22: return useAntidote(slot);
-    case 23: return useTonic(slot, false, "171");
-    case 24: return useNamedCharm();
-    case 25: return useAtCharacter111(slot);
-    case 26: return usePassage(slot, true);
-    case 27: return usePassage(slot, false);
-    case 28: return useOre(slot);
-    case 29: return useJump();
-    case 30: return useToken(slot);
-    case 32: return useSecondToken(slot);
-    case 34:
-    case 36:
-    case 38: return sayLine("118");
+    case ITEM_HP_TONIC: return useTonic(slot, true, "170");
+    case ITEM_STRENGTH: return useStrength(slot);
+    case ITEM_AP_TONIC: return useTonic(slot, false, "173");
+    case ITEM_ANTIDOTE: return useAntidote(slot);
+    case ITEM_AP_ELIXIR: return useTonic(slot, false, "171");
+    case ITEM_BAU_REMEDY: return useNamedCharm();
+    case ITEM_TRADE_FOR_111: return useAtCharacter111(slot);
+    case ITEM_PASSAGE_IN: return usePassage(slot, true);
+    case ITEM_PASSAGE_OUT: return usePassage(slot, false);
+    case ITEM_ORE: return useOre(slot);
+    case ITEM_JUMP: return useJump();
+    case ITEM_TOKEN_FOR_70: return useToken(slot);
+    case ITEM_TOKEN_FOR_84: return useSecondToken(slot);
+    case ITEM_QUEST_PIECE_1:
+    case ITEM_QUEST_PIECE_2:
+    case ITEM_QUEST_PIECE_3: return sayLine("118");
     default:
         if (!useKey(slot, kind)) sayNote("118");
     }

@@ -29,7 +29,8 @@ void handOverQuestPieces()
 {
     for (int slot = INVENTORY_SLOTS - 1; slot >= 0; --slot) {
         int kind = gameState.inventory[slot].kind;
-        if (kind == 34 || kind == 36 || kind == 38) removeItem(slot);
+        if (kind == ITEM_QUEST_PIECE_1 || kind == ITEM_QUEST_PIECE_2 || kind == ITEM_QUEST_PIECE_3)
+            removeItem(slot);
     }
 }
 

@@ -5,6 +5,7 @@
 # Arguments: the headless binary, the built data dir, a scratch dir.
 set -eu
 game=$1 data=$2 scratch=$3
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
@@ -14,25 +15,24 @@ mkdir -p "$scratch"
 make_run() { # name strength
     mkdir -p "$scratch/$1"
     cp -r "$data"/. "$scratch/$1/"
-    python3 - "$data/install.dta" "$scratch/$1/save.000" "$2" <<'PY'
-import struct, sys
+    PYTHONPATH="$tools" python3 - "$data/install.dta" "$scratch/$1/save.000" "$2" <<'PY'
+import sys
+from inspect_save import FIELDS, get, put
 state = bytearray(open(sys.argv[1], 'rb').read())
 strong = sys.argv[3] == 'strong'
-state[34:37] = bytes([5, 31, 22])          # mapNumber, posX, posY
-state[40:42] = struct.pack('<h', 0)        # money
-state[42] = 2                              # partySize
-hero = bytearray(state[43:43 + 616])
+for name, value in (('mapNumber', 5), ('posX', 31), ('posY', 22), ('money', 0), ('partySize', 2)):
+    put(state, name, value)
+first = [name for name, _, _ in FIELDS if name.startswith('heroes[0].')]
 for h in range(2):
-    r = bytearray(hero)
+    hero = 'heroes[%d].' % h
+    for name in first:  # the second hero starts as a copy of the first
+        put(state, name.replace('heroes[0].', hero), get(state, name))
     hp = 999 if strong else 1
-    struct.pack_into('<hh', r, 12, hp, hp)                  # hp, hpMax
-    struct.pack_into('<h', r, 26, 1000 if strong else 0)    # attack
-    struct.pack_into('<h', r, 28, 0)                        # defence
-    r[32 + 1] = 0                                           # status
-    r[34] = 1 + 16 * h                                      # battleFigure
-    for piece in (51, 66, 81, 96):                          # nothing worn
-        r[piece + 11] = 0
-    state[43 + 616 * h:43 + 616 * (h + 1)] = r
+    for name, value in (('hp', hp), ('hpMax', hp), ('attack', 1000 if strong else 0),
+                        ('defence', 0), ('status', 0), ('battleFigure', 1 + 16 * h)):
+        put(state, hero + name, value)
+    for piece in ('armour', 'shield', 'hat', 'shoes'):  # nothing worn
+        put(state, hero + piece + '.power', 0)
 open(sys.argv[2], 'wb').write(state)
 PY
 }
@@ -56,7 +56,7 @@ script() { # repeats ending
     }
 }
 
-check() { python3 - "$@"; }
+check() { PYTHONPATH="$tools" python3 - "$@"; }
 
 # --- victory after victory
 make_run win strong
@@ -64,7 +64,8 @@ script 400 "state $scratch/win/after.bin" > "$scratch/win.txt"
 "$game" --script "$scratch/win.txt" --data "$scratch/win" --trace "$scratch/win.trace" \
     2> "$scratch/win.err" || { echo "run failed"; cat "$scratch/win.err"; exit 1; }
 check "$scratch/win.trace" "$scratch/win/after.bin" <<'PY'
-import struct, sys
+import sys
+from inspect_save import get
 lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
 # Where music plays, every battle but perhaps the last gives way to the field.
 music = [l.split()[-1] for l in lines if ' music start ' in l]
@@ -73,11 +74,11 @@ for i, piece in enumerate(music):
         assert music[i + 1] == 't.mid', music
 state = open(sys.argv[2], 'rb').read()
 assert len(state) == 4207, 'no state dump: the run ended early'
-money = struct.unpack_from('<h', state, 40)[0]
+money = get(state, 'money')
 # Types 1 and 2 pay 4 or 9 a head: several won fights
 assert money >= 40, 'too little paid: %d' % money
 for h in range(2):
-    hp, exp = (struct.unpack_from('<h', state, 43 + 616 * h + o)[0] for o in (12, 24))
+    hp, exp = get(state, 'heroes[%d].hp' % h), get(state, 'heroes[%d].experience' % h)
     assert hp > 0, 'hero %d fell' % h
     assert exp > 0, 'hero %d never struck' % h
 print('won battles worth', money)
@@ -90,7 +91,8 @@ script 400 "state $scratch/lose/after.bin" > "$scratch/lose.txt"
     --final-state "$scratch/lose.bin" 2> "$scratch/lose.err" ||
     { echo "run failed"; cat "$scratch/lose.err"; exit 1; }
 check "$scratch/lose.trace" "$scratch/lose/after.bin" "$scratch/lose.bin" <<'PY'
-import os, struct, sys
+import os, sys
+from inspect_save import get
 lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
 assert not os.path.exists(sys.argv[2]), 'the game went on after the lost battle'
 # game over: the picture fades in and the first key ends the run
@@ -98,9 +100,8 @@ events = [l.split(' ', 1)[1] for l in lines if not l.endswith(' present')]
 assert events[-1] == 'quit' and 'fade out' in events[-8:], events[-8:]
 state = open(sys.argv[3], 'rb').read()
 for h in range(2):
-    o = 43 + 616 * h
-    hp, status = struct.unpack_from('<h', state, o + 12)[0], state[o + 33]
+    hp, status = get(state, 'heroes[%d].hp' % h), get(state, 'heroes[%d].status' % h)
     assert (hp, status) == (0, 3), 'hero %d: hp %d status %d' % (h, hp, status)
-assert struct.unpack_from('<h', state, 40)[0] == 0, 'a lost battle paid'
+assert get(state, 'money') == 0, 'a lost battle paid'
 print('lost the first battle; game over')
 PY

@@ -6,6 +6,7 @@
 # Arguments: the headless binary, the built data dir, a scratch dir.
 set -euo pipefail
 bin=$1 data=$2 scratch=$3
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 rm -rf "$scratch" && mkdir -p "$scratch"
 [ -f "$data/land.til" ] || { echo "no content pack built; skipped"; exit 0; }
 cp -r "$data" "$scratch/data"
@@ -13,21 +14,21 @@ cd "$scratch"
 
 # Slot 0: two strong heroes on map 5, where battles come; slot 1: the same
 # with the end-of-game flag, so continuing it plays the ending.
-python3 - <<'PY'
-import struct
+PYTHONPATH="$tools" python3 - <<'PY'
+from inspect_save import FIELDS, get, put
 state = bytearray(open("data/install.dta", "rb").read())
-state[34:37] = bytes([5, 31, 22])
-state[42] = 2
-hero = bytearray(state[43:43 + 616])
+for name, value in (("mapNumber", 5), ("posX", 31), ("posY", 22), ("partySize", 2)):
+    put(state, name, value)
+first = [name for name, _, _ in FIELDS if name.startswith("heroes[0].")]
 for h in range(2):
-    r = bytearray(hero)
-    struct.pack_into("<hh", r, 12, 999, 999)
-    struct.pack_into("<h", r, 26, 1000)
-    r[33] = 0
-    r[34] = 1 + 16 * h
-    state[43 + 616 * h:43 + 616 * (h + 1)] = r
+    hero = "heroes[%d]." % h
+    for name in first:  # the second hero starts as a copy of the first
+        put(state, name.replace("heroes[0].", hero), get(state, name))
+    for name, value in (("hp", 999), ("hpMax", 999), ("attack", 1000), ("status", 0),
+                        ("battleFigure", 1 + 16 * h)):
+        put(state, hero + name, value)
 open("data/save.000", "wb").write(state)
-state[30] = 1
+put(state, "eventFlags[30]", 1)  # the end of the game
 open("data/save.001", "wb").write(state)
 PY
 

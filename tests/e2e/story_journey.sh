@@ -97,29 +97,20 @@ timeout 30 "$game" --script "$work/quit.txt" --data "$work/data" --trace "$work/
 grep -q ' quit$' "$work/quit.trace"
 if [ -e "$work/never.bin" ]; then echo "the game went on after F10"; exit 1; fi
 
-python3 - "$work" <<'CHECK'
-import struct, sys
+PYTHONPATH="$here/../../tools" python3 - "$work" <<'CHECK'
+import sys
+from inspect_save import get, text
 work = sys.argv[1]
 
 def load(name):
     return open("%s/%s.bin" % (work, name), "rb").read()
 
 def flags(d):
-    return [i for i in range(33) if d[i]]
-
-def hero(d, i):
-    return d[43 + 616 * i:43 + 616 * (i + 1)]
-
-def field(h, name):
-    off = {"hp": 12, "mp": 16, "experience": 24}[name]
-    return struct.unpack_from("<h", h, off)[0]
-
-def text(b):
-    return b.split(b"\0")[0].decode("cp949")
+    return [i for i in range(33) if get(d, "eventFlags[%d]" % i)]
 
 def inventory(d):
-    return [(text(d[3847 + 18 * i:3861 + 18 * i]), d[3861 + 18 * i])
-            for i in range(20) if d[3861 + 18 * i]]
+    slots = ["inventory[%d]" % i for i in range(20)]
+    return [(text(d, s + ".name"), get(d, s + ".kind")) for s in slots if get(d, s + ".kind")]
 
 failures = []
 def expect(what, got, want):
@@ -130,8 +121,8 @@ d = load("1-gift")
 expect("gift flags", flags(d), [31])
 expect("gift", inventory(d), [("key", 31)])
 d = load("2-join")
-expect("party size", d[42], 2)
-expect("joined hero", text(hero(d, 1)[2:12]), "Su")
+expect("party size", get(d, "partySize"), 2)
+expect("joined hero", text(d, "heroes[1].name"), "Su")
 expect("join flags", flags(d), [25, 31])
 d = load("3-treasure")
 expect("treasure flags", flags(d), [4, 25, 31])
@@ -140,19 +131,19 @@ d = load("4-spot")
 expect("spot flags", flags(d), [3, 4, 25, 31])
 expect("key used, spot's gift", inventory(d), [("item22", 19), ("tonic", 20)])
 d = load("5-equip")
-expect("weapon worn", text(hero(d, 0)[35:45]), "sword")
-expect("weapon stock", d[3087 + 10], 0)
+expect("weapon worn", text(d, "heroes[0].weapon.name"), "sword")
+expect("weapon stock", get(d, "weaponBag[0].kind"), 0)
 d = load("6-learn")
-expect("spell learned", text(hero(d, 1)[396:410]), "heal")
-expect("spell stock", d[2717 + 14], 0)
-expect("learning paid", field(hero(d, 1), "mp"), 15)
+expect("spell learned", text(d, "heroes[1].defenceSpells[0].name"), "heal")
+expect("spell stock", get(d, "defenceSpellBag[0].kind"), 0)
+expect("learning paid", get(d, "heroes[1].mp"), 15)
 d = load("7-spell")
-expect("healed", field(hero(d, 0), "hp"), 70)
-expect("cast paid", field(hero(d, 1), "mp"), 12)
-expect("caster's experience", field(hero(d, 1), "experience"), 2)
+expect("healed", get(d, "heroes[0].hp"), 70)
+expect("cast paid", get(d, "heroes[1].mp"), 12)
+expect("caster's experience", get(d, "heroes[1].experience"), 2)
 saved = load("8-saved")
 expect("slot file", open(work + "/data/save.000", "rb").read() == saved, True)
-expect("step taken", load("9-moved")[36], 49)
+expect("step taken", get(load("9-moved"), "posY"), 49)
 expect("load restores every byte", load("10-loaded") == saved, True)
 
 if failures:

@@ -93,6 +93,24 @@ class Saves(unittest.TestCase):
         self.assertEqual(blob[35], 12)
         self.assertEqual(blob[45:55], "가람".encode("cp949").ljust(10, b"\0"))
 
+    def test_fields_by_name_sit_where_the_engine_lays_them_out(self):
+        # The offsets of the engine's static_asserts, reached through the names.
+        for name, offset in [("money", 40), ("partySize", 42), ("heroes[0].name", 45),
+                             ("heroes[1].hp", 43 + 616 + 12), ("weaponBag[0].kind", 3087 + 10),
+                             ("defenceSpellBag[0].kind", 2717 + 14), ("inventory[19].count", 4206)]:
+            with self.subTest(name):
+                self.assertEqual(inspect_save.place(name)[1], offset)
+        blob = bytearray(fmt.read(os.path.join(DATA, "install.dta")))
+        inspect_save.put(blob, "money", -2)
+        inspect_save.put(blob, "heroes[3].name", "가람")
+        inspect_save.put(blob, "eventFlags[29]", 1)
+        self.assertEqual(blob[40:42], b"\xfe\xff")
+        self.assertEqual(inspect_save.get(blob, "money"), -2)
+        self.assertEqual(inspect_save.text(blob, "heroes[3].name"), "가람")
+        self.assertEqual(blob[29], 1)
+        with self.assertRaises(KeyError):
+            inspect_save.get(blob, "heroes[4].hp")
+
     def test_bad_lines_are_named_and_nothing_is_written(self):
         for line, want in [("money = 40000", "outside -32768..32767"), ("nothing = 1", "no field 'nothing'"),
                            ('heroes[0].name = "가나다라마바"', "do not fit"), ("posX 3", "expected"),
