@@ -209,7 +209,9 @@ TEST(UserPaths, ASpecialUserDirsFileIsNoPicturesDirectory)
     fs::path file = dir / "cfg" / "user-dirs.dirs";
     for (int kind = 0; kind < 3; ++kind) {
         fs::remove_all(file);
-        if (kind == 0) ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        if (kind == 0) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        }
         if (kind == 1) fs::create_symlink("/dev/zero", file);
         if (kind == 2) fs::create_directory(file);
         EXPECT_EQ(picturesDirectory("/saves"), "/saves") << kind;

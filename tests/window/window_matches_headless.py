@@ -10,11 +10,11 @@ the headless screenshot: the conversion through the palette, the placement
 in the window and the scaling. Skipped (exit 77) without Xvfb or xwd.
 """
 import os
+import select
 import shutil
 import struct
 import subprocess
 import sys
-import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -36,29 +36,23 @@ def headless_run(headless, data, work):
     return keys, pixels
 
 
-XVFB_START = threading.Lock()  # one server at a time takes a display number
-
-
 def start_xvfb(size):
-    with XVFB_START:
-        return start_free_xvfb(size)
-
-
-def start_free_xvfb(size):
-    for n in range(120, 160):
-        if os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The server is up once its socket is there (or it gave up on the number).
-        deadline = time.monotonic() + 10
-        while (proc.poll() is None and not os.path.exists(f"/tmp/.X11-unix/X{n}")
-               and time.monotonic() < deadline):
-            time.sleep(0.02)
-        if proc.poll() is None:
-            time.sleep(0.1)
-            return proc, f":{n}"
-    sys.exit("no free display number for Xvfb")
+    """A new X server and its display name. The server picks a free display
+    number itself and writes it to us once it takes connections, so two
+    tests that start servers at once never meet on one display."""
+    ready, tell = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(tell), "-screen", "0", f"{size}x24",
+                             "-nolisten", "tcp"], pass_fds=(tell,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(tell)
+    number = b""
+    with os.fdopen(ready, "rb") as told:
+        if select.select([told], [], [], 30)[0]:
+            number = told.readline().strip()
+    if not number or proc.poll() is not None:
+        proc.kill()
+        sys.exit("Xvfb did not start")
+    return proc, ":" + number.decode()
 
 
 def wait_for_page(proc, trace, timeout=60):
