@@ -808,7 +808,8 @@ class Checker:
     def check_shrine_join(self):
         """Once in the old shrine (map 8), whose way in is one-way, the party cannot leave
         or reach the spirit with the return bell without passing the sorcerer (80), who
-        joins when talked to: he cannot be left behind."""
+        joins when talked to: he cannot be left behind; and past him a plain exit leads
+        out, so the return bell is never the only way."""
         m, code = 8, 80
         cell = next(((c["x"], c["y"]) for c in self.npcs[m] if c["id"] == code), None)
         if cell is None:
@@ -824,6 +825,13 @@ class Checker:
         for x, y in ways_out:
             self.fail(self.where(m, x, y), f"a way out of the shrine (exit or the spirit with the return bell) "
                                            f"is reached without passing character {code}, who could be left behind")
+        # past him, a plain exit: leaving never needs the return bell, so a full bag that
+        # makes the party give up its slot cannot shut them in
+        past = self.flood(m, [ENTRY], absent=(code,))
+        if not any(self.obj(m, x, y) == EXIT and self.reachable_next_to(past, x, y)
+                   for y in range(SIDE) for x in range(SIDE)):
+            self.fail(self.where(m), "the only way out of the shrine is the return bell: a full bag would make "
+                                     "the party give up its slot and shut them in")
 
     def missable(self, field_reach):
         """The companions and story items a player can finish the game without: the story

@@ -97,6 +97,8 @@ CASES = [
     # a way round 모루 in the shrine's narrow way in: he could be left behind
     ("sorcerer passed by", pokes(("0.ojt", 48 * 67 + 32, 0), ("0.ojt", 49 * 67 + 32, 0), ("0.ojt", 50 * 67 + 32, 0)),
      "is reached without passing character 80"),
+    # the shrine's stairs up walled: only the return bell would lead out
+    ("shrine shut", poke("0.ojt", 52 * 67 + 14, 1), "the only way out of the shrine is the return bell"),
     # the ending speaks of a companion who may never have joined
     ("ending assumes", demo_replace("신령봉우리", "모루의 봉우리"), "demo.txt section happy3: speaks of 모루"),
     # 장사곶 (map 11) laid out as 감자골 (map 10): two towns of one layout
