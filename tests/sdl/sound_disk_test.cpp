@@ -51,7 +51,7 @@ class DiskMixer : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         setDataDirectory(dir.string());
-        bank = new SoundBank;
+        if (!bank) bank = new SoundBank;
         sdlAudioSettle();
         const char* driver = SDL_GetCurrentAudioDriver();
         if (!bank->musicReady || !driver || std::string(driver) != "disk")
@@ -91,7 +91,8 @@ class DiskMixer : public ::testing::Test {
         return peaks;
     }
 
-    SoundBank* bank = nullptr; // lives to the end of the process, as in the game
+    // Lives to the end of the process, as in the game (and held, so it is no leak).
+    static inline SoundBank* bank = nullptr;
 };
 
 // Note starts: a window well above the floor after a quiet one.
