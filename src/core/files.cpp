@@ -142,8 +142,11 @@ bool holdCurrent(const std::string& path, const std::string& held)
     return readWholeFile(path, old) && writeTemporary(held, old.data(), old.size());
 }
 
+// Makes the renames in the directory durable; where the platform keeps
+// written files elsewhere (the browser's IndexedDB), it copies them there.
 void syncDirectoryOf(const std::string& path)
 {
+    platformFilesChanged();
     int dfd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     bool synced = !faulted(WriteStep::DIRECTORY_SYNC) && ::fsync(dfd) == 0;

@@ -7,12 +7,13 @@
 // of its own with its table and nothing of another backend:
 //   sdl/       a real window, audio through SDL2_mixer, keys and game pads
 //   headless/  a virtual clock, keys from a script, a silent sound device
-// A new backend (a browser build, say) is one more library of the same shape:
-// its table below, its files in its own folder, and a choice file.
+//   web/       a page's canvas, keys and pads, Web Audio, saves in IndexedDB
+// A new backend is one more library of the same shape: its table below, its
+// files in its own folder, and a choice file.
 //
 // Which table serves a run is fixed when the program links: it links exactly
 // one choice file, which defines chooseBackend (headless/headlessOnly.cpp,
-// sdl/windowOrHeadless.cpp). Never included by game code.
+// sdl/windowOrHeadless.cpp, web/webOnly.cpp). Never included by game code.
 #pragma once
 
 #include <cstddef>
@@ -73,11 +74,17 @@ struct Backend {
     bool (*musicOpen)(std::string& error);
     bool (*playMidi)(const uint8_t* data, size_t size, int plays, std::string& error);
     void (*stopMidi)();
+
+    // A file the game writes (a save, error.txt) was just written; a backend
+    // whose files live elsewhere (the page's IndexedDB) keeps them now.
+    // May be left out.
+    void (*filesChanged)();
 };
 
 // The backends' tables, each defined by its own library.
 extern const Backend HEADLESS_BACKEND;
 extern const Backend SDL_BACKEND;
+extern const Backend WEB_BACKEND;
 
 // The table for a run (`headless` as PlatformOptions::headless asks), from
 // the one choice file the program linked.

@@ -330,6 +330,11 @@ void platformTrace(const std::string& line)
     platformWriteTrace(line);
 }
 
+void platformFilesChanged()
+{
+    if (initialised && backend->filesChanged) backend->filesChanged();
+}
+
 uint32_t platformTraceClock()
 {
     return initialised ? backend->now() : 0;

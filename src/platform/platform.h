@@ -6,8 +6,9 @@
 // millisecond clock, PCM slots and MIDI music, message boxes and the quit
 // request. A common part implements it over one backend, each a library of
 // its own chosen when the program links (backend.h): sdl/ (a real window,
-// audio and keys) and headless/ (virtual clock, scripted keys, captured
-// frames, event trace). No game file includes an SDL header or a backend's
+// audio and keys), headless/ (virtual clock, scripted keys, captured
+// frames, event trace) and web/ (a page in a browser, saves in its
+// IndexedDB). No game file includes an SDL header or a backend's
 // header; a port writes one more backend.
 #pragma once
 
@@ -169,6 +170,9 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, size_
                      std::string& why);
 // True for an existing regular file (a symlink to one counts).
 bool isRegularFile(const std::string& path);
+// A file the game writes was just written in full: a backend that keeps
+// such files elsewhere (the browser's IndexedDB) copies them there now.
+void platformFilesChanged();
 
 // --------------------------------------------------------------- messages
 

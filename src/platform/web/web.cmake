@@ -1,0 +1,86 @@
+# web.cmake -- the browser build (emcmake cmake, see ./dev web): the engine over
+# the platform's common part and the web backend, linked with ASYNCIFY so the
+# game's waits give the browser its turns, and the site in <build>/site: our
+# page, ravmel.js + ravmel.wasm, the free pack as the preloaded ravmel.data,
+# the SoundFont synthesizer from npm and the desktop's SoundFont.
+set(PLATFORM_DIR ${CMAKE_SOURCE_DIR}/src/platform)
+set(WEB_DIR ${PLATFORM_DIR}/web)
+set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(RAVMEL_WEB_NODE_MODULES "${CMAKE_BINARY_DIR}/npm/node_modules" CACHE PATH
+    "node_modules holding js-synthesizer (./dev web installs it from ${WEB_DIR}/package.json)")
+set(RAVMEL_SOUNDFONT "/usr/share/sounds/sf2/TimGM6mb.sf2" CACHE FILEPATH
+    "The General MIDI SoundFont the page plays its music with")
+
+# The platform's common part; the page writes its own PNGs (F12), so the
+# PNG writer of the desktop backends stays out, and libpng with it.
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PLATFORM_DIR}/*.cpp)
+list(REMOVE_ITEM PLATFORM_SOURCES ${PLATFORM_DIR}/pngShot.cpp)
+add_library(ravmel_platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(ravmel_platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(ravmel_platform PRIVATE ${RAVMEL_WARNINGS})
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
+list(REMOVE_ITEM WEB_SOURCES ${WEB_DIR}/webOnly.cpp)
+add_library(ravmel_web STATIC ${WEB_SOURCES})
+target_compile_options(ravmel_web PRIVATE ${RAVMEL_WARNINGS})
+target_link_libraries(ravmel_web PUBLIC ravmel_platform)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "^${PLATFORM_DIR}/")
+list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_library(engine OBJECT ${ENGINE_SOURCES} ${FONT_CPP} ${TEXTS_CPP})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(engine PRIVATE ${RAVMEL_WARNINGS})
+target_compile_definitions(engine PUBLIC RAVMEL_VERSION="${PROJECT_VERSION}")
+target_link_libraries(engine PUBLIC ravmel_platform)
+
+# The game for the page: ravmel.js and ravmel.wasm, the pack beside them as
+# ravmel.data (LZ4-compressed: a tenth of its size, whatever the host serves).
+add_executable(ravmel src/main.cpp ${WEB_DIR}/webOnly.cpp)
+target_link_libraries(ravmel PRIVATE engine ravmel_web)
+target_compile_options(ravmel PRIVATE ${RAVMEL_WARNINGS})
+set_target_properties(ravmel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
+                      LINK_DEPENDS ${CONTENT_STAMP})
+add_dependencies(ravmel content)
+target_link_options(ravmel PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  -lidbfs.js -sLZ4=1
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data@/data"
+  "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/data/.built")
+
+# The page and what it loads at the first key or click: the synthesizer
+# (FluidSynth for the browser, from npm) and the SoundFont, with their licences.
+set(SYNTH ${RAVMEL_WEB_NODE_MODULES}/js-synthesizer)
+if(NOT EXISTS ${SYNTH}/dist/js-synthesizer.min.js)
+  message(FATAL_ERROR "no js-synthesizer in ${RAVMEL_WEB_NODE_MODULES}: ./dev web installs it")
+endif()
+file(GLOB FLUIDSYNTH ${SYNTH}/externals/libfluidsynth-*[0-9].js)
+list(SORT FLUIDSYNTH)
+list(GET FLUIDSYNTH -1 FLUIDSYNTH)
+set(SITE_FILES index.html ravmel.css ravmel-page.js ravmel.png js-synthesizer.min.js
+    js-synthesizer.worklet.min.js libfluidsynth.js TimGM6mb.sf2)
+set(SITE_OUTPUTS)
+foreach(name ${SITE_FILES})
+  list(APPEND SITE_OUTPUTS ${SITE_DIR}/${name})
+endforeach()
+add_custom_command(
+  OUTPUT ${SITE_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR}/licences
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/index.html ${WEB_DIR}/page/ravmel.css
+          ${WEB_DIR}/page/ravmel-page.js ${SYNTH}/dist/js-synthesizer.min.js
+          ${SYNTH}/dist/js-synthesizer.worklet.min.js ${SITE_DIR}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_icon.py ${SITE_DIR}/ravmel.png
+          ${CMAKE_BINARY_DIR}/generated/iconPixels.cpp
+  COMMAND ${CMAKE_COMMAND} -E copy ${FLUIDSYNTH} ${SITE_DIR}/libfluidsynth.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${RAVMEL_SOUNDFONT} ${SITE_DIR}/TimGM6mb.sf2
+  COMMAND ${CMAKE_COMMAND} -E copy ${SYNTH}/LICENSE ${SITE_DIR}/licences/js-synthesizer.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${SYNTH}/externals/LICENSE.fluidsynth.txt ${SITE_DIR}/licences/fluidsynth.txt
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/timgm6mb-soundfont/copyright
+          ${SITE_DIR}/licences/TimGM6mb.txt
+  DEPENDS ${WEB_DIR}/page/index.html ${WEB_DIR}/page/ravmel.css ${WEB_DIR}/page/ravmel-page.js
+          ${CMAKE_SOURCE_DIR}/tools/make_icon.py
+          ${SYNTH}/dist/js-synthesizer.min.js ${FLUIDSYNTH} ${RAVMEL_SOUNDFONT}
+  COMMENT "Putting the page together in ${SITE_DIR}")
+add_custom_target(site ALL DEPENDS ${SITE_OUTPUTS})

@@ -1,0 +1,129 @@
+// webClock.cpp -- the game clock, turbo, and giving the browser its turns.
+//
+// The game waits inside its own loops; ASYNCIFY unwinds the stack at every
+// sleep here so the browser can run its events and paint, then rewinds it.
+// Each sleep also closes a stretch of the game's work, which the page keeps
+// for the frame-time figure.
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/web/webBackend.h"
+
+namespace {
+
+constexpr int TURBO = 4;
+// Longer than this without a turn and the page would stutter and its
+// events wait: clock reads and polls hand control over.
+constexpr double LONGEST_BUSY_MS = 12.0;
+
+bool turbo = false;
+bool clockStarted = false;
+double lastReal = 0; // real ms at the last clock read
+double gameClock = 0;
+unsigned skipped = 0;
+double busySince = 0;     // the game got control back at this real time
+double busyAll = 0;       // the game's work in all, real ms
+double busyAtLastFrame = 0;
+
+double realMs()
+{
+    return emscripten_get_now();
+}
+
+} // namespace
+
+// A zero wait goes through a message rather than a timer, which browsers
+// hold back to 4 ms once timers nest.
+EM_ASYNC_JS(void, jsSleep, (double ms), {
+    await new Promise(function(wake) {
+        if (ms > 0) {
+            setTimeout(wake, ms);
+            return;
+        }
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() { wake(); };
+        channel.port2.postMessage(0);
+    });
+});
+
+EM_JS(void, jsNoteWork, (double ms), {
+    if (Module.ravmelNoteWork) Module.ravmelNoteWork(ms);
+});
+
+void webSleep(double ms)
+{
+    busyAll += realMs() - busySince;
+    jsSleep(ms);
+    busySince = realMs();
+}
+
+void webNoteFrameWork()
+{
+    double all = busyAll + (realMs() - busySince);
+    jsNoteWork(all - busyAtLastFrame);
+    busyAtLastFrame = all;
+}
+
+void webYieldIfBusy()
+{
+    if (realMs() - busySince > LONGEST_BUSY_MS) webSleep(0);
+}
+
+void webSetTurbo(bool on)
+{
+    webNow(); // the time so far counts at the old pace
+    turbo = on;
+}
+
+bool webTurbo()
+{
+    return turbo;
+}
+
+uint32_t webRealMs(uint32_t gameMs)
+{
+    return turbo ? (gameMs + TURBO - 1) / TURBO : gameMs;
+}
+
+bool webSkipRefresh()
+{
+    if (!turbo) return false;
+    return ++skipped % TURBO != 0;
+}
+
+uint32_t webNow()
+{
+    double real = realMs();
+    if (!clockStarted) {
+        clockStarted = true;
+        lastReal = real;
+        gameClock = 0;
+        busySince = real;
+    }
+    if (real > lastReal) gameClock += (real - lastReal) * (turbo ? TURBO : 1);
+    lastReal = real;
+    return static_cast<uint32_t>(static_cast<uint64_t>(gameClock));
+}
+
+uint32_t webTicks()
+{
+    webYieldIfBusy();
+    webRefreshIfDue();
+    return webNow();
+}
+
+void webIdleUntil(uint32_t deadline)
+{
+    for (;;) {
+        int32_t left = static_cast<int32_t>(deadline - webNow());
+        if (left <= 0 || platformQuitRequested()) return;
+        // Until the deadline's last millisecond or until a drawing is due
+        // to be shown, whichever comes first; the caller looks again then.
+        double nap = std::min<double>(webRealMs(static_cast<uint32_t>(left)) - 0.5,
+                                      webMsUntilRefreshDue());
+        webSleep(std::max(0.0, nap));
+        webRefreshIfDue();
+        if (left <= 1) return;
+    }
+}

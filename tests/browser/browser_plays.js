@@ -1,0 +1,232 @@
+#!/usr/bin/env node
+// browser_plays.js -- the web build in a real browser (Debian's Chromium,
+// headless): it draws what the headless build draws, keys reach it by their
+// position, saves outlive a reload, and failures say what the desktop says.
+//
+// Usage: browser_plays.js SITE NODE_MODULES HEADLESS DATA SCRATCH
+// The same key scripts run headless first; their recordings are replayed in
+// the page, so both runs see the same keys at the same polls. Skipped (77)
+// when the site is not built or no Chromium is installed.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const h = require('./harness');
+
+const SKIP = 77;
+const NEW_GAME = 'key Space\nkey Enter\nwait 500\nkey Space\nwait 2500\n';
+const SAVE_SLOT_1 = 'key F8\nkey Down 2\nkey Enter\nkey Enter\nwait 500\n';
+const CONTINUE_SLOT_1 = 'key Space\nkey Down\nkey Enter\nkey Enter\nwait 500\n';
+// The message window under the field view, and the frame around both.
+const MESSAGE_WINDOW = [24, 336, 616, 440];
+
+const cases = [];
+function test(name, run) { cases.push({ name, run }); }
+
+function replayUrl(site, run, extra) {
+  return site + 'index.html?trace&replay=/test/' + path.basename(run) + '/keys.rec' + (extra || '');
+}
+
+function messageboxes(trace) {
+  return h.events(trace).filter((e) => e.startsWith('messagebox '));
+}
+
+test('the first town, reached by the recorded keys, is the headless picture', async (env) => {
+  // The command menu over the town: the game waits there, nothing moves.
+  const run = h.headlessRun(env.headless, env.data, env.scratch, 'town', NEW_GAME + 'key Space\nwait 300\nshot town.png\n');
+  const page = await h.openPage(env.context);
+  await page.goto(replayUrl(env.url, run));
+  await h.waitEnded(page, 120000);
+  const trace = h.events(await h.readTrace(page));
+  const want = h.events(fs.readFileSync(path.join(run, 'headless.trace'), 'utf8'));
+  if (trace.join('\n') !== want.join('\n'))
+    throw new Error('the page\'s events differ from the headless run\'s:\n' + trace.join('\n'));
+  const got = await h.canvasRgb(page), shot = h.readPng(path.join(run, 'town.png'));
+  const wrong = h.differingPixels(got, shot.rgb);
+  if (wrong) {
+    h.writePng(path.join(run, 'page.png'), 640, 480, got);
+    throw new Error(wrong + ' pixels differ from the headless picture (page.png beside town.png in ' + run + ')');
+  }
+  await page.close();
+});
+
+test('a missing data file shows the desktop\'s message box', async (env) => {
+  const run = h.headlessRun(env.headless, env.data, env.scratch, 'missing', 'wait 3000\n',
+                            (data) => fs.rmSync(path.join(data, 'o.mid')));
+  const want = messageboxes(fs.readFileSync(path.join(run, 'headless.trace'), 'utf8'));
+  if (!want.length) throw new Error('the headless run showed no message box');
+  const page = await h.openPage(env.context, (FS) => FS.unlink('/data/o.mid'));
+  await page.goto(env.url + 'index.html?trace');
+  await page.waitForSelector('#message[open]', { timeout: 30000 });
+  const shown = await page.evaluate(() => Module.ravmelMessages.map((m) => 'messagebox ' + m.caption + ' | ' + m.text));
+  if (shown[0] !== want[0]) throw new Error('the page said "' + shown[0] + '", the desktop "' + want[0] + '"');
+  // The game waits for the box like the desktop's, and goes on after OK.
+  const before = h.events(await h.readTrace(page)).filter((e) => e === 'fade in').length;
+  await page.click('#message-ok');
+  await h.waitEvents(page, /^fade in$/, before + 1, 20000);
+  await page.close();
+});
+
+test('a save that cannot be written says so in the game, as on the desktop', async (env) => {
+  // A folder where the save's temporary file would go stops the write.
+  const run = h.headlessRun(env.headless, env.data, env.scratch, 'failed-save',
+                            NEW_GAME + SAVE_SLOT_1 + 'shot failed.png\n',
+                            (data) => fs.mkdirSync(path.join(data, 'save.000.tmp')));
+  if (fs.existsSync(path.join(run, 'data', 'save.000'))) throw new Error('the headless save did not fail');
+  const page = await h.openPage(env.context, (FS, saves) => FS.mkdir(saves + '/save.000.tmp'));
+  await page.goto(replayUrl(env.url, run));
+  await h.waitEnded(page, 120000);
+  const shot = h.readPng(path.join(run, 'failed.png'));
+  const blank = Buffer.alloc(shot.rgb.length);
+  if (!h.differingPixels(shot.rgb, blank, MESSAGE_WINDOW)) throw new Error('the headless message window is empty');
+  const got = await h.canvasRgb(page);
+  const wrong = h.differingPixels(got, shot.rgb, MESSAGE_WINDOW);
+  if (wrong) {
+    h.writePng(path.join(run, 'page.png'), 640, 480, got);
+    throw new Error(wrong + ' pixels of the message window differ from the headless picture (page.png in ' + run + ')');
+  }
+  const saved = await page.evaluate(() => Module.ravmelSaves.names());
+  if (saved.length) throw new Error('the failed save left ' + saved.join(', '));
+  await page.close();
+});
+
+test('a save outlives a reload of the page and loads back whole', async (env) => {
+  const saving = h.headlessRun(env.headless, env.data, env.scratch, 'save', NEW_GAME + SAVE_SLOT_1);
+  const saved = fs.readFileSync(path.join(saving, 'data', 'save.000'));
+  const loading = h.headlessRun(env.headless, env.data, env.scratch, 'continue', CONTINUE_SLOT_1,
+                                (data) => fs.writeFileSync(path.join(data, 'save.000'), saved));
+  const context = await env.browser.newContext(); // IndexedDB of its own, kept across reloads
+  const page = await h.openPage(context);
+  await page.goto(replayUrl(env.url, saving));
+  await h.waitEnded(page, 120000);
+  await h.waitFor('the saves to be kept', () => page.evaluate(() => Module.ravmelSaves.syncs > 0 && !Module.ravmelSaves.syncing), 10000);
+  const inPage = Buffer.from(await page.evaluate(() => Array.from(Module.ravmelSaves.read('save.000'))));
+  if (!inPage.equals(saved)) throw new Error('the page saved other bytes than the headless game');
+  await page.goto(replayUrl(env.url, loading, '&final-state'));
+  await h.waitEnded(page, 120000);
+  const state = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile(Module.ravmelStateFile))));
+  if (!state.equals(saved)) throw new Error('the loaded game\'s state differs from the saved file');
+  // The same file comes out of "download saves", and goes back in by "upload a save".
+  await page.click('#download');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saves a[download="save.000"]')]);
+  const downloaded = fs.readFileSync(await download.path());
+  if (!downloaded.equals(saved)) throw new Error('the downloaded save differs from the saved file');
+  await page.setInputFiles('#upload', { name: 'save.002', mimeType: 'application/octet-stream', buffer: saved });
+  await h.waitFor('the upload', () => page.evaluate(() => Module.ravmelSaves.names().includes('save.002')), 5000);
+  const uploaded = Buffer.from(await page.evaluate(() => Array.from(Module.ravmelSaves.read('save.002'))));
+  if (!uploaded.equals(saved)) throw new Error('the uploaded save was not kept as it was');
+  await page.setInputFiles('#upload', { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('hello') });
+  await h.waitFor('the refusal', () => page.evaluate(() => /not a save/.test(document.getElementById('status').textContent)), 5000);
+  await context.close();
+});
+
+test('keys reach the game by position, the page keeps its own, F10 leaves "play again"', async (env) => {
+  const page = await h.openPage(env.context);
+  await page.goto(env.url + 'index.html?trace');
+  // The logo waits for a key once it has faded in, as does the title's menu.
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  await page.waitForTimeout(2500);
+  await page.keyboard.press('Space');
+  await h.waitEvents(page, /^key 57 down$/, 1, 10000);
+  await h.waitEvents(page, /^fade in$/, 2, 10000);
+  await page.waitForTimeout(2500);
+  await page.keyboard.press('Enter');
+  await h.waitEvents(page, /^key 28 up$/, 1, 30000); // the opening text is written out
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Space');
+  await h.waitEvents(page, /^music start t\.mid$/, 1, 20000);
+  await page.waitForTimeout(2500);
+  // Walking: the arrows and the keypad's 8 are the same keys as on the desktop.
+  await page.keyboard.down('ArrowUp');
+  await h.waitEvents(page, /^key 200 down$/, 1, 5000);
+  await page.keyboard.up('ArrowUp');
+  await page.keyboard.press('Numpad2');
+  await h.waitEvents(page, /^key 80 down$/, 1, 5000);
+  const audio = await page.evaluate(async () => ({
+    state: Module.ravmelAudio.context.state, effects: Module.ravmelAudio.played,
+    music: await Module.ravmelMusic.playing(), failed: Module.ravmelMusic.failed,
+  }));
+  if (audio.state !== 'running' || !audio.effects || !audio.music)
+    throw new Error('no sound after the first key: ' + JSON.stringify(audio));
+  // F12 and Tab are the page's: a screenshot, the turbo; the game never sees them.
+  const [shot] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+  if (!/^ravmel-\d{8}-\d{6}\.png$/.test(shot.suggestedFilename())) throw new Error('screenshot named ' + shot.suggestedFilename());
+  const png = h.readPng(await shot.path());
+  if (png.width !== 640 || png.height !== 480) throw new Error('the screenshot is ' + png.width + 'x' + png.height);
+  await page.keyboard.press('Tab');
+  if (h.events(await h.readTrace(page)).some((e) => /^key (88|15) /.test(e))) throw new Error('the game saw F12 or Tab');
+  await page.keyboard.press('F10');
+  await h.waitEnded(page, 10000);
+  await page.close();
+});
+
+test('the picture is scaled by whole numbers, sharp, and centred', async (env) => {
+  const page = await h.openPage(env.context);
+  await page.setViewportSize({ width: 1500, height: 1150 });
+  await page.goto(env.url + 'index.html');
+  await page.waitForSelector('#loading[hidden]', { state: 'attached', timeout: 30000 });
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('screen'), r = c.getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    return { w: r.width, h: r.height, left: r.left - stage.left, right: stage.right - r.right,
+             top: r.top - stage.top, bottom: stage.bottom - r.bottom, rendering: getComputedStyle(c).imageRendering };
+  });
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  const scale = box.w * ratio / 640;
+  if (scale !== Math.floor(scale) || box.h * 4 !== box.w * 3) throw new Error('the picture is ' + JSON.stringify(box));
+  if (Math.abs(box.left - box.right) > 1 || Math.abs(box.top - box.bottom) > 1) throw new Error('not centred: ' + JSON.stringify(box));
+  if (box.rendering !== 'pixelated') throw new Error('image-rendering is ' + box.rendering);
+  await page.close();
+});
+
+async function main() {
+  const [site, nodeModules, headless, data, scratch] = process.argv.slice(2).map((a) => path.resolve(a));
+  if (!scratch) {
+    console.error('usage: browser_plays.js SITE NODE_MODULES HEADLESS DATA SCRATCH');
+    return 2;
+  }
+  if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(path.join(nodeModules, 'playwright-core'))) {
+    console.log('skipped: no web build (./dev web builds it)');
+    return SKIP;
+  }
+  if (!h.findChromium()) {
+    console.log('skipped: no Chromium (set RAVMEL_CHROMIUM, or install Debian\'s chromium)');
+    return SKIP;
+  }
+  fs.rmSync(scratch, { recursive: true, force: true });
+  fs.mkdirSync(scratch, { recursive: true });
+  const server = await h.serve(site, scratch);
+  let passed = 0, failed = 0;
+  try {
+    const browser = await h.launch(nodeModules);
+    const env = { url: server.url, browser, headless, data, scratch };
+    try {
+      for (const c of cases) {
+        env.context = await browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true });
+        const pages = [];
+        env.context.on('page', (p) => pages.push(p));
+        try {
+          await c.run(env);
+          console.log('ok - ' + c.name);
+          ++passed;
+        } catch (e) {
+          console.log('not ok - ' + c.name + '\n  ' + String(e.stack || e).split('\n').join('\n  '));
+          for (const p of pages) for (const line of p.log || []) console.log('  | ' + line);
+          ++failed;
+        }
+        await env.context.close();
+      }
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    server.stop();
+  }
+  console.log(passed + ' passed, ' + failed + ' failed');
+  return failed ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (e) => {
+  console.error(e);
+  process.exit(1);
+});
