@@ -77,7 +77,7 @@ struct Backend {
 
     // A file the game writes (a save, error.txt) was just written; a backend
     // whose files live elsewhere (the page's IndexedDB) keeps them now.
-    // May be left out.
+    // Null where written files stay where they were written.
     void (*filesChanged)();
 };
 

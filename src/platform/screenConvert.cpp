@@ -133,8 +133,8 @@ struct WindowRows {
 WindowRows windowRows(uint8_t* pixels, int pitch, int first, int scale)
 {
     scale = std::max(scale, 1);
-    bool aligned = (reinterpret_cast<uintptr_t>(pixels) | uintptr_t(pitch)) % 16 == 0;
 #if defined(__SSE2__)
+    bool aligned = (reinterpret_cast<uintptr_t>(pixels) | uintptr_t(pitch)) % 16 == 0;
     bool registers = scale <= 2 && aligned;
 #else
     bool registers = false;

@@ -6,7 +6,8 @@
 // Usage: browser_plays.js SITE NODE_MODULES HEADLESS DATA SCRATCH
 // The same key scripts run headless first; their recordings are replayed in
 // the page, so both runs see the same keys at the same polls. Skipped (77)
-// when the site is not built or no Chromium is installed.
+// when the site is not built or no Chromium is installed. RAVMEL_BROWSER_ONLY=WORD
+// runs only the cases whose names hold WORD.
 'use strict';
 
 const fs = require('fs');
@@ -25,6 +26,21 @@ function test(name, run) { cases.push({ name, run }); }
 
 function replayUrl(site, run, extra) {
   return site + 'index.html?trace&replay=/test/' + path.basename(run) + '/keys.rec' + (extra || '');
+}
+
+// Presses `key` until the trace shows one more press of `code` than before.
+async function pressUntilSeen(page, key, code) {
+  const down = new RegExp('^key ' + code + ' down$');
+  const before = h.events(await h.readTrace(page)).filter((e) => down.test(e)).length;
+  for (let tries = 0; tries < 20; ++tries) {
+    await page.keyboard.press(key);
+    try {
+      return await h.waitEvents(page, down, before + 1, 1000);
+    } catch (e) {
+      // not seen yet: the game was not listening
+    }
+  }
+  throw new Error('the game never saw ' + key);
 }
 
 function messageboxes(trace) {
@@ -123,20 +139,17 @@ test('a save outlives a reload of the page and loads back whole', async (env) =>
 test('keys reach the game by position, the page keeps its own, F10 leaves "play again"', async (env) => {
   const page = await h.openPage(env.context);
   await page.goto(env.url + 'index.html?trace');
-  // The logo waits for a key once it has faded in, as does the title's menu.
+  // Each key is pressed until the game has seen it: a tap while nothing
+  // polls (a fade, a pause) is dropped, as on the desktop.
   await h.waitEvents(page, /^fade in$/, 1, 30000);
-  await page.waitForTimeout(2500);
-  await page.keyboard.press('Space');
-  await h.waitEvents(page, /^key 57 down$/, 1, 10000);
-  await h.waitEvents(page, /^fade in$/, 2, 10000);
-  await page.waitForTimeout(2500);
-  await page.keyboard.press('Enter');
+  await pressUntilSeen(page, 'Space', 57);         // the logo
+  await h.waitEvents(page, /^key 57 up$/, 1, 20000); // the title's menu polls
+  await pressUntilSeen(page, 'Enter', 28);         // "새로운 게임 시작"
   await h.waitEvents(page, /^key 28 up$/, 1, 30000); // the opening text is written out
-  await page.waitForTimeout(300);
-  await page.keyboard.press('Space');
+  await pressUntilSeen(page, 'Space', 57);
   await h.waitEvents(page, /^music start t\.mid$/, 1, 20000);
   await page.waitForTimeout(2500);
-  // Walking: the arrows and the keypad's 8 are the same keys as on the desktop.
+  // Walking: the arrows and the keypad's 2 are the same keys as on the desktop.
   await page.keyboard.down('ArrowUp');
   await h.waitEvents(page, /^key 200 down$/, 1, 5000);
   await page.keyboard.up('ArrowUp');
@@ -201,7 +214,8 @@ async function main() {
     const browser = await h.launch(nodeModules);
     const env = { url: server.url, browser, headless, data, scratch };
     try {
-      for (const c of cases) {
+      const only = process.env.RAVMEL_BROWSER_ONLY;
+    for (const c of cases.filter((c) => !only || c.name.includes(only))) {
         env.context = await browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true });
         const pages = [];
         env.context.on('page', (p) => pages.push(p));
@@ -211,7 +225,10 @@ async function main() {
           ++passed;
         } catch (e) {
           console.log('not ok - ' + c.name + '\n  ' + String(e.stack || e).split('\n').join('\n  '));
-          for (const p of pages) for (const line of p.log || []) console.log('  | ' + line);
+          for (const p of pages) {
+            for (const line of p.log || []) console.log('  | ' + line);
+            if (p.lastTrace) console.log('  | the trace: ' + h.events(p.lastTrace).join(', '));
+          }
           ++failed;
         }
         await env.context.close();

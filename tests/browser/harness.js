@@ -62,14 +62,16 @@ async function openPage(context, beforeGame) {
   return page;
 }
 
+// The trace so far; the page keeps the last one read, for a failure's report.
 async function readTrace(page) {
-  return page.evaluate(() => {
+  page.lastTrace = await page.evaluate(() => {
     try {
       return Module.FS.readFile(Module.ravmelTraceFile, { encoding: 'utf8' });
     } catch (e) {
       return '';
     }
   });
+  return page.lastTrace;
 }
 
 // The trace's events without the clock, presents left out.

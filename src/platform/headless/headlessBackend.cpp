@@ -108,4 +108,5 @@ const Backend HEADLESS_BACKEND = {
     .musicOpen = headlessMusicOpen,
     .playMidi = headlessPlayMidi,
     .stopMidi = headlessStopMidi,
+    .filesChanged = nullptr, // written files stay where they were written
 };

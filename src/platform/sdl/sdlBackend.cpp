@@ -35,4 +35,5 @@ const Backend SDL_BACKEND = {
     .musicOpen = sdlMusicOpen,
     .playMidi = sdlPlayMidi,
     .stopMidi = sdlStopMidi,
+    .filesChanged = nullptr, // written files stay where they were written
 };
