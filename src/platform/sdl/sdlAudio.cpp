@@ -318,7 +318,10 @@ bool sdlAudioOpen(std::string&)
     // other thread could read the environment meanwhile.
     setenv("OMP_WAIT_POLICY", "passive", 0);
     audio.device = Device::OPENING;
-    audio.opener = std::thread(openInBackground);
+    audio.opener = std::thread([] {
+        openInBackground();
+        SDL_TLSCleanup(); // SDL keeps an error text per thread; this one is not SDL's own
+    });
     std::atexit(sdlAudioSettle); // never leave at exit with the opener inside SDL
     return true;
 }
