@@ -9,7 +9,7 @@ usage: review_shots.py HEADLESS DATA_DIR OUT_DIR   (writes OUT_DIR/<scene>.png)
 
 docs/contact-sheet.png is made from them with
   contact_sheet.py docs/contact-sheet.png --columns 4 --scale 2 OUT_DIR/{title,start,gate,
-  harbour,mountains,dungeon,cave,battle,hurt,ending,ending3,opening}.png
+  harbour,village,mountains,dungeon,cave,battle,hurt,ending,ending3}.png
 """
 import os
 import shutil
