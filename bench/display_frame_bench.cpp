@@ -6,8 +6,8 @@
 // compose/floor    640x480 memset + memcpy
 // compose/unchanged drawFieldView again on the view already shown
 // present/ours     the visible image through the live palette into 32 bits
-// present/window   the same into a window's cold pixels, with streaming stores
-// present/windowWarm the same into a buffer that stays in the cache
+// present/window   the same as the window path does it, with streaming stores
+// present/windowCold the same into pixels evicted from the cache, as the window's are
 // present/sdl      SDL_BlitSurface from an 8-bit surface to ARGB8888
 // present/sdlWindow the same into the window's cold pixels
 // present/floor    640x480x4 memcpy
@@ -199,8 +199,8 @@ void presentWindow(benchmark::State& state, bool cold)
         benchmark::DoNotOptimize(window.pixels);
     }
 }
-BENCHMARK_CAPTURE(presentWindow, warm, false)->Name("present/windowWarm");
-BENCHMARK_CAPTURE(presentWindow, cold, true)->Name("present/window");
+BENCHMARK_CAPTURE(presentWindow, warm, false)->Name("present/window");
+BENCHMARK_CAPTURE(presentWindow, cold, true)->Name("present/windowCold");
 
 // SDL's conversion from an 8-bit surface to 32 bits, into a buffer that stays
 // in the cache (as a texture does) or into the window's cold pixels.

@@ -50,16 +50,18 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def start_xvfb():
-    for n in range(90, 120):
-        if os.path.exists(f"/tmp/.X{n}-lock"):
-            continue
-        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
-        if proc.poll() is None:
-            return proc, f":{n}"
-    sys.exit("idle_cpu: no free X display for Xvfb")
+def start_xvfb(size="1280x1024"):
+    """An Xvfb of the given size on a display number it picks itself (-displayfd),
+    so runs in parallel never share one."""
+    read, write = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write,))
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number or proc.poll() is not None:
+        sys.exit("no Xvfb")
+    return proc, f":{number}"
 
 
 def wait_for_lines(path, patterns, proc, timeout=120):

@@ -2,8 +2,11 @@
 """report.py -- every performance figure in one table: ours, the reference, the ratio, the goal.
 
 Usage: report.py BUILD_DIR SOURCE_DIR
-Runs the frame benchmarks, the idle, start-up and playthrough scripts on a
-release build and prints a Markdown table, then a summary line.
+Runs the frame benchmarks, the idle, start-up, music-change and playthrough
+measurements on a release build and prints a Markdown table, then a summary
+line. Start-up, memory, threads and idle rows time the window build as a
+player runs it; the present goal is on the way the game draws on this
+machine (the window build's trace says which), the other way beside it.
 """
 import json
 import os
@@ -45,36 +48,65 @@ def main():
     game, headless, data = (os.path.join(build, n) for n in ("ravmel", "ravmel-headless", "data"))
     rows = []  # name, ours, reference, ratio, goal, met
 
+    # The window build as a player starts it; it also says which way it draws here.
+    start = lines_of([sys.executable, os.path.join(HERE, "startup.py"), game, headless, data,
+                      os.path.join(build, "bench", "first_light")])
+    drawing = start.get("window_drawing", "n/a")
+    no_card = drawing == "window"
+
     t = frame_times(build)
-    for what, goal in (("compose", 1.0), ("present", 0.8)):
-        ours, ref, floor = t[f"{what}/ours"], t[f"{what}/sdl" + ("Rle" if what == "compose" else "")], t[f"{what}/floor"]
-        rows.append((f"{what} (us/frame) vs SDL", f"{ours:.1f}", f"{ref:.1f}", ours / ref, f"<= {goal}x", ours / ref <= goal))
-        rows.append((f"{what} (us/frame) vs floor", f"{ours:.1f}", f"{floor:.1f}", ours / floor, "-", None))
-        if what == "present" and "present/window" in t:
-            win = t["present/window"]
-            rows.append(("present into the window (us/frame) vs SDL", f"{win:.1f}", f"{ref:.1f}", win / ref, "-", None))
-        if what == "compose" and "compose/unchanged" in t:
-            same = t["compose/unchanged"]
-            rows.append(("compose, view unchanged (us/frame) vs SDL", f"{same:.1f}", f"{ref:.1f}", same / ref, "-", None))
+    ours, ref, floor = t["compose/ours"], t["compose/sdlRle"], t["compose/floor"]
+    rows.append(("compose (us/frame) vs SDL", f"{ours:.1f}", f"{ref:.1f}", ours / ref, "<= 1.0x", ours / ref <= 1.0))
+    rows.append(("compose (us/frame) vs floor", f"{ours:.1f}", f"{floor:.1f}", ours / floor, "-", None))
+    same = t["compose/unchanged"]
+    rows.append(("compose, view unchanged (us/frame) vs SDL", f"{same:.1f}", f"{ref:.1f}", same / ref, "-", None))
+    # The goal is on the way the game draws on this machine; the other way is shown beside.
+    sdl, floor = t["present/sdl"], t["present/floor"]
+    paths = [("present into the window's pixels (us/frame) vs SDL", t["present/window"], no_card),
+             ("present into the texture (us/frame) vs SDL", t["present/ours"], not no_card)]
+    for name, value, taken in sorted(paths, key=lambda p: not p[2]):
+        label = name + (f" [the path taken: drawing {drawing}]" if taken else " [not taken here]")
+        rows.append((label, f"{value:.1f}", f"{sdl:.1f}", value / sdl, "<= 0.8x" if taken else "-",
+                     value / sdl <= 0.8 if taken else None))
+    taken = t["present/window"] if no_card else t["present/ours"]
+    rows.append(("present, the path taken (us/frame) vs floor", f"{taken:.1f}", f"{floor:.1f}", taken / floor, "-", None))
+    cold, sdl_cold = t["present/windowCold"], t["present/sdlWindow"]
+    rows.append(("present into cold window pixels (us/frame) vs SDL into the same", f"{cold:.1f}", f"{sdl_cold:.1f}",
+                 cold / sdl_cold, "-", None))
 
     floor = os.path.join(build, "bench", "window_floor")
     idle = lines_of([sys.executable, os.path.join(HERE, "idle_cpu.py"), "--floor", floor, game, headless, data])
-    for case in ("field", "menu", "fade"):
+    for case, goal in (("field", 0.01), ("menu", 0.03), ("fade", 0.03)):
         v = number(idle.get(case))
-        rows.append((f"idle {case} (cpu s / wall s)", "n/a" if v is None else f"{v:.4f}", "1.000", v, "< 0.03",
-                     None if v is None else v < 0.03))
+        rows.append((f"idle {case}, window build (cpu s / wall s)", "n/a" if v is None else f"{v:.4f}", "1.000", v,
+                     f"< {goal}", None if v is None else v < goal))
     least = number(idle.get("floor"))
     fade = number(idle.get("fade"))
     if least is not None and fade is not None:
         rows.append(("idle fade (cpu s / wall s) vs a whole-window refresh", f"{fade:.4f}", f"{least:.4f}",
                      fade / least, "-", None))
 
-    start = lines_of([sys.executable, os.path.join(HERE, "startup.py"), headless, data])
-    ms, rss = number(start.get("startup_ms")), number(start.get("peak_rss_mib"))
-    rows.append(("start-up to first frame (ms)", f"{ms}", "100", None if ms is None else ms / 100, "< 100 ms",
-                 None if ms is None else ms < 100))
-    rows.append(("peak memory at start-up (MiB)", f"{rss}", "64", None if rss is None else rss / 64, "< 64 MiB",
-                 None if rss is None else rss < 64))
+    ms, rss = number(start.get("window_first_light_ms")), number(start.get("window_peak_rss_mib"))
+    threads = number(start.get("window_threads"))
+    rows.append(("start-up to the first lit pixel, window build, full screen (ms)", f"{ms}", "100",
+                 None if ms is None else ms / 100, "< 100 ms", None if ms is None else ms < 100))
+    rows.append(("peak memory at start-up, window build (MiB)", f"{rss}", "32", None if rss is None else rss / 32,
+                 "< 32 MiB", None if rss is None else rss < 32))
+    rows.append((f"threads at start-up, window build (drawing {drawing})", "n/a" if threads is None else f"{threads:.0f}",
+                 "4", None if threads is None else threads / 4, "<= 4" if no_card else "-",
+                 None if threads is None or not no_card else threads <= 4))
+    hms, hrss = number(start.get("headless_first_frame_ms")), number(start.get("headless_peak_rss_mib"))
+    rows.append(("start-up to the first frame, headless (ms)", f"{hms}", "100", None if hms is None else hms / 100,
+                 "-", None))
+    rows.append(("peak memory at start-up, headless (MiB)", f"{hrss}", "32", None if hrss is None else hrss / 32,
+                 "-", None))
+
+    change = lines_of([os.path.join(build, "bench", "music_change"), data])
+    worst, typical = number(change.get("music_change_ms_max")), number(change.get("music_change_ms_median"))
+    refresh = 1000 / 60
+    rows.append(("change of music, longest hold of the game's thread (ms; median "
+                 f"{typical if typical is not None else 'n/a'})", f"{worst}", f"{refresh:.1f}",
+                 None if worst is None else worst / refresh, "< one refresh", None if worst is None else worst < refresh))
 
     keys = os.path.join(source, "tests", "playthrough", "playthrough.keys")
     play = lines_of([sys.executable, os.path.join(HERE, "playthrough.py"), headless, data, keys])

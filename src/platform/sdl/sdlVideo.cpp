@@ -45,7 +45,6 @@ SDL_Rect windowedPlace{};
 // been shown in it yet: an exposure needs nothing from us.
 bool blackFromServer = false;
 bool filledBlack = false; // the window's pixels were just made and filled black
-const uint8_t zeroPalette[768] = {};
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
 double countsPerMs = 1.0;
@@ -344,6 +343,19 @@ bool cardCanDraw(const std::string& drawing)
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window's X display and window, when it is on X.
+bool onX11(Display*& display, Window& xWindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xWindow = info.info.x11.window;
+    return true;
+}
+#endif
+
 // Whether a window manager runs that makes windows full screen. Without one
 // (a bare X server) SDL's full screen only believes the window is as large
 // as the display while the window stays as it was: the picture would be
@@ -351,10 +363,9 @@ bool cardCanDraw(const std::string& drawing)
 bool windowManagerRuns()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* display = info.info.x11.display;
+    Display* display = nullptr;
+    Window xWindow = 0;
+    if (!onX11(display, xWindow)) return true;
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return false;
     Atom type = None;
@@ -377,15 +388,25 @@ bool windowManagerRuns()
 bool blackBackground()
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
-    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    Display* display = nullptr;
+    Window xWindow = 0;
+    if (!onX11(display, xWindow)) return false;
+    XSetWindowBackground(display, xWindow, BlackPixel(display, DefaultScreen(display)));
     return true;
 #else
     return false;
 #endif
+}
+
+// Whether the visible image is black: every pixel an entry whose colour is black.
+bool allBlack()
+{
+    uint8_t rgb[768];
+    platformGetPalette(rgb);
+    const uint8_t* image = platformSurface(SURFACE_VISIBLE);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+        if (rgb[3 * image[i]] | rgb[3 * image[i] + 1] | rgb[3 * image[i] + 2]) return false;
+    return true;
 }
 
 bool fullScreen()
@@ -538,10 +559,12 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     paceStart = counter();
     shown.valid = false;
     repaint = true;
-    blackFromServer = blackFromServer && direct;
+    blackFromServer = blackFromServer && direct && allBlack();
     if (blackFromServer) {
-        // What the server shows is what the zeroed surfaces and palette show.
-        markShown(shown, platformSurface(SURFACE_VISIBLE), zeroPalette, 0, SCREEN_HEIGHT);
+        // What the server shows is what the surfaces and palette show.
+        uint8_t rgb[768];
+        platformGetPalette(rgb);
+        markShown(shown, platformSurface(SURFACE_VISIBLE), rgb, 0, SCREEN_HEIGHT);
         nothingLeftToShow();
         repaint = visibleDirty = false;
     } else {
