@@ -2,13 +2,17 @@
 // the X display, and what it holds meanwhile.
 //
 // Usage: first_light SECONDS PROGRAM ARGS...
-// Starts the program and reads the whole screen back from the X server
-// until a pixel is not black. Then lets it run on for SECONDS, counting its
+// Starts the program and, each time the X server reports that the screen
+// was drawn on (the Damage extension: nothing is read back meanwhile, so the
+// server is left to the program), reads the whole screen back until a pixel
+// is not black. Then lets it run on for SECONDS, counting its
 // threads, and ends it. Prints "first_light_ms", "peak_rss_mib" (the
 // process's high-water mark, from wait4) and "threads" (the most seen).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <signal.h>
@@ -97,6 +101,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first_light: the screen is lit before the program starts\n");
         return 1;
     }
+    int damageEvent = 0, damageError = 0;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        std::fprintf(stderr, "first_light: the X server reports no drawing (no Damage)\n");
+        return 1;
+    }
+    Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+    XSync(display, False);
     Clock::time_point start = Clock::now();
     pid_t child = fork();
     if (child == 0) {
@@ -105,13 +116,24 @@ int main(int argc, char** argv)
     }
     int threads = 0;
     double lightMs = -1;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
     while (Clock::now() - start < std::chrono::seconds(20)) {
         threads = std::max(threads, threadsOf(child));
-        if (screen.anyLit()) {
-            lightMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            break;
+        bool drawn = false;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            drawn = drawn || event.type == damageEvent + XDamageNotify;
+        }
+        if (drawn) {
+            XDamageSubtract(display, damage, None, None); // drawings after this count again
+            if (screen.anyLit()) {
+                lightMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                break;
+            }
         }
         if (waitpid(child, nullptr, WNOHANG) == child) return 1;
+        poll(&connection, 1, 5);
     }
     Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                std::chrono::duration<double>(after));

@@ -44,7 +44,7 @@ SDL_Rect windowedPlace{};
 // The display server paints the window black itself, and nothing else has
 // been shown in it yet: an exposure needs nothing from us.
 bool blackFromServer = false;
-bool filledBlack = false; // the window's pixels were just made and filled black
+bool filledBlack = false; // the window's pixels are made, black, and not yet written since
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
 double countsPerMs = 1.0;
@@ -176,20 +176,30 @@ bool showShrunk(SDL_Surface* target, const uint8_t* image, const uint8_t rgb[768
     return true;
 }
 
-// Whether the visible image now differs from the server's black: then the
-// window's own pixels are made (a few milliseconds for a whole display) and
-// filled black, and from now on they are what is shown, all of them first.
+// The window's own pixels made, filled black and sent once, while the
+// server's black is still all there is to show: the first writes into fresh
+// memory, ours and the display server's, cost more than the picture after
+// them (some 20 ms for a whole display here), and they fall in a wait.
+void prepareWindowPixels()
+{
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (!target) return;
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(window);
+    filledBlack = true;
+}
+
+// Whether the visible image now differs from the server's black: from then
+// on the window's own pixels are shown, all of them first.
 bool firstPictureComing()
 {
     uint8_t rgb[768];
     platformGetPalette(rgb);
     int first = 0, end = 0;
     if (!bandToShow(platformSurface(SURFACE_VISIBLE), rgb, first, end)) return false;
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target) return false;
-    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (!filledBlack) prepareWindowPixels();
     blackFromServer = false;
-    filledBlack = repaint = true;
+    repaint = true;
     return true;
 }
 
@@ -517,6 +527,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     coveringDisplay = false;
     if (!options.windowed) setFullScreen(true);
     blackFromServer = blackBackground();
+    filledBlack = false;
     SDL_ShowWindow(window);
     if (cardCanDraw(options.drawing)) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -601,8 +612,8 @@ void sdlRefresh()
         restUntil(nextBoundary());
         return;
     }
-    // The first picture's window pixels are made while the refresh is awaited.
-    if (direct && blackFromServer) firstPictureComing();
+    // The window's pixels are made while the first refresh is awaited.
+    if (direct && blackFromServer && !filledBlack) prepareWindowPixels();
     if (!vsyncPacing) restUntil(nextBoundary());
     // Without a present to wait on, vsync cannot pace the loop: our timer does.
     if (!show() && vsyncPacing) restUntil(nextBoundary());
@@ -617,6 +628,7 @@ void sdlVisibleChanged(int firstRow, int endRow)
 
 void sdlWindowExposed()
 {
+    filledBlack = false; // a new size makes new pixels
     // Until a picture is shown the server's own black is the whole picture.
     if (blackFromServer) return;
     // Cheap and rare: convert everything again, in case the texture was lost too.
