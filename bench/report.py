@@ -43,6 +43,30 @@ def number(text):
         return None
 
 
+def web_rows(source):
+    """The page's figures (bench/web_figures.js), when ./dev web has built it."""
+    web = os.environ.get("RAVMEL_WEB_BUILD_DIR", os.path.join(source, "build-web"))
+    site, modules = os.path.join(web, "site"), os.path.join(web, "npm", "node_modules")
+    if not os.path.isfile(os.path.join(site, "index.html")) or not os.path.isdir(modules):
+        return []
+    page = lines_of(["node", os.path.join(HERE, "web_figures.js"), site, modules, "5"])
+    rows = []
+    mb = number(page.get("download_bytes"))
+    mb = None if mb is None else mb / 1e6
+    rows.append(("page download without the SoundFont (MB)", "n/a" if mb is None else f"{mb:.2f}", "4",
+                 None if mb is None else mb / 4, "< 4 MB", None if mb is None else mb < 4))
+    ms = number(page.get("title_ms"))
+    rows.append(("page load to the title (ms, median of 5)", f"{ms}", "2000", None if ms is None else ms / 2000,
+                 "< 2 s", None if ms is None else ms < 2000))
+    for name, key, goal in (("median", "walk_work_median_ms", None), ("95th percentile", "walk_work_p95_ms", 2.0),
+                            ("longest", "walk_work_max_ms", None)):
+        v = number(page.get(key))
+        rows.append((f"page frame work while walking, {name} (ms)", "n/a" if v is None else f"{v:.1f}", "2",
+                     None if v is None else v / 2, "< 2 ms" if goal else "-",
+                     None if v is None or goal is None else v < goal))
+    return rows
+
+
 def main():
     build, source = sys.argv[1:3]
     game, headless, data = (os.path.join(build, n) for n in ("ravmel", "ravmel-headless", "data"))
@@ -117,6 +141,8 @@ def main():
     prss = number(play.get("playthrough_rss_mib"))
     if prss is not None:
         rows.append(("peak memory, playthrough (MiB)", f"{prss}", "64", prss / 64, "< 64 MiB", prss < 64))
+
+    rows += web_rows(source)
 
     print("| name | ours | reference | ratio | goal | met |")
     print("|---|---|---|---|---|---|")

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """serve_web.py -- serves the web build on 127.0.0.1 and prints its address.
 
-Usage: serve_web.py SITE_DIR [--port N] [--also PREFIX=DIR]
+Usage: serve_web.py SITE_DIR [--port N] [--also PREFIX=DIR] [--log FILE]
 Any static web host does the same; this one only adds the right type for
 .wasm and never lets the browser keep a stale copy. --also serves DIR under
 /PREFIX/ beside the site (the browser tests put their recordings there).
-Port 0 (the default is 8000) takes any free port.
+Port 0 (the default is 8000) takes any free port. --log appends a line
+"PATH BYTES" for every file sent (the page's download figure counts them).
 """
 import argparse
 import functools
@@ -19,6 +20,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                           **{".wasm": "application/wasm", ".js": "text/javascript",
                              ".data": "application/octet-stream", ".sf2": "application/octet-stream"})
     also = {}
+    log = None
+
+    def copyfile(self, source, outputfile):
+        start = source.tell()
+        super().copyfile(source, outputfile)
+        if self.log:
+            with open(self.log, "a") as log:
+                log.write(f"{self.path.split('?', 1)[0]} {source.tell() - start}\n")
 
     def translate_path(self, path):
         for prefix, directory in self.also.items():
@@ -40,10 +49,12 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--also", action="append", default=[], metavar="PREFIX=DIR")
+    parser.add_argument("--log", metavar="FILE")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve_web: no web build in {args.site} (./dev web builds it)")
     Handler.also = {f"/{p.strip('/')}/": os.path.abspath(d) for p, d in (a.split("=", 1) for a in args.also)}
+    Handler.log = args.log and os.path.abspath(args.log)
     handler = functools.partial(Handler, directory=args.site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     print(f"serving the game at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops)", flush=True)

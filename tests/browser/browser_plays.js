@@ -28,21 +28,6 @@ function replayUrl(site, run, extra) {
   return site + 'index.html?trace&replay=/test/' + path.basename(run) + '/keys.rec' + (extra || '');
 }
 
-// Presses `key` until the trace shows one more press of `code` than before.
-async function pressUntilSeen(page, key, code) {
-  const down = new RegExp('^key ' + code + ' down$');
-  const before = h.events(await h.readTrace(page)).filter((e) => down.test(e)).length;
-  for (let tries = 0; tries < 20; ++tries) {
-    await page.keyboard.press(key);
-    try {
-      return await h.waitEvents(page, down, before + 1, 1000);
-    } catch (e) {
-      // not seen yet: the game was not listening
-    }
-  }
-  throw new Error('the game never saw ' + key);
-}
-
 function messageboxes(trace) {
   return h.events(trace).filter((e) => e.startsWith('messagebox '));
 }
@@ -142,11 +127,11 @@ test('keys reach the game by position, the page keeps its own, F10 leaves "play 
   // Each key is pressed until the game has seen it: a tap while nothing
   // polls (a fade, a pause) is dropped, as on the desktop.
   await h.waitEvents(page, /^fade in$/, 1, 30000);
-  await pressUntilSeen(page, 'Space', 57);         // the logo
+  await h.pressUntilSeen(page, 'Space', 57);         // the logo
   await h.waitEvents(page, /^key 57 up$/, 1, 20000); // the title's menu polls
-  await pressUntilSeen(page, 'Enter', 28);         // "새로운 게임 시작"
+  await h.pressUntilSeen(page, 'Enter', 28);         // "새로운 게임 시작"
   await h.waitEvents(page, /^key 28 up$/, 1, 30000); // the opening text is written out
-  await pressUntilSeen(page, 'Space', 57);
+  await h.pressUntilSeen(page, 'Space', 57);
   await h.waitEvents(page, /^music start t\.mid$/, 1, 20000);
   await page.waitForTimeout(2500);
   // Walking: the arrows and the keypad's 2 are the same keys as on the desktop.

@@ -23,11 +23,12 @@ function findChromium() {
   return null;
 }
 
-// Serves the site, and `also` (a directory) under /test/; resolves with the
-// address once the server says it listens.
-function serve(site, also) {
+// Serves the site, and `also` (a directory) under /test/, logging every file
+// sent to `log` if given; resolves with the address once the server listens.
+function serve(site, also, log) {
   const args = [path.join(SOURCE, 'tools', 'serve_web.py'), site, '--port', '0'];
   if (also) args.push('--also', 'test=' + also);
+  if (log) args.push('--log', log);
   const server = childProcess.spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
@@ -95,6 +96,21 @@ async function waitEvents(page, pattern, count, timeoutMs) {
     const seen = events(await readTrace(page)).filter((e) => pattern.test(e));
     return seen.length >= count ? seen : null;
   }, timeoutMs);
+}
+
+// Presses `key` until the trace shows one more press of `code` than before.
+async function pressUntilSeen(page, key, code) {
+  const down = new RegExp('^key ' + code + ' down$');
+  const before = events(await readTrace(page)).filter((e) => down.test(e)).length;
+  for (let tries = 0; tries < 20; ++tries) {
+    await page.keyboard.press(key);
+    try {
+      return await waitEvents(page, down, before + 1, 1000);
+    } catch (e) {
+      // not seen yet: the game was not listening
+    }
+  }
+  throw new Error('the game never saw ' + key);
 }
 
 async function waitEnded(page, timeoutMs) {
@@ -216,6 +232,6 @@ function headlessRun(headless, data, scratch, name, script, prepare) {
 }
 
 module.exports = {
-  findChromium, serve, launch, openPage, readTrace, events, waitFor, waitEvents, waitEnded,
+  findChromium, serve, launch, openPage, readTrace, events, waitFor, waitEvents, pressUntilSeen, waitEnded,
   canvasRgb, readPng, writePng, differingPixels, headlessRun,
 };
