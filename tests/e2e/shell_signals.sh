@@ -15,7 +15,12 @@ for sig in TERM INT; do
     "$bin" --script script.txt --data "$data" --trace run.trace --final-state final.bin \
         > out.txt 2>&1 &
     pid=$!
-    sleep 1
+    # The signal goes in once the game is running (its first frame is in the
+    # trace): a slow start (a sanitizer build on a busy machine) is not timed.
+    for _ in $(seq 400); do
+        grep -q ' present$' run.trace 2>/dev/null && break
+        sleep 0.05
+    done
     kill -s "$sig" "$pid"
     ended=""
     for _ in $(seq 20); do
