@@ -153,6 +153,8 @@ TEST(MenuRows, LongTextsAreCutWithoutSplittingASyllable)
     hangul = std::string(60, '\xB0');
     setMenuRow(3, hangul.c_str());
     EXPECT_EQ(std::strlen(MenuTextBuffer[3]), 48u);
+    setMenuRow(4, "a" + hangul); // the same cut for a std::string (hero names, item names)
+    EXPECT_EQ(std::strlen(MenuTextBuffer[4]), 49u);
     setMenuRow(20, "ignored");
     setMenuRow(-1, "ignored");
 }
