@@ -3,16 +3,22 @@
 # alone; a backup brought back and forth; the data check's verdicts.
 set -eu
 bin=$1 data=$2 out=$3
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 rm -rf "$out" && mkdir -p "$out"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cp -r "$data" "$out/pack"
 pack=$out/pack
 # A state from the new-game file with a header that can be loaded: map 9 at (30, 50).
-python3 - "$data/install.dta" "$pack/save.002" <<'PY'
+PYTHONPATH="$tools" python3 - "$data/install.dta" "$pack/save.002" <<'PY'
 import sys
+from inspect_save import put
 d = bytearray(open(sys.argv[1], "rb").read())
-d[0:43] = bytes(33) + bytes([0, 9, 30, 50, 5, 39, 30]) + (100).to_bytes(2, "little") + bytes([1])
+for flag in range(33):
+    put(d, "eventFlags[%d]" % flag, 0)
+for name, value in (("facing", 0), ("mapNumber", 9), ("posX", 30), ("posY", 50), ("returnMap", 5),
+                    ("returnX", 39), ("returnY", 30), ("money", 100), ("partySize", 1)):
+    put(d, name, value)
 open(sys.argv[2], "wb").write(d)
 PY
 
@@ -41,10 +47,13 @@ status=0
 [ "$status" -eq 1 ] || fail "a broken backup was restored"
 cmp "$out/recorded.bin" "$pack/save.001" || fail "a refused restore changed the slot"
 cp "$data/install.dta" "$pack/save.001.bak"
-python3 - "$pack/save.001.bak" <<'PY'
+PYTHONPATH="$tools" python3 - "$pack/save.001.bak" <<'PY'
 import sys
+from inspect_save import put
 d = bytearray(open(sys.argv[1], "rb").read())
-d[33:43] = bytes([2, 5, 10, 11, 5, 39, 30]) + (7).to_bytes(2, "little") + bytes([1])
+for name, value in (("facing", 2), ("mapNumber", 5), ("posX", 10), ("posY", 11), ("returnMap", 5),
+                    ("returnX", 39), ("returnY", 30), ("money", 7), ("partySize", 1)):
+    put(d, name, value)
 open(sys.argv[1], "wb").write(d)
 PY
 cp "$pack/save.001.bak" "$out/older.bin"
