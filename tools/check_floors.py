@@ -10,7 +10,9 @@ Beside the floors:
   - src/platform/ includes nothing of the game;
   - the game sees the platform only through platform/platform.h, never a
     backend's header;
-  - SDL headers appear only in the SDL backend, src/platform/sdl/;
+  - the libraries of a backend are included by that backend alone: SDL,
+    SDL_mixer, FluidSynth and Xlib by src/platform/sdl/, emscripten by
+    src/platform/web/;
   - the platform's common part and each backend reach one another only
     through platform/backend.h (and the common headers), never another
     backend's files.
@@ -36,6 +38,10 @@ SIDEWAYS = {"game"}
 # The one platform header the game includes.
 PLATFORM_DOOR = "platform/platform.h"
 BACKENDS = ["sdl", "headless", "web"]
+# System headers that belong to one backend: (start of the name, backend, what).
+LIBRARY_HEADERS = [("SDL", "sdl", "an SDL header"), ("X11/", "sdl", "an Xlib header"),
+                   ("fluidsynth", "sdl", "a FluidSynth header"),
+                   ("emscripten", "web", "an emscripten header")]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 FLOOR_OF = {folder: n for n, (_, folders) in enumerate(FLOORS) for folder in folders}
@@ -58,8 +64,10 @@ def problem(source, target, quoted):
     """What is wrong with `source` including `target`, or None."""
     here, there = unit_of(source), unit_of(target)
     if not quoted:
-        if os.path.basename(target).startswith("SDL") and backend_of(source) != "sdl":
-            return "an SDL header outside src/platform/sdl/"
+        for start, owner, what in LIBRARY_HEADERS:
+            named = target.startswith(start) or os.path.basename(target).startswith(start)
+            if named and backend_of(source) != owner:
+                return "%s outside src/platform/%s/" % (what, owner)
         return None
     if here == "platform":
         if there != "platform":

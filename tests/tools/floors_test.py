@@ -36,6 +36,8 @@ BREAKS = [
     ("world/fieldView.cpp", '#include "platform/sdl/sdlBackend.h"', "only through platform/platform.h"),
     ("sound/music.cpp", "#include <SDL_mixer.h>", "an SDL header outside src/platform/sdl/"),
     ("platform/keyNames.cpp", "#include <SDL.h>", "an SDL header outside src/platform/sdl/"),
+    ("platform/headless/headlessAudio.cpp", "#include <X11/Xlib.h>", "an Xlib header outside src/platform/sdl/"),
+    ("platform/sdl/sdlVideo.cpp", "#include <emscripten.h>", "an emscripten header outside src/platform/web/"),
     ("platform/platform.cpp", '#include "platform/sdl/sdlBackend.h"', "the common part includes the sdl backend"),
     ("platform/headless/headlessAudio.cpp", '#include "platform/sdl/sdlBackend.h"',
      "headless includes the sdl backend"),
