@@ -25,7 +25,7 @@ EXIT = 24
 TREASURES = {31: 22, 33: 24, 35: 27, 37: 29, 39: 31, 41: 33, 43: 35, 45: 37, 47: 39}
 LOCKS = {30: 21, 32: 23, 34: 26, 36: 28, 38: 30, 40: 40, 42: 40, 44: 40, 46: 40}
 GIFTS = [15, 17, 18, 19, 20, 21, 23, 25, 26, 28, 30] + list(TREASURES.values()) + [40]
-STORY_KINDS = {24: "the pouch that heals 바우", 25: "the item used at character 111",
+STORY_KINDS = {25: "the item used at character 111",
                26: "the way into map 8", 27: "the way out of map 8", 28: "the smith's ore",
                29: "the jumping item", 30: "the token for character 70",
                32: "the token for character 84", 34: "a hand-over piece",

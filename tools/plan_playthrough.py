@@ -251,6 +251,9 @@ class Planner:
                 ["Enter", "Left", "Left", "Up", "Enter"], ["Enter", "Left", "Left", "Down", "Enter"],
                 ["Enter", "Left", "Left", "Left", "Up", "Enter"],
                 ["Enter", "Left", "Left", "Left", "Down", "Enter"],
+                # a hero who has stepped into the foes' columns finds them beside or behind
+                ["Enter", "Up", "Enter"], ["Enter", "Down", "Enter"],
+                ["Enter", "Right", "Up", "Enter"], ["Enter", "Right", "Down", "Enter"],
                 ["Down", "Enter", "Left", "Esc"], ["Esc"]]
 
     def fight(self, before):
@@ -277,6 +280,29 @@ class Planner:
             self.lines = trial
         raise SystemExit("a battle would not end")
 
+    # food for wounds between fights, in the order it is eaten; what the final battle needs
+    # is kept for it
+    FIELD_FOOD = ["복주머니", "김치", "인삼", "산삼"]
+
+    def patch_up(self):
+        """After a fight away from the inns: a hero below half his hit points eats something."""
+        for _ in range(4):
+            g = self.now()
+            if 9 <= g.map <= 18 or not self.idle:
+                return
+            low = [h for h in range(g.party) if 0 < g.hero(h)["hp"] < g.hero(h)["hpMax"] * 0.45]
+            food = [(self.FIELD_FOOD.index(name), slot) for slot, (k, name, count) in enumerate(g.inventory())
+                    if k == 19 and name in self.FIELD_FOOD]
+            if not low or not food:
+                return
+            h, slot = low[0], min(food)[1]
+            self.keys("F3", *["Down"] * slot, "Enter", *["Down"] * h, "Enter")
+            self.lines.append("wait 1500")
+            s = self.now()
+            if s.hero(h)["hp"] <= g.hero(h)["hp"]:
+                raise SystemExit(f"feeding hero {h} from slot {slot} did nothing")
+            self.log(f"hero {h} ate {g.inventory()[slot][1]}: {g.hero(h)['hp']} -> {s.hero(h)['hp']}")
+
     # ---------------------------------------------------------------- walking
     def walk_to(self, goals, avoid=()):
         """Walks until the hero stands on one of the goal cells (of the current map)."""
@@ -285,6 +311,7 @@ class Planner:
             g = self.now()
             if not self.idle:
                 self.fight(g)
+                self.patch_up()
                 continue
             m, x, y = g.cell()
             if (x, y) in goals:
@@ -458,6 +485,129 @@ class Planner:
         self.lines.append("wait 1000")
         return self.now()
 
+    # ---------------------------------------------------------------- shops, gear, lessons
+    BAGS = {"weapon": (0, 3087, 16), "armour": (1, 3247, 15), "shield": (2, 3397, 15),
+            "hat": (3, 3547, 15), "shoes": (4, 3697, 15)}
+    PIECES = {"weapon": 35, "armour": 51, "shield": 66, "hat": 81, "shoes": 96}
+
+    def buy(self, keeper, row, price, what, keep=60):
+        """One purchase from the keeper's stock (one a visit), if the party can pay for it
+        and still keep some money for the inn."""
+        g = self.now()
+        if g.money < price + keep:
+            self.log(f"cannot afford {what} ({price} of {g.money} 냥)")
+            return False
+        m = g.cell()[0]
+        self.approach(self.world.npc(m, keeper))
+        self.keys("F1", "Enter", *["Down"] * row, "Enter", "Enter")
+        self.lines.append("wait 1000")
+        s = self.now()
+        if s.money != g.money - price:
+            raise SystemExit(f"buying {what} at {keeper}: money {g.money} -> {s.money}, not -{price}")
+        self.log(f"bought {what} for {price} 냥 ({s.money} left)")
+        return True
+
+    def wear(self, hero, kind, name, optional=False):
+        """Puts on the piece of that name from its stock; it must then be worn. An optional
+        piece that the party does not have is left alone."""
+        row, offset, size = self.BAGS[kind]
+        names = [r[:10].split(bytes(1))[0].decode("cp949", "replace") for r in self.now().bag(offset, size) if r[10]]
+        if optional and name not in names:
+            return
+        self.equip(hero, row, offset, size, name)
+        at = 43 + hero * HERO + self.PIECES[kind]
+        worn = self.now().blob[at:at + 10].split(b"\0")[0].decode("cp949", "replace")
+        if worn != name:
+            raise SystemExit(f"hero {hero} could not put on {name} (wears {worn}; too heavy?)")
+
+    def learn(self, hero, bag, name):
+        """Hero learns the spell of that name from the party's stock (attack or support)."""
+        offset, size, own, own_size = {"attack": (2507, 21, 186, 21), "support": (2717, 22, 396, 22)}[bag]
+        g = self.now()
+        names = [g.blob[offset + size * q:offset + size * q + 14].split(b"\0")[0].decode("cp949", "replace")
+                 if g.blob[offset + size * q + 14] else None for q in range(10)]
+        q = names.index(name)
+        self.keys("F5", *["Down"] * hero, "Enter", *["Down"] * q, "Enter")
+        self.lines.append("wait 300")
+        s = self.now()
+        if name not in self.spells(s, hero, bag):
+            raise SystemExit(f"hero {hero} did not learn {name}")
+        self.log(f"hero {hero} learned {name}; 도력 {g.hero(hero)['mp']} -> {s.hero(hero)['mp']}")
+
+    def spells(self, g, hero, bag):
+        """Names of the hero's learned spells of a list, by slot."""
+        own, size = {"attack": (186, 21), "support": (396, 22), "skill": (111, 15)}[bag]
+        base, count, length = 43 + hero * HERO + own, (5 if bag == "skill" else 10), (10 if bag == "skill" else 14)
+        kind_at = 10 if bag == "skill" else 14
+        return [g.blob[base + size * q:base + size * q + length].split(b"\0")[0].decode("cp949", "replace")
+                if g.blob[base + size * q + kind_at] else None for q in range(count)]
+
+    # ---------------------------------------------------------------- the final battle
+    CELLS = [(2, 0), (2, 1), (3, 0), (3, 1)]
+    FOE = (1, 0)     # the one final foe stands in slot 0 and never needs to step
+
+    def aim(self, hero):
+        col, row = self.CELLS[hero]
+        return ["Left"] * (col - self.FOE[0]) + ["Up"] * (row - self.FOE[1]) + ["Enter"]
+
+    def final_battle(self, heal, spell, move, food):
+        """Fights the final foe turn by turn as a careful player would: the monk heals whoever
+        is low with the spell named heal, the sorcerer casts spell, the huntress uses the
+        special move move, anyone else strikes, and when someone is very low and no heal is
+        at hand the acting hero feeds them the item named food. Every action is checked on
+        the state it leaves."""
+        g = self.now()
+        actor, acted, used = None, set(), {"spell": 0, "heal": 0, "item": 0, "move": 0, "blow": 0, "pass": 0}
+        for step in range(120):
+            able = [h for h in range(g.party) if g.hero(h)["hp"] > 0 and g.hero(h)["status"] != 2]
+            later = [h for h in able if actor is not None and h > actor and h not in acted]
+            if later:
+                actor = later[0]
+            else:
+                actor, acted = able[0], set()
+            keys, kind = self.final_action(g, actor, heal, spell, move, food)
+            self.keys(*keys)
+            s = self.now()
+            if s.blob == g.blob and kind in ("blow", "move"):
+                # the foe fell before this hero's turn: the cursor found nobody, the same
+                # hero's menu is back, and the rest of the party passes
+                self.keys("Esc")
+                s = self.now()
+                kind = "pass"
+            elif s.blob == g.blob:
+                raise SystemExit(f"final battle: hero {actor}'s {kind} ({keys}) changed nothing")
+            if s.money != g.money:
+                used[kind] += 1
+                self.log("final battle won: " + ", ".join(f"{k} {v}" for k, v in used.items()) + "; "
+                         + ", ".join(f"{s.hero(h)['name']} {s.hero(h)['hp']}/{s.hero(h)['hpMax']}" for h in range(s.party)))
+                return s
+            used[kind] += 1
+            acted.add(actor)
+            g = s
+        raise SystemExit("the final battle would not end")
+
+    def final_action(self, g, h, heal, spell, move, food):
+        heroes = [g.hero(i) for i in range(g.party)]
+        low = [i for i, x in enumerate(heroes) if 0 < x["hp"] < x["hpMax"] * 0.45]
+        worst = min(low, key=lambda i: heroes[i]["hp"] / heroes[i]["hpMax"]) if low else None
+        me = heroes[h]
+        supports = self.spells(g, h, "support")
+        if worst is not None and heal in supports and me["mp"] >= 8:
+            return ["Down"] * 4 + ["Enter"] + ["Down"] * supports.index(heal) + ["Enter"] + ["Down"] * worst + ["Enter"], "heal"
+        caster = next((i for i in range(g.party) if heal in self.spells(g, i, "support")), None)
+        can_heal = caster is not None and heroes[caster]["hp"] > 0 and heroes[caster]["status"] != 2 and heroes[caster]["mp"] >= 8
+        if worst is not None and (not can_heal or heroes[worst]["hp"] < heroes[worst]["hpMax"] * 0.25):
+            slot = next((i for i, (k, name, count) in enumerate(g.inventory()) if name == food), None)
+            if slot is not None:
+                return ["Down"] * 5 + ["Enter"] + ["Down"] * slot + ["Enter"] + ["Down"] * worst + ["Enter"], "item"
+        attacks = self.spells(g, h, "attack")
+        if spell in attacks and me["mp"] >= 20:
+            return ["Down"] * 2 + ["Enter"] + ["Down"] * attacks.index(spell) + ["Enter"], "spell"
+        skills = self.spells(g, h, "skill")
+        if move in skills:
+            return ["Down"] * 3 + ["Enter"] + ["Down"] * skills.index(move) + ["Enter"] + self.aim(h), "move"
+        return ["Enter"] + self.aim(h), "blow"
+
     def ferry(self, code):
         self.talk(code, {92: "037", 93: "038", 94: "039"}[code], pages=2 if code == 92 else 1)
 
@@ -484,7 +634,9 @@ def route(p):
     p.talk(74, "048")
     p.talk(68, "010")
     p.use(25, 111, "057")
-    p.equip(0, 0, 3087, 16, "무쇠검")
+    p.wear(0, "weapon", "무쇠검")
+    if p.buy(117, 3, 30, "모자"):
+        p.wear(0, "hat", "모자")
     p.inn()
     p.leave()
     # the standing stone and the old shrine: 모루, sealed in the way in, then the star iron
@@ -496,41 +648,65 @@ def route(p):
     p.use(27, (33, 59), "119")
     # 한양: the old master sends the party for the mountain spirit's token
     town(13)
+    if p.buy(117, 4, 370, "동방패"):
+        p.wear(0, "shield", "동방패")
+    if p.buy(117, 3, 550, "철투구"):
+        p.wear(0, "hat", "철투구")
     p.talk(70, "015")
     p.leave()
     # over the great river: the smith at 장사곶, then 무당골 and the spirit peak
     p.talk(94, "039")
     town(10)
     p.use(28, 107, "070", extra=("Enter",))
+    if p.buy(117, 2, 150, "사슬연갑"):
+        p.wear(2, "armour", "사슬연갑")
     p.leave()
     town(17, train=False)
     p.talk(89, "033")
     p.talk(112, "074")
-    p.equip(0, 1, 3247, 15, "신선옷")
+    p.wear(1, "armour", "신선옷")
     p.leave()
     p.talk(93, "038")
     # 똑똑해마을: 별이 joins
     town(12)
     p.talk(121, "065")
+    if p.buy(119, 2, 200, "많이나아"):
+        p.learn(1, "support", "많이나아")
+    if p.buy(117, 1, 250, "몽둥이"):
+        p.wear(1, "weapon", "몽둥이")
     p.leave()
     # back to 한양 with the token
     town(13)
     p.use(30, 70, "016")
     p.leave()
-    # the red cave, west of 펄퍼덕마을
+    # the red cave, north-west of 펄퍼덕마을, and back to its inn
     town(14)
+    if p.buy(117, 2, 530, "철연갑"):
+        p.wear(0, "armour", "철연갑")
     p.leave()
     p.enter(21)
     p.treasure(35)
     p.use(35, 34, "123")
     p.leave()
-    # the blue cave, south-east of 냠냠마을, and the winged shoes
+    town(14, train=False)
+    p.leave()
+    # 냠냠마을: the cook's winged shoes and the money of the cave spent; then the blue cave,
+    # south-east of it, and back to its inn
+    town(15)
+    p.talk(95, "041")
+    if p.buy(117, 2, 890, "철갑주"):
+        p.wear(0, "armour", "철갑주")
+        p.wear(3, "armour", "철연갑", optional=True)
+    p.leave()
     p.enter(22)
     p.treasure(37)
     p.use(37, 36, "124")
     p.leave()
-    town(15)
-    p.talk(95, "041")
+    town(15, train=False)
+    if p.buy(117, 3, 300, "동투구"):
+        p.wear(2, "hat", "철투구")
+    for _ in range(2):
+        p.buy(120, 0, 200, "두루환")
     p.leave()
     # the yellow tower: over the wall past the stone guardians and back
     p.enter(23)
@@ -542,10 +718,18 @@ def route(p):
     # the hand-over in 한양
     town(13)
     p.talk(70, "017")
-    p.equip(0, 0, 3087, 16, "해돋이검")
+    p.wear(0, "weapon", "해돋이검")
+    if p.buy(119, 0, 800, "얼어죽겠다"):
+        p.learn(2, "attack", "얼어죽겠다")
+    if p.buy(117, 0, 1000, "맥궁"):
+        p.wear(3, "weapon", "맥궁")
     p.leave()
     # 쩌업마을's boatman takes the party to the dark cloud castle
     town(16)
+    if p.buy(117, 4, 900, "어린투구"):
+        p.wear(0, "hat", "어린투구")
+    if p.buy(117, 3, 570, "군화"):
+        p.wear(3, "shoes", "군화")
     # The castle's fights and the final battle depend on the random numbers drawn before
     # them (the villagers' wandering draws them as time passes): if the party falls, the
     # last stretch is tried again after a longer rest in the village.
@@ -556,9 +740,7 @@ def route(p):
         try:
             p.talk(96, "058")
             p.talk(113, "128", pages=1)
-            g = p.now()
-            if not p.idle:
-                p.fight(g)
+            p.final_battle(heal="많이나아", spell="얼어죽겠다", move="멀리쏘기", food="두루환")
             break
         except SystemExit as fell:
             p.log(f"the last stretch failed ({fell}); again after {pause + 250} ms in the village")

@@ -1,0 +1,429 @@
+#!/usr/bin/env python3
+"""What the fights of the free content pack cost, stage by stage of the recorded route.
+
+  balance.py HEADLESS DATA_DIR SCRIPT [OUT.md]
+  balance.py --check HEADLESS DATA_DIR SCRIPT
+
+Replays the recorded playthrough (SCRIPT, tests/playthrough/playthrough.keys) once, keeping
+every state it dumps, and cuts it into the stages of the story by the maps where it fights
+(the encounter groups of the battle rules). For each stage it takes the party as the route
+brings it there (heroes, stats, gear, spells, items) and plays many battles against each
+foe of the stage by the game's battle rules over the pack's tables (enemy.dta): the heroes
+strike, the foes strike, poison and put to sleep, exactly as the battle Parts of the game
+say, with the dice rolled here. It prints, per stage, the hit points a fight takes from that
+party, and the money the stage's fights brought on the route against what the route spent
+there and on what. The final battle is played twice: with plain blows only, and with the
+heals, spells, special moves and items the party has.
+
+Written as a Markdown table to OUT.md (docs/balance.md) or to the standard output. With
+--check it holds the pack to what the table is for and exits 1 naming what fails: a fresh
+hero lives through the start but loses hit points there; the party the route brings to each
+stage loses some of its hit points in an average fight there and seldom falls; the final
+battle is lost with plain blows and won with heals and spells.
+"""
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+SIDE = 67
+HERO = 616
+RUNS = 400
+# the encounter table of the battle rules: map -> enemy types, all equally likely
+ENCOUNTERS = {0: [7, 8, 9], 1: [7, 8, 9], 2: [7, 8, 9], 3: [7, 8, 9], 4: [3, 4, 5, 6],
+              6: [3, 4, 5, 6], 7: [3, 4, 5, 6], 5: [1, 2], 8: [1, 2, 6], 19: [1, 5, 6],
+              20: [10, 14, 15], 21: [11, 18, 19], 22: [10, 11, 15], 23: [10, 12],
+              24: [10, 13, 17], 25: [18, 19, 20, 21]}
+# the stages of the story, in the order the route meets them: (name, maps)
+STAGES = [("감자골 road, region 5", [5]), ("옛사당, map 8", [8]),
+          ("한양 to 무당골, regions 4 6 7", [4, 6, 7]), ("the north, regions 0..3", [0, 1, 2, 3]),
+          ("caves and tower, maps 22..24", [22, 23, 24]), ("먹구름성, map 25", [25])]
+TOWNS = {9: "바깥성", 10: "감자골", 11: "장사곶", 12: "많이알아마을", 13: "똑똑해마을", 14: "한양",
+         15: "펄퍼덕마을", 16: "냠냠마을", 17: "쩌업마을", 18: "무당골"}
+FINAL = 22
+
+
+def s16(b, at):
+    return struct.unpack_from("<h", b, at)[0]
+
+
+def cstr(b):
+    return b.split(b"\0", 1)[0].decode("cp949", "replace")
+
+
+class Hero:
+    """The battle fields of one HeroRecord."""
+
+    def __init__(self, b):
+        self.name = cstr(b[2:12])
+        self.hp, self.hpMax, self.mp, self.ap = s16(b, 12), s16(b, 14), s16(b, 16), s16(b, 20)
+        self.attack, self.job, self.status = s16(b, 26), b[32], b[33]
+        self.power, self.reach = struct.unpack_from("<b", b, 35 + 12)[0], b[35 + 11]
+        self.weapon = cstr(b[35:45])
+        self.defence = s16(b, 28) + sum(struct.unpack_from("<b", b, at + 11)[0] for at in (51, 66, 81, 96))
+        self.gear = [cstr(b[at:at + 10]) for at in (35, 51, 66, 81, 96) if b[at + 10] != 0]
+        self.attacks = [(cstr(b[at:at + 14]), b[at + 14], s16(b, at + 15), b[at + 17])
+                        for at in range(186, 396, 21) if b[at + 14] != 0]
+        self.supports = [(cstr(b[at:at + 14]), b[at + 14], s16(b, at + 15), b[at + 17])
+                         for at in range(396, 616, 22) if b[at + 14] != 0]
+        self.skills = [(cstr(b[at:at + 10]), b[at + 10], b[at + 11]) for at in range(111, 186, 15) if b[at + 10] != 0]
+
+
+class Party:
+    def __init__(self, blob):
+        self.blob = blob
+        self.map, self.money, self.size = blob[34], s16(blob, 40), blob[42]
+        self.heroes = [Hero(blob[43 + i * HERO:43 + (i + 1) * HERO]) for i in range(self.size)]
+        self.items = [(cstr(blob[at:at + 14]), blob[at + 14], s16(blob, at + 15), blob[at + 17])
+                      for at in range(3847, 4207, 18) if blob[at + 14] != 0]
+
+    def owned(self):
+        """Every name of gear, spell, move and item the party holds, worn or not."""
+        names = set()
+        for h in self.heroes:
+            names |= set(h.gear) | {a[0] for a in h.attacks} | {s[0] for s in h.supports} | {k[0] for k in h.skills}
+        for at, size, count, length in [(2507, 21, 10, 14), (2717, 22, 10, 14), (2937, 15, 10, 10),
+                                        (3087, 16, 10, 10), (3247, 15, 40, 10)]:
+            for i in range(count):
+                r = self.blob[at + i * size:at + (i + 1) * size]
+                if r[length] != 0:
+                    names.add(cstr(r[:length]))
+        return names
+
+
+def enemies_of(data):
+    blob = open(os.path.join(data, "enemy.dta"), "rb").read()
+    out = {}
+    for t in range(23):
+        r = blob[12 * t:12 * t + 12]
+        out[t] = {"hp": s16(r, 0), "attack": s16(r, 2), "defence": s16(r, 4), "reach": struct.unpack_from("<b", r, 6)[0]}
+    names = ["없음", "들쥐떼", "독버섯", "산적", "늑대", "멧돼지", "도깨비", "구미호", "장승귀신", "호랑이", "독사",
+             "두꺼비요괴", "물귀신", "해골병사", "거미요괴", "그슨대", "이무기", "불여우", "어둑시니", "강철이",
+             "먹구름장수", "먹구름술사", "먹구름대왕"]
+    for t in out:
+        out[t]["name"] = names[t]
+    return out
+
+
+# ---------------------------------------------------------------- one battle, by the rules
+HERO_CELLS = [(2, 0), (2, 1), (3, 0), (3, 1)]
+FOE_CELLS = [(1, 0), (1, 1), (0, 0), (0, 1)]
+
+
+def battle(party, foe, kind, count, rng, full):
+    """Plays one battle; returns (hit points lost, won). full: the heroes heal, cast, use
+    special moves and items as a careful player would; otherwise plain blows only."""
+    fresh = getattr(party, "fresh", True)
+    heroes = [dict(hp=h.hpMax if fresh else h.hp, status=0 if fresh else h.status, mp=h.mp,
+                   col=HERO_CELLS[i][0], row=HERO_CELLS[i][1], h=h)
+              for i, h in enumerate(party.heroes) if h.hp > 0 or fresh]
+    items = [list(i) for i in party.items if i[1] == 19 and i[3] > 0]
+    foes = [dict(hp=foe["hp"], attack=foe["attack"], defence=foe["defence"], col=c, row=r, asleep=False)
+            for c, r in FOE_CELLS[:count]]
+    start = sum(x["hp"] for x in heroes)
+    taken_cells = lambda: {(x["col"], x["row"]) for x in heroes if x["hp"] > 0} | \
+        {(f["col"], f["row"]) for f in foes if f["hp"] > 0}
+    for rounds in range(200):
+        for x in heroes:
+            if x["hp"] <= 0 or x["status"] == 2:
+                continue
+            if full and hero_support(x, heroes, items):
+                continue
+            alive = [f for f in foes if f["hp"] > 0]
+            if not alive:
+                continue
+            h = x["h"]
+            if full and hero_spell(x, alive, rng):
+                continue
+            near = sorted((f for f in alive if abs(f["col"] - x["col"]) <= h.reach + 1),
+                          key=lambda f: (abs(f["col"] - x["col"]), f["row"]))
+            if near:
+                f = near[0]
+                move = full and next((k for k in h.skills if k[1] == 15 and x["h"].ap >= k[2]), None)
+                if move and f["defence"] > 0 and abs(f["col"] - x["col"]) <= h.reach + 1:
+                    f["defence"] = max(0, f["defence"] - (30 + rng.randrange(10)))
+                    damage = max(1, h.power + h.attack - f["defence"] + rng.randrange(10))
+                else:
+                    damage = max(1, h.power + h.attack - f["defence"] + rng.randrange(10))
+                f["hp"] -= damage
+            elif x["col"] > 0 and (x["col"] - 1, x["row"]) not in taken_cells():
+                x["col"] -= 1
+        if all(f["hp"] <= 0 for f in foes):
+            return start - sum(max(0, x["hp"]) for x in heroes), True
+        for f in foes:
+            if f["hp"] <= 0 or f["asleep"]:
+                continue
+            pick = heroes[rng.randrange(len(heroes))]
+            reach = foe["reach"]
+            if not (pick["hp"] >= 1 and abs(pick["col"] - f["col"]) <= reach):
+                pick = next((x for x in heroes if x["hp"] > 0 and abs(x["col"] - f["col"]) <= reach), None)
+            if pick is None:
+                if f["col"] < 3 and (f["col"] + 1, f["row"]) not in taken_cells():
+                    f["col"] += 1
+                continue
+            heavy = kind > 21 and rng.randrange(15) == 0
+            if not heavy and kind > 17 and rng.randrange(10) == 0:
+                pick["status"] = 2
+                continue
+            if not heavy and kind > 9 and rng.randrange(8) == 0:
+                pick["status"] = 1
+                continue
+            blow = max(1, f["attack"] - pick["h"].defence) * (2 if heavy else 1)
+            pick["hp"] -= blow
+            if pick["hp"] < 1:
+                pick["hp"], pick["status"] = 0, 3
+        if all(x["hp"] <= 0 for x in heroes):
+            return start, False
+    return start - sum(max(0, x["hp"]) for x in heroes), False
+
+
+def hero_support(x, heroes, items):
+    """Heals or wakes a hero when one needs it: the best spell the hero can pay, else an item."""
+    h = x["h"]
+    low = [y for y in heroes if 0 < y["hp"] < y["h"].hpMax * 0.45]
+    asleep = [y for y in heroes if y["status"] == 2 or (y["hp"] <= 0 and y["status"] == 3)]
+    wake = next((s for s in h.supports if s[1] == 5 and s[3] <= x["mp"]), None)
+    if asleep and wake:
+        y = asleep[0]
+        y["status"], y["hp"] = 0, y["h"].hpMax // 2
+        x["mp"] -= wake[3]
+        return True
+    if not low:
+        return False
+    y = min(low, key=lambda y: y["hp"] / y["h"].hpMax)
+    heals = sorted((s for s in h.supports if s[1] in (1, 2) and s[3] <= x["mp"]), key=lambda s: -s[2])
+    if heals:
+        s = heals[0]
+        for z in (heroes if s[1] == 2 else [y]):
+            if z["hp"] > 0:
+                z["hp"] = min(z["h"].hpMax, z["hp"] + s[2])
+        x["mp"] -= s[3]
+        return True
+    if y["hp"] < y["h"].hpMax * 0.3 and items and not h.supports:
+        item = max(items, key=lambda i: i[2])
+        y["hp"] = min(y["h"].hpMax, y["hp"] + item[2])
+        item[3] -= 1
+        if item[3] == 0:
+            items.remove(item)
+        return True
+    return False
+
+
+def hero_spell(x, alive, rng):
+    """Casts the strongest attack spell the hero can pay (all foes when there are several)."""
+    h = x["h"]
+    spells = [s for s in h.attacks if s[1] in (6, 7) and s[3] <= x["mp"]]
+    if not spells:
+        return False
+    best = max(spells, key=lambda s: s[2] * (len(alive) if s[1] == 7 else 1))
+    for f in (alive if best[1] == 7 else [min(alive, key=lambda f: f["hp"])]):
+        f["hp"] -= best[2] + rng.randrange(10 if best[1] == 7 else 5)
+    x["mp"] -= best[3]
+    return True
+
+
+def fights(party, foes, kinds, full=False, counts=(1, 2, 3, 4), seed=1):
+    """Mean and worst-tenth hit points lost per fight, and the share of fights lost."""
+    rng = random.Random(seed)
+    lost, falls = [], 0
+    for t in kinds:
+        for c in counts:
+            for _ in range(RUNS // len(counts)):
+                taken, won = battle(party, foes[t], t, c, rng, full)
+                lost.append(taken)
+                falls += not won
+    lost.sort()
+    return sum(lost) / len(lost), lost[int(len(lost) * 0.9)], falls / len(lost)
+
+
+# ---------------------------------------------------------------- the recorded route
+def replay(headless, data, script):
+    """Every state the recorded run dumps, in order."""
+    work = tempfile.mkdtemp(prefix="balance_", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+    try:
+        lines, n = [], 0
+        for l in open(script).read().splitlines():
+            if l == "state st":
+                l = f"state {work}/{n:05d}"
+                n += 1
+            lines.append(l)
+        path = os.path.join(work, "script.txt")
+        open(path, "w").write("\n".join(lines) + "\n")
+        subprocess.run([os.path.abspath(headless), "--script", path, "--data", os.path.abspath(data)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
+        return [open(os.path.join(work, f"{i:05d}"), "rb").read() for i in range(n)
+                if os.path.exists(os.path.join(work, f"{i:05d}"))]
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def route_stages(states):
+    """Per stage: the party at its first and last fight, the fights and the money they
+    brought, and what was spent in the towns until the next stage began."""
+    out = {name: {"fights": 0, "earned": 0, "spent": 0, "first": None, "last": None, "bought": set(),
+                  "towns": set()} for name, _ in STAGES}
+    stage_of = {m: name for name, maps in STAGES for m in maps}
+    current = None
+    for a, b in zip(states, states[1:]):
+        pa, pb = Party(a), Party(b)
+        if pb.money > pa.money and pa.map in stage_of and pa.map == pb.map:
+            current = stage_of[pa.map]
+            s = out[current]
+            s["fights"] += 1
+            s["earned"] += pb.money - pa.money
+            s["first"] = s["first"] or pa
+            s["last"] = pb
+        elif current and pb.money < pa.money:
+            out[current]["spent"] += pa.money - pb.money
+            out[current]["towns"].add(TOWNS.get(pa.map, f"map {pa.map}"))
+        if current and pb.money < pa.money:
+            out[current]["bought"] |= pb.owned() - pa.owned()
+    return out
+
+
+def party_line(p):
+    return ", ".join(f"{h.name} {h.hpMax} hp, {h.weapon}, defence {h.defence}" for h in p.heroes)
+
+
+def final_start(states):
+    """The party as it walks up to the final foe: the last state before the battle began
+    (the hero's place then stays put until the ending), with its wounds and spent 도력."""
+    end = next((i for i, b in enumerate(states) if b[30]), None)
+    if end is None:
+        return None
+    at = end - 1
+    place = states[at][34:37]
+    while at > 0 and states[at - 1][34:37] == place:
+        at -= 1
+    p = Party(states[max(0, at - 1)])
+    p.fresh = False
+    return p
+
+
+def fresh_start(states):
+    """바우 alone with what a new game gives him."""
+    p = Party(states[0])
+    p.heroes = p.heroes[:1]
+    return p
+
+
+def check(headless, data, script):
+    """The balance the pack promises, proven on the recorded route's parties."""
+    foes = enemies_of(data)
+    states = replay(headless, data, script)
+    if not states:
+        return ["the recorded run dumped no state"]
+    problems = []
+    alone = fresh_start(states)
+    mean, worst, lost = fights(alone, foes, ENCOUNTERS[5])
+    if lost > 0 or mean < 0.05 * alone.heroes[0].hpMax:
+        problems.append(f"region 5: a fresh {alone.heroes[0].name} loses {mean:.0f} hp a fight and falls in "
+                        f"{100 * lost:.0f}% (must lose some and never fall)")
+    stages = route_stages(states)
+    for name, maps in STAGES[1:]:
+        p = stages[name]["first"]
+        if p is None:
+            continue
+        kinds = sorted({t for m in maps for t in ENCOUNTERS[m]})
+        mean, worst, lost = fights(p, foes, kinds)
+        total = sum(h.hpMax for h in p.heroes)
+        if mean < 0.02 * total or lost > 0.03:
+            problems.append(f"{name}: the party the route brings loses {mean:.0f} of {total} hp a fight and "
+                            f"falls in {100 * lost:.0f}% (must lose 2% or more and fall in 3% or less)")
+    before = final_start(states)
+    if before is None:
+        problems.append("the recorded run never starts the final battle")
+    else:
+        plain = fights(before, foes, [FINAL], counts=(1,))[2]
+        full = fights(before, foes, [FINAL], full=True, counts=(1,))[2]
+        if plain < 0.9 or full > 0.2:
+            problems.append(f"final battle: lost {100 * plain:.0f}% with plain blows (must be 90% or more), "
+                            f"{100 * full:.0f}% with heals and spells (must be 20% or less)")
+    return problems
+
+
+def report(headless, data, script):
+    foes = enemies_of(data)
+    states = replay(headless, data, script)
+    if not states:
+        sys.exit("balance: the recorded run dumped no state")
+    stages = route_stages(states)
+    out = ["# What the fights cost: the balance of the free content pack", "",
+           "Made by `tools/balance.py build/ravmel-headless build/data tests/playthrough/playthrough.keys "
+           "docs/balance.md`: the recorded playthrough is replayed, and for each stage of the story the "
+           "party as the route brings it there (at its first fight there, and at its last), at full health, fights "
+           f"{RUNS} battles against every foe of the stage, one to four of them, by the game's battle rules "
+           "(blows, reach, steps, poison, sleep; the dice rolled here) with plain blows, as the route's "
+           "ordinary fights are fought. The money columns are the route's own: what its fights in the "
+           "stage brought, and what it then spent in the towns, on what. Stages are the encounter groups "
+           "of the battle rules; the route comes back through some of them later with a stronger party "
+           "(the 'leaving' rows).", "",
+           "| stage | party (as the route brings it) | foes | hp lost per fight: mean, worst tenth, "
+           "share of the party's hp | fights lost | route's fights there | money they brought | "
+           "spent in towns after them | on |",
+           "|---|---|---|---|---|---|---|---|---|"]
+    alone = fresh_start(states)
+    mean, worst, lost = fights(alone, foes, ENCOUNTERS[5])
+    out.append(f"| the start, region 5 (a new game) | {party_line(alone)} | "
+               f"{', '.join(foes[t]['name'] for t in ENCOUNTERS[5])} | {mean:.0f}, {worst}, "
+               f"{100 * mean / alone.heroes[0].hpMax:.0f}% of {alone.heroes[0].hpMax} | {100 * lost:.0f}% | | | | |")
+    for name, maps in STAGES:
+        s = stages[name]
+        kinds = sorted({t for m in maps for t in ENCOUNTERS[m]})
+        foe_names = ", ".join(foes[t]["name"] for t in kinds)
+        for when in ("first", "last"):
+            p = s[when]
+            if p is None:
+                continue
+            mean, worst, lost = fights(p, foes, kinds)
+            total = sum(h.hpMax for h in p.heroes)
+            money = (f"{s['fights']} | {s['earned']} 냥 | {s['spent']} 냥 | {', '.join(sorted(s['bought'])) or '-'}"
+                     if when == "first" else "| | |")
+            out.append(f"| {name} ({'entering' if when == 'first' else 'leaving'}) | {party_line(p)} | {foe_names} | "
+                       f"{mean:.0f}, {worst}, {100 * mean / total:.0f}% of {total} | {100 * lost:.0f}% | {money} |")
+    final = next((Party(b) for a, b in zip(states, states[1:]) if b[30] and not a[30]), None)
+    before = final_start(states)
+    out.append("")
+    if before:
+        total = sum(h.hp for h in before.heroes)
+        out.append(f"The final battle ({foes[FINAL]['name']}: {foes[FINAL]['hp']} hp, attack "
+                   f"{foes[FINAL]['attack']}, defence {foes[FINAL]['defence']}) for the party the route brings "
+                   f"({party_line(before)}; {total} hp as it walks up to the foe):")
+        out.append("")
+        out.append("| how the party fights | hp lost: mean, worst tenth | battles lost |")
+        out.append("|---|---|---|")
+        for label, full in (("plain blows only", False), ("heals, spells, special moves and items", True)):
+            mean, worst, lost = fights(before, foes, [FINAL], full=full, counts=(1,))
+            out.append(f"| {label} | {mean:.0f}, {worst} | {100 * lost:.0f}% |")
+        if final:
+            out.append("")
+            out.append(f"On the recorded route the party ends the final battle with "
+                       + ", ".join(f"{h.name} {h.hp}/{h.hpMax}" for h in final.heroes)
+                       + f" and {final.money} 냥.")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "--check":
+        problems = check(*sys.argv[2:5])
+        for p in problems:
+            print("balance: " + p)
+        if problems:
+            sys.exit(1)
+        print("balance: every stage of the route costs the party something, the final battle needs heals and spells")
+        return
+    if len(sys.argv) not in (4, 5):
+        sys.exit(__doc__)
+    text = report(*sys.argv[1:4])
+    if len(sys.argv) == 5:
+        with open(sys.argv[4], "w", encoding="utf-8") as f:
+            f.write(text)
+    else:
+        sys.stdout.write(text)
+
+
+if __name__ == "__main__":
+    main()
