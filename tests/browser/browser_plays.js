@@ -151,10 +151,53 @@ test('keys reach the game by position, the page keeps its own, F10 leaves "play 
   if (!/^ravmel-\d{8}-\d{6}\.png$/.test(shot.suggestedFilename())) throw new Error('screenshot named ' + shot.suggestedFilename());
   const png = h.readPng(await shot.path());
   if (png.width !== 640 || png.height !== 480) throw new Error('the screenshot is ' + png.width + 'x' + png.height);
-  await page.keyboard.press('Tab');
+  // While Tab is held the game's clock runs four times as fast: two taps of
+  // Up a real second apart are four game seconds apart.
+  const upAt = async () => Number((await h.readTrace(page)).trim().split('\n').filter((l) => / key 200 down$/.test(l)).pop().split(' ')[0]);
+  await page.keyboard.down('Tab');
+  const before = await upAt();
+  await h.pressUntilSeen(page, 'ArrowUp', 200);
+  const first = await upAt();
+  await page.waitForTimeout(1000);
+  await h.pressUntilSeen(page, 'ArrowUp', 200);
+  const second = await upAt();
+  await page.keyboard.up('Tab');
+  if (first === before || second - first < 3000) throw new Error('with Tab held a real second was ' + (second - first) + ' game ms');
   if (h.events(await h.readTrace(page)).some((e) => /^key (88|15) /.test(e))) throw new Error('the game saw F12 or Tab');
   await page.keyboard.press('F10');
   await h.waitEnded(page, 10000);
+  await page.close();
+});
+
+test('a game pad\'s buttons and sticks are the desktop\'s keys', async (env) => {
+  const page = await h.openPage(env.context);
+  // A pad of the Gamepad API's standard mapping that the test moves.
+  await page.addInitScript(() => {
+    window.testPad = { buttons: new Array(17).fill(0), axes: [0, 0, 0, 0] };
+    navigator.getGamepads = () => [{
+      id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+      axes: testPad.axes.slice(),
+      buttons: testPad.buttons.map((v) => ({ pressed: v > 0.5, touched: v > 0, value: v })),
+    }];
+  });
+  await page.goto(env.url + 'index.html?trace');
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  await h.pressUntilSeen(page, 'Space', 57);
+  await h.waitEvents(page, /^key 57 up$/, 1, 20000); // the title's menu polls
+  const cases = [
+    ['the d-pad down', (pad, on) => { pad.buttons[13] = on ? 1 : 0; }, 208],
+    ['the left stick up', (pad, on) => { pad.axes[1] = on ? -0.9 : 0; }, 200],
+    ['the right stick up and left', (pad, on) => { pad.axes[2] = pad.axes[3] = on ? -0.9 : 0; }, 199],
+    ['Y', (pad, on) => { pad.buttons[3] = on ? 1 : 0; }, 59],
+    ['A', (pad, on) => { pad.buttons[0] = on ? 1 : 0; }, 28], // last: it starts a new game
+  ];
+  for (const [what, move, code] of cases) {
+    await page.evaluate(`(${move})(testPad, true)`);
+    await h.waitEvents(page, new RegExp('^key ' + code + ' down$'), 1, 5000)
+      .catch(() => { throw new Error(what + ' did not reach the game as key ' + code); });
+    await page.evaluate(`(${move})(testPad, false)`);
+    if (code !== 28) await h.waitEvents(page, new RegExp('^key ' + code + ' up$'), 1, 5000);
+  }
   await page.close();
 });
 
