@@ -1,6 +1,7 @@
 // platform.cpp -- what every backend shares: the two surfaces, the live
 // palette, the quit request, the trace, and the recording and replay of keys.
 #include <signal.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,14 +89,24 @@ void traceKeyChanges(const uint8_t keys[256])
 }
 
 // Whether a file could be written, without creating or changing it yet.
+// Opening a FIFO for writing without waiting fails when nobody reads it.
+bool fifoHasReader(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 bool canWrite(const std::string& path)
 {
     std::error_code ec;
     fs::path file(path);
-    // A FIFO would hold the opening until some reader came.
+    // A FIFO without a reader would hold the opening until one came; one
+    // with a reader (a pipe, as /dev/stdout into another program) is fine.
     if (fs::exists(file, ec))
-        return !fs::is_directory(file, ec) && !fs::is_fifo(file, ec) && !fs::is_socket(file, ec) &&
-               access(path.c_str(), W_OK) == 0;
+        return !fs::is_directory(file, ec) && !fs::is_socket(file, ec) &&
+               (!fs::is_fifo(file, ec) || fifoHasReader(path)) && access(path.c_str(), W_OK) == 0;
     fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK) == 0;
 }
