@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "display/display.h"
-#include "platform/platform.h"
 #include "core/files.h"
 #include "core/gameState.h"
+#include "display/display.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "world/world.h"
 

@@ -22,17 +22,20 @@
 #include <vector>
 
 #include "benchTown.h"
+#include "core/files.h"
+#include "core/gameState.h"
 #include "display/display.h"
 #include "platform/platform.h"
 #include "platform/screenConvert.h"
-#include "core/files.h"
-#include "core/gameState.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
 namespace {
 
-void openTown() { openBenchTown(1); }
+void openTown()
+{
+    openBenchTown(1);
+}
 
 struct Blit {
     SDL_Surface* sprite;
@@ -41,8 +44,8 @@ struct Blit {
 
 SDL_Surface* toSdl(const Sprite& sprite)
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sprite.width, sprite.height, 8,
-                                                    SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, sprite.width, sprite.height, 8, SDL_PIXELFORMAT_INDEX8);
     for (int row = 0; row < sprite.height; ++row)
         std::memcpy(static_cast<uint8_t*>(s->pixels) + row * s->pitch,
                     sprite.pixels.data() + size_t(row) * sprite.width, size_t(sprite.width));
@@ -123,7 +126,8 @@ void composeSdlRle(benchmark::State& state)
         benchmark::DoNotOptimize(frame->pixels);
     }
     state.counters["blits"] = double(blits.size());
-    for (Blit& b : blits) SDL_FreeSurface(b.sprite);
+    for (Blit& b : blits)
+        SDL_FreeSurface(b.sprite);
     SDL_FreeSurface(frame);
 }
 BENCHMARK(composeSdlRle)->Name("compose/sdlRle");
@@ -174,7 +178,8 @@ struct ColdWindow {
     void evict(benchmark::State& state)
     {
         state.PauseTiming();
-        for (size_t at = 0; at < 640 * 480 * 4; at += 64) _mm_clflush(pixels + at);
+        for (size_t at = 0; at < 640 * 480 * 4; at += 64)
+            _mm_clflush(pixels + at);
         _mm_mfence();
         state.ResumeTiming();
     }

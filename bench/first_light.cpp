@@ -13,10 +13,10 @@
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <signal.h>
+#include <sys/ipc.h>
 #include <sys/resource.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,11 +54,12 @@ struct ScreenImage {
         XWindowAttributes attributes;
         XGetWindowAttributes(display, root, &attributes);
         int screen = DefaultScreen(display);
-        image = XShmCreateImage(display, DefaultVisual(display, screen), unsigned(DefaultDepth(display, screen)),
-                                ZPixmap, nullptr, &shm, unsigned(attributes.width),
-                                unsigned(attributes.height));
+        image = XShmCreateImage(display, DefaultVisual(display, screen),
+                                unsigned(DefaultDepth(display, screen)), ZPixmap, nullptr, &shm,
+                                unsigned(attributes.width), unsigned(attributes.height));
         if (!image) return;
-        shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+        shm.shmid =
+            shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
         shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
         shm.readOnly = False;
         XShmAttach(display, &shm);
@@ -68,12 +69,14 @@ struct ScreenImage {
 
     bool anyLit()
     {
-        if (!image || image->bits_per_pixel != 32 || !XShmGetImage(display, root, image, 0, 0, AllPlanes))
+        if (!image || image->bits_per_pixel != 32 ||
+            !XShmGetImage(display, root, image, 0, 0, AllPlanes))
             return false;
         const uint64_t* word = reinterpret_cast<const uint64_t*>(image->data);
         size_t words = size_t(image->bytes_per_line) * image->height / 8;
         uint64_t any = 0;
-        for (size_t i = 0; i < words; ++i) any |= word[i];
+        for (size_t i = 0; i < words; ++i)
+            any |= word[i];
         return (any & 0x00FFFFFF00FFFFFFull) != 0; // colour, not the unused byte
     }
 };

@@ -50,8 +50,9 @@ int main(int argc, char** argv)
         const std::vector<uint8_t>& piece = change % 2 ? field : battle;
         auto start = std::chrono::steady_clock::now();
         bool played = sdlPlayMidi(piece.data(), piece.size(), 10001, error);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                               start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         if (!played) {
             std::fprintf(stderr, "music_change: %s\n", error.c_str());
             return 1;

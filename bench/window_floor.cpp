@@ -89,8 +89,8 @@ int main(int argc, char** argv)
         refresh();
     double cpu0 = cpuSeconds();
     auto wall0 = Clock::now();
-    auto end = wall0 + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(seconds));
+    auto end =
+        wall0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < end)
         refresh();
     double wall = std::chrono::duration<double>(Clock::now() - wall0).count();

@@ -7,17 +7,20 @@
 #include <vector>
 
 #include "benchTown.h"
-#include "display/display.h"
-#include "platform/platform.h"
 #include "core/files.h"
 #include "core/gameState.h"
+#include "display/display.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
 
 namespace {
 
-void openTown() { openBenchTown(0); }
+void openTown()
+{
+    openBenchTown(0);
+}
 
 void drawOneFrame(benchmark::State& state)
 {
@@ -32,7 +35,8 @@ BENCHMARK(drawOneFrame);
 void wanderOnce(benchmark::State& state)
 {
     openTown();
-    for (auto _ : state) wanderNpcs();
+    for (auto _ : state)
+        wanderNpcs();
 }
 BENCHMARK(wanderOnce);
 
@@ -41,8 +45,9 @@ void findLastDialogueEntry(benchmark::State& state)
     std::vector<uint8_t> bytes;
     readWholeFile(std::string(RAVMEL_DATA_DIR) + "/say.txt", bytes);
     std::string image(bytes.begin(), bytes.end());
-    for (auto _ : state) benchmark::DoNotOptimize(findTextEntry(image, "179"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findTextEntry(image, "179"));
 }
 BENCHMARK(findLastDialogueEntry);
 
-}  // namespace
+} // namespace

@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/platform.h"
 #include "core/dataCheck.h"
 #include "core/files.h"
 #include "core/saveFiles.h"
 #include "core/settings.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace {

@@ -8,10 +8,10 @@ void rollEncounter();
 
 // How a call of runBattle ended.
 enum class BattleEnd {
-    WON,          // every enemy beaten
-    NO_ENEMIES,   // a count of 0: nothing to fight, nothing changed
-    NOT_SET_UP,   // "enemy.dta" lacks a record: no fight took place
-    GAME_ENDED,   // a defeat (game over) or a quit inside the battle
+    WON,        // every enemy beaten
+    NO_ENEMIES, // a count of 0: nothing to fight, nothing changed
+    NOT_SET_UP, // "enemy.dta" lacks a record: no fight took place
+    GAME_ENDED, // a defeat (game over) or a quit inside the battle
 };
 // enemyType 1..22, count 0..4. Only WON follows a fight that took place and
 // was won; a story step or reward hangs on that alone. A battle that cannot

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "display/display.h"
-#include "input/input.h"
-#include "sequences/sequences.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "display/display.h"
+#include "input/input.h"
+#include "sequences/sequences.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 #include "world/world.h"

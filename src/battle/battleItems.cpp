@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "party/dialogue.h"
-#include "input/input.h"
-#include "party/party.h"
 #include "core/gameState.h"
 #include "core/quit.h"
 #include "core/text.h"
+#include "input/input.h"
+#include "party/dialogue.h"
+#include "party/party.h"
 #include "widgets/widgets.h"
 
 namespace {
@@ -45,16 +45,10 @@ int itemCommand()
     switch (item.kind) {
     case ITEM_HP_TONIC:
     case ITEM_AP_TONIC:
-    case ITEM_AP_ELIXIR:
-        ask = "115";
-        break;
-    case ITEM_STRENGTH:
-        ask = "116";
-        break;
+    case ITEM_AP_ELIXIR: ask = "115"; break;
+    case ITEM_STRENGTH: ask = "116"; break;
     case ITEM_ANTIDOTE:
-    case ITEM_BAU_REMEDY:
-        ask = "117";
-        break;
+    case ITEM_BAU_REMEDY: ask = "117"; break;
     default:
         showMessage("118"); // not for battle; the turn is still spent
         return DONE;

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "party/dialogue.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "input/input.h"
+#include "party/dialogue.h"
 #include "widgets/widgets.h"
 
 namespace {
@@ -90,8 +90,7 @@ int castAttackSpell(int hero, const AttackSpellRecord& spell)
         if (foe.hp < 1) defeatEnemy(t);
         return worked ? 1 : 0;
     }
-    default:
-        return 1;
+    default: return 1;
     }
 }
 
@@ -132,12 +131,11 @@ void castSupportSpell(const DefenceSpellRecord& spell)
             capHp(gameState.heroes[i]);
         spellFlash();
         return;
-    case 3:
-        showMessage("095");
-        return;
+    case 3: showMessage("095"); return;
     case 4:
         if ((t = supportTarget()) < 0) return;
-        if (gameState.heroes[t].status == STATUS_POISONED) gameState.heroes[t].status = STATUS_NORMAL;
+        if (gameState.heroes[t].status == STATUS_POISONED)
+            gameState.heroes[t].status = STATUS_NORMAL;
         spellFlash();
         return;
     case 5: {
@@ -156,8 +154,7 @@ void castSupportSpell(const DefenceSpellRecord& spell)
         spellFlash();
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

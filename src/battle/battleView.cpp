@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "display/display.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "display/display.h"
 #include "widgets/widgets.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // encounters.cpp -- random encounters on a step: which enemies, how many.
 #include "battle/battle.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "input/input.h"
 #include "world/world.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "display/display.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
 #include "core/text.h"
+#include "display/display.h"
+#include "input/input.h"
 #include "sound/sound.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "battle/battle.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
 #include "core/text.h"
+#include "input/input.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 
@@ -20,20 +20,13 @@ int runCommand(int hero)
     const HeroRecord& h = gameState.heroes[hero];
     int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
     switch (choice) {
-    case 0:
-        return attackCommand(hero);
-    case 1:
-        return moveCommand(hero);
-    case 2:
-        return attackSpellCommand(hero);
-    case 3:
-        return specialMoveCommand(hero);
-    case 4:
-        return supportSpellCommand(hero);
-    case 5:
-        return itemCommand();
-    default:
-        return DONE; // Esc: the hero passes
+    case 0: return attackCommand(hero);
+    case 1: return moveCommand(hero);
+    case 2: return attackSpellCommand(hero);
+    case 3: return specialMoveCommand(hero);
+    case 4: return supportSpellCommand(hero);
+    case 5: return itemCommand();
+    default: return DONE; // Esc: the hero passes
     }
 }
 

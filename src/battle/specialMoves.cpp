@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "battle/battle.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "input/input.h"
 #include "widgets/widgets.h"
 
 namespace {
@@ -32,12 +32,9 @@ int cursorReach(int kind, const HeroRecord& h)
     switch (kind) {
     case 11:
     case 12:
-    case 13:
-        return 3;
-    case 15:
-        return h.weapon.reach + 1;
-    default:
-        return h.weapon.reach;
+    case 13: return 3;
+    case 15: return h.weapon.reach + 1;
+    default: return h.weapon.reach;
     }
 }
 
@@ -67,9 +64,7 @@ int singleTargetMove(int hero, int kind)
         foe.defence = lowered(foe.defence, 30 + randomBelow(10));
         hit(t, atLeastOne(w - foe.defence + randomBelow(10)));
         break;
-    case 14:
-        hit(t, atLeastOne(2 * w - foe.defence + randomBelow(10)));
-        break;
+    case 14: hit(t, atLeastOne(2 * w - foe.defence + randomBelow(10))); break;
     case 17:
         foe.defence = lowered(foe.defence, 30 + randomBelow(10));
         hit(t, atLeastOne(2 * (w - foe.defence + randomBelow(10))));

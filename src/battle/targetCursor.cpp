@@ -2,10 +2,10 @@
 #include <cstdlib>
 
 #include "battle/battle.h"
-#include "display/display.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "display/display.h"
+#include "input/input.h"
 #include "widgets/widgets.h"
 
 namespace {

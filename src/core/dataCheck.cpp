@@ -37,9 +37,9 @@ std::vector<Expected> expectedFiles()
         files.push_back({std::to_string(m) + ".dta", Rule::EXACT, MAP_CELLS});
         files.push_back({std::to_string(m) + ".ojt", Rule::EXACT, MAP_CELLS});
     }
-    for (const char* name : {"land.til", "hero.til", "man1.til", "man2.til", "man3.til",
-                             "war1.til", "war2.til", "war3.til", "war4.til", "enemy1.til",
-                             "enemy2.til", "enemy3.til", "enemy4.til", "fback.til"})
+    for (const char* name : {"land.til", "hero.til", "man1.til", "man2.til", "man3.til", "war1.til",
+                             "war2.til", "war3.til", "war4.til", "enemy1.til", "enemy2.til",
+                             "enemy3.til", "enemy4.til", "fback.til"})
         files.push_back({name, Rule::AT_LEAST, 31});
     for (const char* name : {"logo.dta", "open1.dta", "open2.dta", "dead.dta", "end1.dta",
                              "end2.dta", "end3.dta", "end4.dta"})

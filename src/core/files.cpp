@@ -119,8 +119,9 @@ bool writeTemporary(const std::string& temp, const uint8_t* data, size_t size)
     // A stale temporary file from an interrupted save is never read: it is
     // removed, so one left read-only or half-written cannot get in the way.
     if (!crashing) ::unlink(temp.c_str());
-    int fd = faulted(WriteStep::OPEN) ? -1
-                                      : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = faulted(WriteStep::OPEN)
+                 ? -1
+                 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = writeAll(fd, data, size);
     ok = ok && !faulted(WriteStep::FSYNC) && ::fsync(fd) == 0;
@@ -209,8 +210,10 @@ bool readFileRange(const std::string& path, long offset, void* out, size_t size)
     while (ok && have < size) {
         ssize_t n = ::pread(fd, bytes.data() + have, size - have, off_t(offset) + off_t(have));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else have += size_t(n);
+        if (n <= 0)
+            ok = false;
+        else
+            have += size_t(n);
     }
     ::close(fd);
     if (ok && size > 0) std::memcpy(out, bytes.data(), size);

@@ -56,12 +56,12 @@ enum class WriteStep {
     SHORT_WRITE,
     FSYNC,
     CLOSE,
-    BACKUP_LINK,    // the current file held under the backup's temporary name
-    RENAME,         // the new file in place
-    BACKUP_RENAME,  // the held file becomes the backup
+    BACKUP_LINK,   // the current file held under the backup's temporary name
+    RENAME,        // the new file in place
+    BACKUP_RENAME, // the held file becomes the backup
     DIRECTORY_SYNC,
-    SWAP_ASIDE,     // swapFiles: a to "<a>.swap"
-    SWAP_IN,        // b to a
-    SWAP_OUT,       // "<a>.swap" to b
+    SWAP_ASIDE, // swapFiles: a to "<a>.swap"
+    SWAP_IN,    // b to a
+    SWAP_OUT,   // "<a>.swap" to b
 };
 void injectWriteFault(WriteStep step, int error);

@@ -80,14 +80,14 @@ enum StoryFlag : int {
 
 struct InventorySlot {
     char name[14];
-    int8_t kind;    // effect class 19..47, 0 = empty
-    int16_t value;  // amount the effect applies
-    int8_t count;   // pieces carried
+    int8_t kind;   // effect class 19..47, 0 = empty
+    int16_t value; // amount the effect applies
+    int8_t count;  // pieces carried
 };
 
 struct WeaponRecord {
     char name[10];
-    int8_t kind;  // weapon class 1..5
+    int8_t kind; // weapon class 1..5
     int8_t reach;
     int8_t power;
     int8_t weight;
@@ -96,7 +96,7 @@ struct WeaponRecord {
 
 struct ArmourRecord {
     char name[10];
-    int8_t kind;  // non-zero = present
+    int8_t kind; // non-zero = present
     int8_t power;
     int8_t weight;
     int16_t price;
@@ -113,7 +113,7 @@ struct AttackSpellRecord {
 
 struct DefenceSpellRecord {
     char name[14];
-    int8_t kind;  // 1 heal one, 2 heal all, 3 travel, 4 cure, 5 revive
+    int8_t kind; // 1 heal one, 2 heal all, 3 travel, 4 cure, 5 revive
     int16_t power;
     int8_t mpCost;
     int16_t learnCost;
@@ -139,8 +139,8 @@ struct HeroRecord {
     int16_t attack;
     int16_t defence;
     int16_t strength;
-    int8_t job;     // 1 무사, 2 승려, 3 도둑, 4 도사, 5 사냥꾼
-    int8_t status;  // a HeroStatus
+    int8_t job;    // 1 무사, 2 승려, 3 도둑, 4 도사, 5 사냥꾼
+    int8_t status; // a HeroStatus
     int8_t battleFigure;
     WeaponRecord weapon;
     ArmourRecord armour;
@@ -184,9 +184,11 @@ static_assert(offsetof(WeaponRecord, kind) == 10 && offsetof(WeaponRecord, price
 static_assert(sizeof(ArmourRecord) == 15);
 static_assert(offsetof(ArmourRecord, kind) == 10 && offsetof(ArmourRecord, price) == 13);
 static_assert(sizeof(AttackSpellRecord) == 21);
-static_assert(offsetof(AttackSpellRecord, power) == 15 && offsetof(AttackSpellRecord, learnCost) == 18);
+static_assert(offsetof(AttackSpellRecord, power) == 15 &&
+              offsetof(AttackSpellRecord, learnCost) == 18);
 static_assert(sizeof(DefenceSpellRecord) == 22);
-static_assert(offsetof(DefenceSpellRecord, learnCost) == 18 && offsetof(DefenceSpellRecord, spare) == 20);
+static_assert(offsetof(DefenceSpellRecord, learnCost) == 18 &&
+              offsetof(DefenceSpellRecord, spare) == 20);
 static_assert(sizeof(SkillRecord) == 15);
 static_assert(offsetof(SkillRecord, apNeeded) == 11 && offsetof(SkillRecord, learnCost) == 12);
 static_assert(sizeof(HeroRecord) == 616);
@@ -196,7 +198,8 @@ static_assert(offsetof(HeroRecord, job) == 32 && offsetof(HeroRecord, battleFigu
 static_assert(offsetof(HeroRecord, weapon) == 35 && offsetof(HeroRecord, armour) == 51);
 static_assert(offsetof(HeroRecord, shield) == 66 && offsetof(HeroRecord, hat) == 81);
 static_assert(offsetof(HeroRecord, shoes) == 96 && offsetof(HeroRecord, skills) == 111);
-static_assert(offsetof(HeroRecord, attackSpells) == 186 && offsetof(HeroRecord, defenceSpells) == 396);
+static_assert(offsetof(HeroRecord, attackSpells) == 186 &&
+              offsetof(HeroRecord, defenceSpells) == 396);
 static_assert(offsetof(GameState, facing) == 33 && offsetof(GameState, returnY) == 39);
 static_assert(offsetof(GameState, money) == 40 && offsetof(GameState, partySize) == 42);
 static_assert(offsetof(GameState, heroes) == 43);

@@ -6,10 +6,10 @@ namespace {
 // Aggregate of function addresses: constant-initialised, so it is ready
 // before any other static object could use it.
 const HostCalls PLATFORM_CALLS = {
-    platformSurface,      platformVisibleChanged, platformPresent,     platformPresentUnchanged,
-    platformSetPalette,   platformGetPalette,     platformDisplayFailure, platformTicks,
-    platformIdleUntil,    platformPollKeyboard,   platformForgetKeyTaps,  platformQuitRequested,
-    platformRequestQuit,  platformTrace,
+    platformSurface,     platformVisibleChanged, platformPresent,        platformPresentUnchanged,
+    platformSetPalette,  platformGetPalette,     platformDisplayFailure, platformTicks,
+    platformIdleUntil,   platformPollKeyboard,   platformForgetKeyTaps,  platformQuitRequested,
+    platformRequestQuit, platformTrace,
 };
 
 } // namespace

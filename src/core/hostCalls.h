@@ -1,4 +1,5 @@
-// hostCalls.h -- the platform calls made by the game's lower floors: the display, the input, the quit.
+// hostCalls.h -- the platform calls made by the game's lower floors: the display, the input, the
+// quit.
 //
 // They go through this table so that a test can stand in for the machine
 // (its own surfaces, a clock it steps, keys it scripts) without a backend.

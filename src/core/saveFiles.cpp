@@ -25,8 +25,8 @@ bool isValidStateImage(const uint8_t* bytes, size_t size)
     if (!bytes || size != GAME_STATE_SIZE) return false;
     GameState header;
     std::memcpy(&header, bytes, GAME_STATE_HEADER_SIZE);
-    return within(header.partySize, 1, 4) &&
-           isPlace(header.mapNumber, header.posX, header.posY) && within(header.facing, 0, 7) &&
+    return within(header.partySize, 1, 4) && isPlace(header.mapNumber, header.posX, header.posY) &&
+           within(header.facing, 0, 7) &&
            isPlace(header.returnMap, header.returnX, header.returnY) &&
            within(header.money, 0, MONEY_MAX);
 }
@@ -76,7 +76,7 @@ RestoreResult restoreBackup(int slot)
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) // no slot to swap with: the backup is copied in
         return writeFileAtomically(path, older.data(), older.size()) ? RestoreResult::DONE
-                                                                      : RestoreResult::FAILED;
+                                                                     : RestoreResult::FAILED;
     return swapFiles(path, backup) ? RestoreResult::DONE : RestoreResult::FAILED;
 }
 

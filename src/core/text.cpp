@@ -124,7 +124,7 @@ bool builtinToUtf8(const std::string& cp949, std::string& out)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string toCp949(const std::string& utf8)
 {

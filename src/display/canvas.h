@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/hostCalls.h"
 #include "display/display.h"
 #include "platform/platform.h"
-#include "core/hostCalls.h"
 
 // One drawing call's view of a surface; writes off the surface are dropped.
 struct Canvas {
@@ -45,6 +45,6 @@ struct Canvas {
         bottom = y >= bottom ? y + 1 : bottom;
     }
 
-private:
+  private:
     int top = SCREEN_HEIGHT, bottom = 0;
 };

@@ -20,7 +20,7 @@ struct PaletteEntry {
 
 // The screen: two 8-bit 640x480 surfaces exchanged by present, and the palette.
 class DisplayDevice {
-public:
+  public:
     DisplayDevice();
     ~DisplayDevice();
     // 1 on success; 0 after writing the reason to "error.txt".
@@ -48,7 +48,7 @@ public:
     PaletteEntry storedPalette[256] = {};
     int width = 0, height = 0, bitsPerPixel = 0;
 
-private:
+  private:
     void paletteStep(const PaletteEntry* table);
     bool paletteEffectsOn() const;
     // storedPalette with every channel times k / FADE_STEPS.
@@ -71,7 +71,7 @@ uint32_t framesPresented();
 struct Sprite {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // empty when the frame could not be made
+    std::vector<uint8_t> pixels; // empty when the frame could not be made
     // Per row: pairs (start, length) of opaque runs, rows separated by
     // runStart[row]..runStart[row+1].
     std::vector<uint16_t> runs;
@@ -80,7 +80,7 @@ struct Sprite {
 
 // An ordered list of frames, numbered from 0 across every file loaded into it.
 class SpriteSet {
-public:
+  public:
     explicit SpriteSet(DisplayDevice* device) : display(device) { noteDisplayChange(); }
     ~SpriteSet() { noteDisplayChange(); }
     SpriteSet(const SpriteSet&) = delete;

@@ -1,10 +1,10 @@
 // displayDevice.cpp -- the screen: its two surfaces, present, pictures and set-up failures.
 #include <cstring>
 
-#include "display/display.h"
 #include "core/files.h"
 #include "core/hostCalls.h"
 #include "core/text.h"
+#include "display/display.h"
 
 DisplayDevice* display = nullptr;
 
@@ -14,14 +14,10 @@ namespace {
 const char* failureText(int code)
 {
     switch (code) {
-    case 1:
-        return T("드로우 객체 생성 실패");
-    case 2:
-        return T("해상도 설정 실패");
-    case 3:
-        return T("1차 표면 생성 실패");
-    default:
-        return T("2차 표면 생성 실패");
+    case 1: return T("드로우 객체 생성 실패");
+    case 2: return T("해상도 설정 실패");
+    case 3: return T("1차 표면 생성 실패");
+    default: return T("2차 표면 생성 실패");
     }
 }
 

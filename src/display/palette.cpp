@@ -2,10 +2,10 @@
 #include <cstring>
 #include <vector>
 
-#include "display/display.h"
 #include "core/files.h"
 #include "core/hostCalls.h"
 #include "core/quit.h"
+#include "display/display.h"
 
 uint8_t masterPalette[768];
 

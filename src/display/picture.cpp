@@ -1,9 +1,9 @@
 // picture.cpp -- showing a full-screen run-length picture.
 #include <vector>
 
+#include "core/files.h"
 #include "display/display.h"
 #include "platform/platform.h"
-#include "core/files.h"
 
 void showPicture(const std::string& fileName)
 {

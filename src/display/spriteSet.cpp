@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files.h"
 #include "display/display.h"
 #include "platform/platform.h"
-#include "core/files.h"
 
 SpriteSet* landSprites = nullptr;
 SpriteSet* characterSprites = nullptr;
@@ -83,7 +83,8 @@ inline void copyRun(uint8_t* to, const uint8_t* from, size_t length)
             uint64_t low, high;
         };
         size_t at = 0;
-        for (; at + 16 <= length; at += 16) move(at, Sixteen{});
+        for (; at + 16 <= length; at += 16)
+            move(at, Sixteen{});
         if (at < length) move(length - 16, Sixteen{});
     } else if (length >= 8) {
         move(0, uint64_t{});
@@ -92,7 +93,8 @@ inline void copyRun(uint8_t* to, const uint8_t* from, size_t length)
         move(0, uint32_t{});
         move(length - 4, uint32_t{});
     } else {
-        for (size_t i = 0; i < length; ++i) to[i] = from[i];
+        for (size_t i = 0; i < length; ++i)
+            to[i] = from[i];
     }
 }
 

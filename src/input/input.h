@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-using KeyCode = int;  // a scan code 0..255, or -1 for no key
+using KeyCode = int; // a scan code 0..255, or -1 for no key
 
 constexpr KeyCode KEY_ESC = 1;
 constexpr KeyCode KEY_W = 17;
@@ -40,12 +40,12 @@ constexpr KeyCode KEY_PGDN = 209;
 // The keyboard read as 256 key states by scan code, with the keypad folded
 // onto the main keys.
 class InputDevice {
-public:
-    InputDevice();  // loads "quorlin.kdf"
+  public:
+    InputDevice(); // loads "quorlin.kdf"
     virtual ~InputDevice();
     bool createDevices(bool wantKeyboard, bool wantMouse, bool wantJoystick);
-    void pollKeys();        // level poll
-    void pollKeyPresses();  // press poll
+    void pollKeys();       // level poll
+    void pollKeyPresses(); // press poll
     void loadKeyDefinitions();
 
     uint8_t keys[256] = {};

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "input/input.h"
 #include "core/files.h"
 #include "core/hostCalls.h"
+#include "input/input.h"
 
 InputDevice* input = nullptr;
 uint8_t previousKeys[256];
@@ -86,7 +86,8 @@ void InputDevice::pollKeys()
     host.pollKeyboard(keys);
     foldKeypad(keys);
     bool wentDown = false;
-    for (int i = 0; i < 256; ++i) wentDown = wentDown || (keys[i] && !lastLevel[i]);
+    for (int i = 0; i < 256; ++i)
+        wentDown = wentDown || (keys[i] && !lastLevel[i]);
     if (wentDown) ++keyDowns;
     std::memcpy(lastLevel, keys, sizeof lastLevel);
 }

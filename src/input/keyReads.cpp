@@ -1,7 +1,7 @@
 // keyReads.cpp -- delays and the four key reads, each with the F10 exit.
-#include "input/input.h"
 #include "core/hostCalls.h"
 #include "core/quit.h"
+#include "input/input.h"
 
 namespace {
 

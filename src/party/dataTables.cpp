@@ -1,11 +1,11 @@
 // dataTables.cpp -- records read by number from the data tables into the party's stocks.
 #include <cstring>
 
-#include "party/dialogue.h"
-#include "party/party.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "party/dialogue.h"
+#include "party/party.h"
 
 bool readTableRecord(const char* file, int n, void* out, size_t size)
 {
@@ -64,21 +64,46 @@ static bool addToStock(const char* file, int n, Record (&stock)[STOCK_ENTRIES], 
             return true;
         }
     }
-    for (int i = 0; i < STOCK_ENTRIES; ++i) setMenuRow(i, fieldText(stock[i].name, sizeof record.name));
+    for (int i = 0; i < STOCK_ENTRIES; ++i)
+        setMenuRow(i, fieldText(stock[i].name, sizeof record.name));
     int chosen = chooseEntryToGiveUp(full, STOCK_ENTRIES);
     if (chosen < 0) return false;
     stock[chosen] = record;
     return true;
 }
 
-bool addWeapon(int n) { return addToStock("awepon.dta", n, gameState.weaponBag, "112"); }
-bool addArmour(int n) { return addToStock("dwepon.dta", n, gameState.armourBag, "112"); }
-bool addShield(int n) { return addToStock("dwepon.dta", n, gameState.shieldBag, "112"); }
-bool addHat(int n) { return addToStock("dwepon.dta", n, gameState.hatBag, "112"); }
-bool addShoes(int n) { return addToStock("dwepon.dta", n, gameState.shoesBag, "112"); }
-bool addAttackSpell(int n) { return addToStock("amagic.dta", n, gameState.attackSpellBag, "113"); }
-bool addDefenceSpell(int n) { return addToStock("dmagic.dta", n, gameState.defenceSpellBag, "113"); }
-bool addSkill(int n) { return addToStock("pilsal.dta", n, gameState.skillBag, "114"); }
+bool addWeapon(int n)
+{
+    return addToStock("awepon.dta", n, gameState.weaponBag, "112");
+}
+bool addArmour(int n)
+{
+    return addToStock("dwepon.dta", n, gameState.armourBag, "112");
+}
+bool addShield(int n)
+{
+    return addToStock("dwepon.dta", n, gameState.shieldBag, "112");
+}
+bool addHat(int n)
+{
+    return addToStock("dwepon.dta", n, gameState.hatBag, "112");
+}
+bool addShoes(int n)
+{
+    return addToStock("dwepon.dta", n, gameState.shoesBag, "112");
+}
+bool addAttackSpell(int n)
+{
+    return addToStock("amagic.dta", n, gameState.attackSpellBag, "113");
+}
+bool addDefenceSpell(int n)
+{
+    return addToStock("dmagic.dta", n, gameState.defenceSpellBag, "113");
+}
+bool addSkill(int n)
+{
+    return addToStock("pilsal.dta", n, gameState.skillBag, "114");
+}
 
 void removeItem(int slot)
 {

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/display.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/quit.h"
 #include "core/text.h"
+#include "display/display.h"
+#include "input/input.h"
 #include "world/world.h"
 
 DialogueTap dialogueTap;
@@ -33,10 +33,12 @@ void sayNote(MessageId id)
 void sayEngineText(const std::vector<std::string>& utf8Lines)
 {
     std::string joined;
-    for (const std::string& line : utf8Lines) joined += (joined.empty() ? "" : " / ") + line;
+    for (const std::string& line : utf8Lines)
+        joined += (joined.empty() ? "" : " / ") + line;
     if (tapped("told " + joined)) return;
     std::vector<std::string> lines;
-    for (const std::string& line : utf8Lines) lines.push_back(toCp949(line));
+    for (const std::string& line : utf8Lines)
+        lines.push_back(toCp949(line));
     showLinesThenWait(lines);
 }
 
@@ -46,11 +48,12 @@ int chooseRow(int x, int y, int rows)
     rows = std::min(rows, MENU_ROWS);
     if (!dialogueTap.active) return selectFromMenu(x, y, rows, 15, 4);
     std::vector<std::string> shown;
-    for (int i = 0; i < rows; ++i) shown.push_back(fieldText(MenuTextBuffer[i], MENU_ROW_BYTES));
+    for (int i = 0; i < rows; ++i)
+        shown.push_back(fieldText(MenuTextBuffer[i], MENU_ROW_BYTES));
     dialogueTap.menus.push_back(shown);
     tapped("menu " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(rows));
     if (dialogueTap.answers.empty()) {
-        dialogueTap.quitting = true;  // nobody left to answer: behave as after a quit
+        dialogueTap.quitting = true; // nobody left to answer: behave as after a quit
         return -1;
     }
     int answer = dialogueTap.answers.front();

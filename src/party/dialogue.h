@@ -32,8 +32,8 @@ extern DialogueTap dialogueTap;
 // True (and the event logged) when the tap is on and takes the effect over.
 bool tapped(const std::string& event);
 
-void sayLine(MessageId id);  // showMessageThenWait
-void sayNote(MessageId id);  // showMessage
+void sayLine(MessageId id); // showMessageThenWait
+void sayNote(MessageId id); // showMessage
 // The engine's own lines (UTF-8 in the source), shown and waited on as
 // sayLine does; the tap logs "told <line> / <line>".
 void sayEngineText(const std::vector<std::string>& utf8Lines);
@@ -45,11 +45,11 @@ int chooseHero();
 int chooseHeroUntilChosen();
 int frontObject();  // objectInFront
 bool leaving();     // gameQuitting
-void flashScreen();  // fadeToWhite, then fadeFromWhite
+void flashScreen(); // fadeToWhite, then fadeFromWhite
 void fadeOutScreen();
 void fadeInScreen();
-void redrawField();  // drawFieldView
-void reloadMap();    // loadMap
+void redrawField(); // drawFieldView
+void reloadMap();   // loadMap
 void pauseThenWaitKey(unsigned ms);
 // The status pages' panel and text on the visible screen, colour 8 and 0.
 void drawStatusPanel(int left, int top, int right, int bottom);

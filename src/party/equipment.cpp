@@ -1,10 +1,10 @@
 // equipment.cpp -- exchanging equipment with the party's stocks, and changing jobs.
 #include <cstdio>
 
-#include "party/dialogue.h"
-#include "party/party.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "party/dialogue.h"
+#include "party/party.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ bool twoHanded(int weaponKind)
     return weaponKind == 3 || weaponKind == 5;
 }
 
-template <class Record>
-int weightOf(const Record& piece)
+template <class Record> int weightOf(const Record& piece)
 {
     return piece.kind != 0 ? piece.weight : 0;
 }
@@ -64,26 +63,24 @@ int weightWith(const HeroRecord& hero, int kind, int replacing)
     return weights[0] + weights[1] + weights[2] + weights[3] + weights[4];
 }
 
-template <class Record>
-void listStock(const Record* stock)
+template <class Record> void listStock(const Record* stock)
 {
     for (int i = 0; i < STOCK_ENTRIES; ++i) {
         char row[MENU_ROW_BYTES];
-        std::snprintf(row, sizeof row, T("%s:%d근"), fieldText(stock[i].name, sizeof stock[i].name).c_str(),
-                      stock[i].weight);
+        std::snprintf(row, sizeof row, T("%s:%d근"),
+                      fieldText(stock[i].name, sizeof stock[i].name).c_str(), stock[i].weight);
         setMenuRow(i, row);
     }
 }
 
-template <class Record>
-void exchange(Record& a, Record& b)
+template <class Record> void exchange(Record& a, Record& b)
 {
     Record held = a;
     a = b;
     b = held;
 }
 
-}  // namespace
+} // namespace
 
 void changeEquipment()
 {
@@ -93,12 +90,15 @@ void changeEquipment()
     HeroRecord& hero = gameState.heroes[h];
 
     sayNote("083");
-    for (int i = 0; i < 5; ++i) setMenuRow(i, T(kindNames[i]));
+    for (int i = 0; i < 5; ++i)
+        setMenuRow(i, T(kindNames[i]));
     int kind = chooseRow(280, 100, 5);
     if (kind < 0 || kind > 4) return;
 
-    if (kind == 0) listStock(gameState.weaponBag);
-    else listStock(armourStock(kind));
+    if (kind == 0)
+        listStock(gameState.weaponBag);
+    else
+        listStock(armourStock(kind));
     int q = chooseRow(280, 100, STOCK_ENTRIES);
     if (q < 0 || q >= STOCK_ENTRIES) return;
 
@@ -125,7 +125,8 @@ void changeJob()
     HeroRecord& hero = gameState.heroes[h];
 
     sayNote("088");
-    for (int i = 0; i < 5; ++i) setMenuRow(i, T(jobNames[i]));
+    for (int i = 0; i < 5; ++i)
+        setMenuRow(i, T(jobNames[i]));
     int j = chooseRow(280, 100, 5);
     if (j < 0 || j > 4 || hero.job == j + 1) return;
 

@@ -12,7 +12,7 @@ struct HeroRecord;
 
 constexpr int INVENTORY_SLOTS = 20;
 constexpr int STOCK_ENTRIES = 10;
-constexpr int STACK_MAX = 127;  // `count` is a signed byte
+constexpr int STACK_MAX = 127; // `count` is a signed byte
 
 // The adders put record n of their table into the inventory or a stock.
 // True when the piece was placed (stacked, in a free entry, or over the
@@ -33,11 +33,11 @@ void removeItem(int slot);
 // Takes entry `index` out of a list of `entries` (the inventory, a stock or
 // bag): the later entries move up one place and the last becomes empty --
 // kind 0 and the name "없음", its other bytes kept as they were.
-template <class Record>
-void removeEntry(Record* list, int entries, int index)
+template <class Record> void removeEntry(Record* list, int entries, int index)
 {
     if (index < 0 || index >= entries) return;
-    for (int i = index; i + 1 < entries; ++i) list[i] = list[i + 1];
+    for (int i = index; i + 1 < entries; ++i)
+        list[i] = list[i + 1];
     Record& last = list[entries - 1];
     last.kind = 0;
     // A plain string copy: the bytes after its NUL keep what they held.

@@ -2,12 +2,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/gameState.h"
+#include "core/quit.h"
+#include "core/saveFiles.h"
+#include "core/text.h"
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "core/gameState.h"
-#include "core/saveFiles.h"
-#include "core/quit.h"
-#include "core/text.h"
 #include "world/world.h"
 
 namespace {
@@ -40,7 +40,8 @@ std::string text(const char* field, size_t width)
 
 void chooseSlotRows()
 {
-    for (int i = 0; i < 4; ++i) setMenuRow(i, format("데이타 %d", i + 1));
+    for (int i = 0; i < 4; ++i)
+        setMenuRow(i, format("데이타 %d", i + 1));
 }
 
 int chooseSlot()
@@ -50,7 +51,7 @@ int chooseSlot()
     return slot >= 0 && slot < 4 ? slot : -1;
 }
 
-}  // namespace
+} // namespace
 
 std::string moneyLine()
 {
@@ -88,7 +89,8 @@ void showPartyStatus()
     for (int i = 0; i < partyCount() && !leaving(); ++i) {
         drawStatusPanel(480, 100, 620, 360);
         std::vector<std::string> lines = heroStatusLines(gameState.heroes[i]);
-        for (size_t n = 0; n < lines.size(); ++n) drawStatusText(485, 110 + 16 * int(n), lines[n]);
+        for (size_t n = 0; n < lines.size(); ++n)
+            drawStatusText(485, 110 + 16 * int(n), lines[n]);
         pauseThenWaitKey(500);
     }
     if (!leaving()) redrawField();
@@ -114,8 +116,8 @@ void saveToSlot()
     // The writer keeps the old file when it fails; the player must not
     // walk on believing the game was kept.
     if (!writeGameState(saveSlotPath(slot)))
-        sayEngineText({"저장하기 실패: 데이타 " + std::to_string(slot + 1),
-                       "게임이 저장되지 않았습니다"});
+        sayEngineText(
+            {"저장하기 실패: 데이타 " + std::to_string(slot + 1), "게임이 저장되지 않았습니다"});
 }
 
 bool loadGameMenu()
@@ -141,7 +143,8 @@ void loadFromSlot()
 void openPartyMenu()
 {
     constexpr const char* rows[] = {"상황보기", "순서바꾸기", "저장하기", "불러오기", "도스로"};
-    for (int i = 0; i < 5; ++i) setMenuRow(i, T(rows[i]));
+    for (int i = 0; i < 5; ++i)
+        setMenuRow(i, T(rows[i]));
     switch (chooseRow(280, 100, 5)) {
     case 0: return showPartyStatus();
     case 1: return changePartyOrder();

@@ -78,7 +78,7 @@ std::string keyNameForCode(int code)
 {
     for (const KeyName& key : KEY_NAMES)
         if (key.code == code) return key.name;
-    std::string raw = "#";  // built in two steps: gcc 12 -O3 warns falsely on "#" + string
+    std::string raw = "#"; // built in two steps: gcc 12 -O3 warns falsely on "#" + string
     raw += std::to_string(code);
     return raw;
 }

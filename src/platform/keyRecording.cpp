@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 #include "platform/platform.h"
 
 namespace {
@@ -184,8 +183,8 @@ bool closeKeyRecorder(KeyRecorder& recorder)
         bool synced = recorder.failed || ::fsync(::fileno(recorder.file)) == 0 || errno == EINVAL;
         if (std::fclose(recorder.file) != 0 || !synced) {
             if (!recorder.failed)
-                recorder.failure = "cannot write the recording " + recorder.path + ": " +
-                                   std::strerror(errno);
+                recorder.failure =
+                    "cannot write the recording " + recorder.path + ": " + std::strerror(errno);
             recorder.failed = true;
         }
         recorder.file = nullptr;

@@ -187,23 +187,15 @@ const ScriptCommand* playScriptPoll(ScriptPlayer& player, uint64_t now, uint8_t 
         player.pressesLeft = cmd.count;
         player.pressDown = true;
         break;
-    case ScriptOp::HOLD:
-        player.held[cmd.code] = 1;
-        break;
-    case ScriptOp::RELEASE:
-        player.held[cmd.code] = 0;
-        break;
+    case ScriptOp::HOLD: player.held[cmd.code] = 1; break;
+    case ScriptOp::RELEASE: player.held[cmd.code] = 0; break;
     case ScriptOp::WAIT:
         player.waiting = true;
         player.waitUntil = now + cmd.ms;
         break;
     case ScriptOp::SHOT:
-    case ScriptOp::STATE:
-        report(player, keys);
-        return &cmd;
-    case ScriptOp::QUIT:
-        std::memset(keys, 0, 256);
-        return &cmd;
+    case ScriptOp::STATE: report(player, keys); return &cmd;
+    case ScriptOp::QUIT: std::memset(keys, 0, 256); return &cmd;
     }
     report(player, keys);
     return nullptr;

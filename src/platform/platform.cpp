@@ -1,7 +1,7 @@
 // platform.cpp -- what every backend shares: the two surfaces, the live
 // palette, the quit request, the trace, and the recording and replay of keys.
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -164,7 +164,8 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
         if (!replaying) std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
     }
     recorder = KeyRecorder();
-    if (!opts.recordFile.empty()) openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart);
+    if (!opts.recordFile.empty())
+        openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart);
     return backend->init(opts, error, displayFailure);
 }
 
@@ -274,7 +275,6 @@ void platformGetPalette(uint8_t rgb[768])
 {
     std::memcpy(rgb, livePalette, sizeof livePalette);
 }
-
 
 // ----------------------------------------------------------- clock and keys
 

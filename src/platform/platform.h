@@ -24,19 +24,19 @@ constexpr int SCREEN_HEIGHT = 480;
 
 struct PlatformOptions {
     bool headless = false;
-    bool windowed = false;   // SDL: a window instead of full screen
-    int scale = 0;           // SDL: window scale, 0 = largest integer that fits
+    bool windowed = false; // SDL: a window instead of full screen
+    int scale = 0;         // SDL: window scale, 0 = largest integer that fits
     // SDL: who draws the picture: "auto" (the graphics card where one can
     // draw, else straight into the window's pixels), "card" or "window".
     std::string drawing = "auto";
-    std::string scriptFile;  // headless: key script
-    std::string traceFile;   // both: event trace ("" = none)
-    std::string recordFile;  // both: record the key state seen at every poll
-    std::string replayFile;  // both: feed a recording back instead of keys
-    std::string finalStateFile;  // both: state dump at the end of the run
-    std::string soundFont;   // SDL: SoundFont path ("" = search the defaults)
-    int musicVolume = 100;   // 0..100
-    int effectVolume = 100;  // 0..100
+    std::string scriptFile;           // headless: key script
+    std::string traceFile;            // both: event trace ("" = none)
+    std::string recordFile;           // both: record the key state seen at every poll
+    std::string replayFile;           // both: feed a recording back instead of keys
+    std::string finalStateFile;       // both: state dump at the end of the run
+    std::string soundFont;            // SDL: SoundFont path ("" = search the defaults)
+    int musicVolume = 100;            // 0..100
+    int effectVolume = 100;           // 0..100
     std::vector<uint8_t> recordStart; // both: a starting state the recording carries
     std::string screenshotDir;        // SDL: where F12 writes its PNGs ("" = working directory)
 };
@@ -119,7 +119,7 @@ void platformForgetKeyTaps();
 
 // PCM format of a loaded effect, as its WAV file gives it.
 struct PcmFormat {
-    uint16_t formatTag = 1;  // 1 = PCM; other tags are refused by platformLoadPcm
+    uint16_t formatTag = 1; // 1 = PCM; other tags are refused by platformLoadPcm
     uint16_t channels = 0;
     uint32_t samplesPerSecond = 0;
     uint16_t bitsPerSample = 0;
@@ -140,8 +140,8 @@ bool platformAudioOpen(std::string& error);
 void platformAllocatePcmSlots(int count);
 // Converts the samples to the device format and keeps them in `slot`.
 // Refuses any layout but PCM of 1..8 channels, 8/16/32 bits, one frame a block.
-bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data,
-                     size_t size, std::string& error);
+bool platformLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, size_t size,
+                     std::string& error);
 // Plays a loaded slot from its start (trace "sound <slot>"); others: nothing.
 void platformPlayPcm(int slot);
 void platformStopAllPcm();
@@ -154,8 +154,8 @@ bool platformMusicOpen(std::string& error);
 // Starts a standard MIDI file (already checked by the caller) from its
 // beginning, `plays` times in a row; `name` is for the trace only
 // ("music start <name>"). A piece still playing is stopped first.
-bool platformPlayMidi(const uint8_t* data, size_t size, int plays,
-                      const std::string& name, std::string& error);
+bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::string& name,
+                      std::string& error);
 // Stops the piece at once (trace "music stop"); nothing when none plays.
 void platformStopMidi();
 

@@ -2,14 +2,20 @@
 #include "platform/backend.h"
 
 namespace {
-std::string playingPiece;  // the piece now playing, "" when none
-const Backend* openedOn = nullptr;  // the backend whose device is open
+std::string playingPiece;          // the piece now playing, "" when none
+const Backend* openedOn = nullptr; // the backend whose device is open
 
 // The device counts as open only on the backend that opened it, so a run
 // that switches backends (tests do) never calls into a closed mixer.
-bool ready() { return openedOn == &platformBackend(); }
-const Backend& device() { return *openedOn; }
-}  // namespace
+bool ready()
+{
+    return openedOn == &platformBackend();
+}
+const Backend& device()
+{
+    return *openedOn;
+}
+} // namespace
 
 bool pcmFormatSupported(const PcmFormat& f)
 {

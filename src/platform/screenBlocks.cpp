@@ -19,7 +19,8 @@ void findBlocks(ShownBlocks& blocks, const uint8_t* image)
             uint64_t run;
             std::memcpy(&run, image + y * SCREEN_WIDTH + b * BLOCK_PIXELS, 8);
             uint32_t h = uint32_t((run * 0x9E3779B97F4A7C15ull) >> 50) % SLOTS;
-            while (slot[h] >= 0 && blocks.pixels[slot[h]] != run) h = (h + 1) % SLOTS;
+            while (slot[h] >= 0 && blocks.pixels[slot[h]] != run)
+                h = (h + 1) % SLOTS;
             if (slot[h] < 0) {
                 if (blocks.count == MAX_DISTINCT_BLOCKS) {
                     blocks.state = ShownBlocks::TOO_MANY;
@@ -71,7 +72,8 @@ inline void streamBlock(const uint32_t colours[BLOCK_PIXELS], uint8_t* to, int s
 #else
     uint32_t* out = reinterpret_cast<uint32_t*>(to);
     for (int p = 0; p < BLOCK_PIXELS; ++p)
-        for (int k = 0; k < scale; ++k) *out++ = colours[p];
+        for (int k = 0; k < scale; ++k)
+            *out++ = colours[p];
 #endif
 }
 

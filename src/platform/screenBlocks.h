@@ -1,4 +1,5 @@
-// screenBlocks.h -- the shown image as its distinct eight-pixel runs, coloured once per palette step.
+// screenBlocks.h -- the shown image as its distinct eight-pixel runs, coloured once per palette
+// step.
 #pragma once
 
 #include <cstdint>

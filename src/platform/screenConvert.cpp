@@ -111,7 +111,8 @@ void convertRows(const uint8_t* image, const uint32_t colour[256], uint8_t* pixe
             if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
                 // Eight pixels of one colour (borders, panels, sky) are common.
                 uint32_t same = colour[eight & 0xFF];
-                for (int k = 0; k < 8; ++k) eightOut[k] = same;
+                for (int k = 0; k < 8; ++k)
+                    eightOut[k] = same;
                 continue;
             }
             for (int k = 0; k < 8; ++k)
@@ -156,7 +157,8 @@ inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* 
     if (eight == (eight & 0xFF) * 0x0101010101010101ull) {
         // Eight pixels of one colour (borders, panels, sky): one look-up.
         __m128i same = _mm_set1_epi32(int(colour[eight & 0xFF]));
-        for (int p = 0; p < PARTS; ++p) part[p] = same;
+        for (int p = 0; p < PARTS; ++p)
+            part[p] = same;
     } else {
         auto c = [&](int k) { return int(colour[(eight >> (8 * k)) & 0xFF]); };
         if constexpr (SCALE == 1) {
@@ -184,8 +186,8 @@ void streamRowAtScale(const uint8_t* in, const uint32_t colour[256], uint8_t* ou
         streamEight<SCALE>(in + x, colour, out + 4 * x * SCALE, pitch);
 }
 
-void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8_t* out,
-                            int pitch, int scale)
+void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch,
+                            int scale)
 {
     if (scale == 1)
         streamRowAtScale<1>(in, colour, out, pitch);
@@ -207,7 +209,8 @@ void streamRowThroughLine(const uint8_t* image, int y, const uint32_t colour[256
         uint32_t* at = line.data();
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             uint32_t c = colour[in[x]];
-            for (int k = 0; k < scale; ++k) *at++ = c;
+            for (int k = 0; k < scale; ++k)
+                *at++ = c;
         }
     }
     for (int copy = 0; copy < scale; ++copy)
@@ -238,8 +241,8 @@ void streamRow(const WindowRows& to, const uint8_t* image, int y, const uint32_t
 // Streaming stores throughout: the window's pixels are read by the display
 // server, not by us, and fetching them into our cache first (as plain stores
 // would) measured a third slower.
-void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels,
-                       int pitch, int first, int end, int scale)
+void convertRowsScaled(const uint8_t* image, const uint32_t colour[256], uint8_t* pixels, int pitch,
+                       int first, int end, int scale)
 {
     WindowRows to = windowRows(pixels, pitch, first, scale);
     for (int y = first; y < end; ++y)
@@ -275,8 +278,8 @@ void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_
     if (onlyColours && shown.paletteSteps < 2) ++shown.paletteSteps; // two are all that is asked
 }
 
-void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768],
-                 int mayFirst, int mayEnd, int& first, int& end)
+void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int mayFirst,
+                 int mayEnd, int& first, int& end)
 {
     first = 0;
     end = SCREEN_HEIGHT;
@@ -304,8 +307,7 @@ void changedRows(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768
         --end;
 }
 
-void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first,
-               int end)
+void markShown(ShownScreen& shown, const uint8_t* image, const uint8_t rgb[768], int first, int end)
 {
     if (end > first)
         std::memcpy(shown.image + first * SCREEN_WIDTH, image + first * SCREEN_WIDTH,

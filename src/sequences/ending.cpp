@@ -1,9 +1,9 @@
 // ending.cpp -- the four pages of the ending, and the game-over screen.
 #include <string>
 
+#include "core/quit.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "core/quit.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 
@@ -30,7 +30,7 @@ void showStoryPage(const std::string& picture, const char* text)
     waitAnyKey();
 }
 
-}  // namespace
+} // namespace
 
 void runEnding()
 {

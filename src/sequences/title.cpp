@@ -1,13 +1,13 @@
 // title.cpp -- the title sequence: logo, title menu, then a new game or a saved one.
+#include "core/files.h"
+#include "core/quit.h"
+#include "core/saveFiles.h"
+#include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "party/party.h"
-#include "core/files.h"
-#include "core/saveFiles.h"
-#include "core/quit.h"
-#include "sequences/sequences.h"
-#include "core/text.h"
 #include "platform/platform.h"
+#include "sequences/sequences.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
@@ -70,7 +70,7 @@ void startNewGame()
     waitAnyKey();
 }
 
-}  // namespace
+} // namespace
 
 void runTitleSequence()
 {

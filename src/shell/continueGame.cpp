@@ -2,9 +2,9 @@
 #include <cstring>
 #include <vector>
 
-#include "display/display.h"
 #include "core/gameState.h"
 #include "core/saveFiles.h"
+#include "display/display.h"
 #include "sequences/sequences.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

@@ -1,11 +1,11 @@
 // mainLoop.cpp -- the idle loop and its one pass, gameTick.
+#include "core/files.h"
+#include "core/gameState.h"
+#include "core/hostCalls.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "sequences/sequences.h"
-#include "core/files.h"
-#include "core/gameState.h"
-#include "core/hostCalls.h"
 #include "shell/shell.h"
 #include "world/world.h"
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using TempoChanges = std::vector<std::pair<uint64_t, uint32_t>>;  // tick, microseconds a beat
+using TempoChanges = std::vector<std::pair<uint64_t, uint32_t>>; // tick, microseconds a beat
 
 constexpr uint32_t DEFAULT_TEMPO = 500000;
 constexpr double SHORTEST_PIECE_US = 10000;
@@ -61,13 +61,13 @@ bool walkTrack(TrackReader r, bool cutShort, bool& sounds, uint64_t& ticks, Temp
         ticks += delta;
         uint8_t b;
         if (!r.byte(b)) return false;
-        if (b == 0xFF) {  // meta event
+        if (b == 0xFF) { // meta event
             uint8_t type;
             uint32_t length;
             if (!r.byte(type) || !r.number(length)) return false;
             size_t data = r.at;
             if (!r.skip(length)) return false;
-            if (type == 0x2F) return true;  // end of track
+            if (type == 0x2F) return true; // end of track
             if (type == 0x51) {
                 if (length != 3) return false;
                 uint32_t tempo = uint32_t(r.p[data]) << 16 | r.p[data + 1] << 8 | r.p[data + 2];
@@ -76,18 +76,18 @@ bool walkTrack(TrackReader r, bool cutShort, bool& sounds, uint64_t& ticks, Temp
             }
             continue;
         }
-        if (b == 0xF0 || b == 0xF7) {  // system exclusive
+        if (b == 0xF0 || b == 0xF7) { // system exclusive
             uint32_t length;
             if (!r.number(length) || !r.skip(length)) return false;
             continue;
         }
-        if (b >= 0xF0) return false;  // no other system messages belong in a file
+        if (b >= 0xF0) return false; // no other system messages belong in a file
         uint8_t first;
         if (b & 0x80) {
             status = b;
             if (!r.byte(first)) return false;
         } else {
-            if (!status) return false;  // running status with nothing to run on
+            if (!status) return false; // running status with nothing to run on
             first = b;
         }
         if (first & 0x80) return false;
@@ -98,7 +98,7 @@ bool walkTrack(TrackReader r, bool cutShort, bool& sounds, uint64_t& ticks, Temp
             if (kind == 0x90 && second > 0) sounds = true;
         }
     }
-    return !cutShort;  // a whole chunk may end without an end-of-track event
+    return !cutShort; // a whole chunk may end without an end-of-track event
 }
 
 // Microseconds from the start to `end` ticks under the tempo changes.
@@ -123,7 +123,7 @@ uint32_t be32(const uint8_t* p)
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-}  // namespace
+} // namespace
 
 bool isPlayableMidi(const uint8_t* bytes, size_t size)
 {
@@ -156,7 +156,8 @@ bool isPlayableMidi(const uint8_t* bytes, size_t size)
         }
         if (isTrack) {
             uint64_t ticks = 0;
-            if (!walkTrack(TrackReader{bytes, at + 8, at + 8 + length}, cutShort, sounds, ticks, tempos))
+            if (!walkTrack(TrackReader{bytes, at + 8, at + 8 + length}, cutShort, sounds, ticks,
+                           tempos))
                 return false;
             if (ticks > longest) longest = ticks;
             ++tracks;

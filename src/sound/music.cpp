@@ -1,19 +1,25 @@
 // music.cpp -- one MIDI piece at a time, repeated, each new one cutting the last.
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 
 namespace {
 
 // The failure texts are cp949; the message box takes UTF-8.
-void musicSetUpFailed(const char* text) { platformMessageBox("Error", toUtf8(text).c_str()); }
+void musicSetUpFailed(const char* text)
+{
+    platformMessageBox("Error", toUtf8(text).c_str());
+}
 
-void musicFailed(const char* text) { platformMessageBox("DMusic Error", toUtf8(text).c_str()); }
+void musicFailed(const char* text)
+{
+    platformMessageBox("DMusic Error", toUtf8(text).c_str());
+}
 
-}  // namespace
+} // namespace
 
 // The synthesizer renders through the bank's device, so without one there
 // is no music either. A set-up failure is shown once; musicReady stays false
@@ -43,7 +49,10 @@ bool SoundBank::playMusic(const std::string& fileName)
     return loadAndPlaySegment(fileName, MUSIC_REPEATS);
 }
 
-void SoundBank::stopMusic() { platformStopMidi(); }
+void SoundBank::stopMusic()
+{
+    platformStopMidi();
+}
 
 // A file that is missing or would not play is refused before the mixer
 // sees it: the music stays stopped and the game goes on.
@@ -59,10 +68,11 @@ bool SoundBank::loadAndPlaySegment(const std::string& fileName, int repeats)
         musicFailed(T("세그먼트 에러"));
         return false;
     }
-    int plays = (repeats & 0xFFFF) + 1;  // the repeat count keeps its low 16 bits
+    int plays = (repeats & 0xFFFF) + 1; // the repeat count keeps its low 16 bits
     std::string error;
     if (!platformPlayMidi(bytes.data(), bytes.size(), plays, fileName, error)) {
-        if (!error.empty()) std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
         musicFailed(T("소프프웨어 신디포트 활성화 에러 "));
         return false;
     }

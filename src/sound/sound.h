@@ -12,7 +12,7 @@ constexpr int MUSIC_REPEATS = 10000;
 
 // A parsed WAV file: the 18 + n byte format record and the samples.
 struct WaveData {
-    std::vector<uint8_t> format;  // tag, channels, rate, bytes/s, align, bits, n, extra
+    std::vector<uint8_t> format; // tag, channels, rate, bytes/s, align, bits, n, extra
     std::vector<uint8_t> samples;
 };
 
@@ -30,7 +30,7 @@ bool widenPackedSamples(PcmFormat& format, std::vector<uint8_t>& samples);
 
 // The sound object: effect slots and the music player.
 class SoundBank {
-public:
+  public:
     SoundBank();
     void createSoundDevice();
     void allocateSlots(int n);
@@ -45,9 +45,9 @@ public:
     void stopMusic();
     bool loadAndPlaySegment(const std::string& fileName, int repeats);
 
-    bool soundDevice = false;  // the device is open
+    bool soundDevice = false; // the device is open
     int slotCount = 0;
-    std::vector<bool> slots;   // slot loaded
+    std::vector<bool> slots; // slot loaded
     bool musicReady = false;
     bool loaderMissingReported = false;
 };

@@ -1,9 +1,9 @@
 // soundEffects.cpp -- the sound bank's device and its numbered effect slots.
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 
 SoundBank* soundBank = nullptr;
@@ -64,14 +64,15 @@ void SoundBank::loadWave(const std::string& fileName, int slot)
     PcmFormat format = wavePcmFormat(wave);
     widenPackedSamples(format, wave.samples);
     if (tooLongForAnEffect(format, wave.samples.size())) {
-        std::fprintf(stderr, "ravmel: %s: longer than %u seconds, not an effect\n", fileName.c_str(),
-                     PCM_MAX_SECONDS);
+        std::fprintf(stderr, "ravmel: %s: longer than %u seconds, not an effect\n",
+                     fileName.c_str(), PCM_MAX_SECONDS);
         reportSoundFailure(T("WAV 화일을 읽을수 없음"));
         return;
     }
     std::string error;
     if (!platformLoadPcm(slot, format, wave.samples.data(), wave.samples.size(), error)) {
-        if (!error.empty()) std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
         reportSoundFailure(T("사운드버퍼 생성실패"));
         return;
     }

@@ -13,8 +13,8 @@
 namespace {
 
 struct Chunk {
-    size_t data = 0;  // offset of the chunk's first data byte
-    size_t size = 0;  // the size its header claims
+    size_t data = 0; // offset of the chunk's first data byte
+    size_t size = 0; // the size its header claims
 };
 
 uint32_t le32(const uint8_t* p)
@@ -22,7 +22,10 @@ uint32_t le32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 // Searches the chunks lying in [begin, end) for `id`. A chunk whose header
 // does not fit ends the search; the one found may claim more than is there,
@@ -37,7 +40,7 @@ bool findChunk(const uint8_t* bytes, size_t begin, size_t end, const char* id, C
             found.size = size;
             return true;
         }
-        size_t next = size + (size & 1);  // chunks are padded to even length
+        size_t next = size + (size & 1); // chunks are padded to even length
         if (next > end - (at + 8)) return false;
         at += 8 + next;
     }
@@ -75,7 +78,7 @@ bool readBytes(const uint8_t* bytes, size_t limit, size_t* at, size_t count, uin
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& failure)
 {
@@ -125,7 +128,7 @@ bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& fa
         failure = T("Data Chunk가 아닙니다");
         return false;
     }
-    if (data.size > riffEnd - data.data) {  // the samples run past the file
+    if (data.size > riffEnd - data.data) { // the samples run past the file
         out = WaveData();
         failure = T("오류");
         return false;
@@ -138,7 +141,8 @@ bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& fa
 // extra bytes' worth of header; plain integer PCM is all the mixer needs.
 bool extensiblePcm(const std::vector<uint8_t>& format)
 {
-    static const uint8_t PCM_GUID[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    static const uint8_t PCM_GUID[16] = {1,    0, 0, 0,    0, 0,    0x10, 0,
+                                         0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
     return format.size() >= 18 + 22 && le16(format.data()) == 0xFFFE &&
            std::memcmp(format.data() + 24, PCM_GUID, 16) == 0;
 }

@@ -2,17 +2,17 @@
 #include <cstdio>
 #include <iterator>
 
-#include "display/display.h"
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "display/display.h"
+#include "input/input.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 
 namespace {
 
 constexpr int FIRST_INN_MAP = 9;
-constexpr int INN_PRICES[] = {5, 10, 12, 13, 20, 40, 35, 30, 30, 14};  // maps 9..18
+constexpr int INN_PRICES[] = {5, 10, 12, 13, 20, 40, 35, 30, 30, 14}; // maps 9..18
 
 void showPrice(int price)
 {
@@ -22,7 +22,7 @@ void showPrice(int price)
     drawText(VISIBLE, 30, 352, line, 15);
 }
 
-}  // namespace
+} // namespace
 
 int innPrice(int mapNumber)
 {

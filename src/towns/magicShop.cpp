@@ -1,7 +1,7 @@
 // magicShop.cpp -- spells and special moves, paid for here and learned later.
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "input/input.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 
@@ -46,7 +46,7 @@ constexpr StockRow MAGIC_STOCK[] = {
     {17, "퍽치기: 410냥", 410, SKILL, 2},
 };
 
-}  // namespace
+} // namespace
 
 std::span<const StockRow> magicStock(int mapNumber)
 {

@@ -17,15 +17,25 @@ void runTrainingHall();
 
 // Where a bought piece goes: the five equipment bags, the inventory, the
 // three stocks of unlearned spells and moves.
-enum class StockBag { WEAPON, ARMOUR, SHIELD, HAT, SHOES, ITEM, ATTACK_SPELL, DEFENCE_SPELL, SKILL };
+enum class StockBag {
+    WEAPON,
+    ARMOUR,
+    SHIELD,
+    HAT,
+    SHOES,
+    ITEM,
+    ATTACK_SPELL,
+    DEFENCE_SPELL,
+    SKILL
+};
 
 // One row of a shop's stock, in menu order.
 struct StockRow {
     int mapNumber;
-    const char* menuText;  // UTF-8 here; shown as cp949
+    const char* menuText; // UTF-8 here; shown as cp949
     int price;
     StockBag bag;
-    int record;  // record number in the bag's data file
+    int record; // record number in the bag's data file
 };
 
 // The rows a town sells (empty for a map without that shop).

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "input/input.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "input/input.h"
 #include "towns/townMenu.h"
 #include "towns/towns.h"
 
@@ -19,18 +19,15 @@ struct Attribute {
 };
 
 const Attribute ATTRIBUTES[TRAINING_ATTRIBUTES] = {
-    {"체  력", offsetof(HeroRecord, hpMax), 300},
-    {"도  력", offsetof(HeroRecord, mpMax), 300},
-    {"활동력", offsetof(HeroRecord, apMax), 300},
-    {"  힘  ", offsetof(HeroRecord, strength), 200},
-    {"공격력", offsetof(HeroRecord, attack), 150},
-    {"방어력", offsetof(HeroRecord, defence), 150},
+    {"체  력", offsetof(HeroRecord, hpMax), 300},  {"도  력", offsetof(HeroRecord, mpMax), 300},
+    {"활동력", offsetof(HeroRecord, apMax), 300},  {"  힘  ", offsetof(HeroRecord, strength), 200},
+    {"공격력", offsetof(HeroRecord, attack), 150}, {"방어력", offsetof(HeroRecord, defence), 150},
 };
 
 constexpr int EXPERIENCE_PER_POINT = 10;
 constexpr int NAME_BYTES = 10;
 
-}  // namespace
+} // namespace
 
 int trainingCeiling(int attribute)
 {
@@ -49,7 +46,8 @@ bool trainHero(HeroRecord& hero, int attribute)
     std::memcpy(&value, field, sizeof value);
     // Points past the ceiling are lost, but training never takes away what
     // a hero already had above it.
-    int16_t raised = static_cast<int16_t>(std::max<int>(value, std::min(value + points, a.ceiling)));
+    int16_t raised =
+        static_cast<int16_t>(std::max<int>(value, std::min(value + points, a.ceiling)));
     std::memcpy(field, &raised, sizeof raised);
     return true;
 }
@@ -58,7 +56,8 @@ void runTrainingHall()
 {
     int heroes = partyCount();
     if (heroes == 0) return;
-    for (int i = 0; i < heroes; ++i) putNameRow(i, gameState.heroes[i].name, NAME_BYTES);
+    for (int i = 0; i < heroes; ++i)
+        putNameRow(i, gameState.heroes[i].name, NAME_BYTES);
     showMessage("133");
     int who = selectStandardMenu(heroes);
     if (who < 0) return;
@@ -69,7 +68,8 @@ void runTrainingHall()
     }
 
     showMessage("134");
-    for (int i = 0; i < TRAINING_ATTRIBUTES; ++i) setMenuRow(i, T(ATTRIBUTES[i].menuText));
+    for (int i = 0; i < TRAINING_ATTRIBUTES; ++i)
+        setMenuRow(i, T(ATTRIBUTES[i].menuText));
     int attribute = selectStandardMenu(TRAINING_ATTRIBUTES);
     if (attribute < 0) return;
     trainHero(hero, attribute);

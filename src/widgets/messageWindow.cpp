@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
-#include "input/input.h"
 #include "core/files.h"
 #include "core/quit.h"
+#include "display/display.h"
+#include "input/input.h"
 #include "widgets/widgets.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/quit.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "core/quit.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 

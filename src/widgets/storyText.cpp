@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+#include "core/quit.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
-#include "core/files.h"
-#include "core/quit.h"
 #include "widgets/widgets.h"
 
 namespace {

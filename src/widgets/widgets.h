@@ -7,7 +7,7 @@
 
 #include "display/display.h"
 
-using MessageId = const char*;  // "094", "061a"
+using MessageId = const char*; // "094", "061a"
 
 constexpr int MENU_ROWS = 20;
 constexpr int MENU_ROW_BYTES = 50;

@@ -1,6 +1,6 @@
 // fieldCommands.cpp -- the Space menu offering the eight field commands.
-#include "party/party.h"
 #include "core/text.h"
+#include "party/party.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
 

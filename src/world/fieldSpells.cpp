@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "party/dialogue.h"
-#include "party/party.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "party/dialogue.h"
+#include "party/party.h"
 #include "world/world.h"
 
 namespace {
@@ -39,7 +39,8 @@ bool travel()
 {
     sayNote("097");
     int count = int(std::size(destinations));
-    for (int i = 0; i < count; ++i) setMenuRow(i, T(destinations[i].name));
+    for (int i = 0; i < count; ++i)
+        setMenuRow(i, T(destinations[i].name));
     int row = chooseRow(280, 100, count);
     if (row < 0 || row >= count) return false;
     gameState.mapNumber = static_cast<int8_t>(destinations[row].map);
@@ -88,11 +89,11 @@ bool castOutsideBattle(const DefenceSpellRecord& spell)
         }
         flashScreen();
         return true;
-    default: return true;  // no such spell outside battle: it fizzles, at its price
+    default: return true; // no such spell outside battle: it fizzles, at its price
     }
 }
 
-}  // namespace
+} // namespace
 
 void castFieldSpell()
 {
@@ -119,25 +120,23 @@ namespace {
 
 // What one job learns: the stock, the hero's list, what is paid and the
 // messages that differ.
-template <class Record, int ListSize>
-struct Lesson {
+template <class Record, int ListSize> struct Lesson {
     Record (&stock)[STOCK_ENTRIES];
     Record (&list)[ListSize];
     HeroRecord& hero;
-    bool paysMp;         // spells cost 도력, special moves 활동력
-    bool costInRows;     // rows read "name:cost" (all but the 사냥꾼)
-    MessageId tooDear;   // "078" spells, "080" special moves
-    MessageId listFull;  // "079", "079a", "081"
+    bool paysMp;        // spells cost 도력, special moves 활동력
+    bool costInRows;    // rows read "name:cost" (all but the 사냥꾼)
+    MessageId tooDear;  // "078" spells, "080" special moves
+    MessageId listFull; // "079", "079a", "081"
     int minKind, maxKind;
 };
 
-template <class Record, int ListSize>
-void learn(const Lesson<Record, ListSize>& lesson)
+template <class Record, int ListSize> void learn(const Lesson<Record, ListSize>& lesson)
 {
     for (int i = 0; i < STOCK_ENTRIES; ++i) {
         const Record& r = lesson.stock[i];
         setMenuRow(i, lesson.costInRows ? nameAndNumber(r.name, sizeof r.name, r.learnCost)
-                                          : fieldText(r.name, sizeof r.name));
+                                        : fieldText(r.name, sizeof r.name));
     }
     int chosen = chooseRow(280, 100, STOCK_ENTRIES);
     if (chosen < 0 || chosen >= STOCK_ENTRIES) return;
@@ -165,7 +164,7 @@ void learn(const Lesson<Record, ListSize>& lesson)
     if (full) sayNote("179");
 }
 
-}  // namespace
+} // namespace
 
 void learnFromBag()
 {
@@ -177,15 +176,17 @@ void learnFromBag()
     switch (hero.job) {
     case 1: return sayNote("077");
     case 2:
-        return learn(Lesson<DefenceSpellRecord, 10>{g.defenceSpellBag, hero.defenceSpells, hero, true,
-                                                    true, "078", "079", -128, 127});
+        return learn(Lesson<DefenceSpellRecord, 10>{g.defenceSpellBag, hero.defenceSpells, hero,
+                                                    true, true, "078", "079", -128, 127});
     case 3:
-        return learn(Lesson<SkillRecord, 5>{g.skillBag, hero.skills, hero, false, true, "080", "081", 1, 14});
+        return learn(Lesson<SkillRecord, 5>{g.skillBag, hero.skills, hero, false, true, "080",
+                                            "081", 1, 14});
     case 4:
-        return learn(Lesson<AttackSpellRecord, 10>{g.attackSpellBag, hero.attackSpells, hero, true, true,
-                                                   "078", "079a", -128, 127});
+        return learn(Lesson<AttackSpellRecord, 10>{g.attackSpellBag, hero.attackSpells, hero, true,
+                                                   true, "078", "079a", -128, 127});
     case 5:
-        return learn(Lesson<SkillRecord, 5>{g.skillBag, hero.skills, hero, false, false, "080", "081", 15, 127});
+        return learn(Lesson<SkillRecord, 5>{g.skillBag, hero.skills, hero, false, false, "080",
+                                            "081", 15, 127});
     default: return sayNote("179");
     }
 }

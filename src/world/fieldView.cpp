@@ -2,8 +2,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "display/display.h"
 #include "core/gameState.h"
+#include "display/display.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
 

@@ -1,7 +1,7 @@
 // movement.cpp -- the hero's steps and map crossings, and the wandering characters.
 #include "battle/battle.h"
-#include "input/input.h"
 #include "core/gameState.h"
+#include "input/input.h"
 #include "world/world.h"
 
 namespace {
@@ -25,19 +25,14 @@ const Step* stepForKey(int key)
 {
     switch (key) {
     case KEY_UP:
-    case KEY_PGUP:
-        return &NORTH;
+    case KEY_PGUP: return &NORTH;
     case KEY_DOWN:
-    case KEY_END:
-        return &SOUTH;
+    case KEY_END: return &SOUTH;
     case KEY_LEFT:
-    case KEY_HOME:
-        return &WEST;
+    case KEY_HOME: return &WEST;
     case KEY_RIGHT:
-    case KEY_PGDN:
-        return &EAST;
-    default:
-        return nullptr;
+    case KEY_PGDN: return &EAST;
+    default: return nullptr;
     }
 }
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/gameState.h"
+#include "core/text.h"
 #include "input/input.h"
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "core/gameState.h"
-#include "core/text.h"
 #include "world/world.h"
 
 namespace {
@@ -83,7 +83,7 @@ void searchTreasure(int code)
 constexpr MessageId entranceNotes[] = {"100", "101", "102", "103", "103a",
                                        "104", "105", "106", "107", "108"};
 
-}  // namespace
+} // namespace
 
 void searchFront()
 {
@@ -303,7 +303,7 @@ void useSlot(int slot)
     }
 }
 
-}  // namespace
+} // namespace
 
 void useItem()
 {

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "battle/battle.h"
+#include "core/gameState.h"
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "core/gameState.h"
 #include "towns/towns.h"
 #include "world/world.h"
 
@@ -45,7 +45,8 @@ bool battleWon(int enemyType, int count)
 void talkToCharacter70()
 {
     if (storyFlag(FLAG_TOKEN_SHOWN_70)) {
-        if (storyFlag(FLAG_OPENED_34) && storyFlag(FLAG_OPENED_38) && storyFlag(FLAG_OPENED_36) && !storyFlag(FLAG_HANDED_OVER)) {
+        if (storyFlag(FLAG_OPENED_34) && storyFlag(FLAG_OPENED_38) && storyFlag(FLAG_OPENED_36) &&
+            !storyFlag(FLAG_HANDED_OVER)) {
             handOverQuestPieces();
             sayLine("017");
             addWeapon(15);
@@ -78,11 +79,11 @@ struct PlainLine {
     MessageId line;
 };
 constexpr PlainLine plainLines[] = {
-    {65, "008"},  {66, "009"},  {67, "007"},  {71, "018"},  {72, "019"},  {75, "049"},
-    {76, "050"},  {78, "053"},  {79, "054"},  {82, "027"},  {83, "028"},  {85, "029"},
-    {86, "030"},  {87, "031"},  {88, "032"},  {90, "035"},  {91, "036"},  {97, "060"},
+    {65, "008"},  {66, "009"},  {67, "007"},   {71, "018"},  {72, "019"},  {75, "049"},
+    {76, "050"},  {78, "053"},  {79, "054"},   {82, "027"},  {83, "028"},  {85, "029"},
+    {86, "030"},  {87, "031"},  {88, "032"},   {90, "035"},  {91, "036"},  {97, "060"},
     {98, "061"},  {99, "061a"}, {100, "061b"}, {101, "062"}, {102, "063"}, {103, "064"},
-    {104, "066"}, {105, "067"}, {106, "068"}, {107, "069"}, {108, "071"}, {109, "072"},
+    {104, "066"}, {105, "067"}, {106, "068"},  {107, "069"}, {108, "071"}, {109, "072"},
     {110, "073"}, {114, "042"}, {115, "042"},
 };
 
@@ -233,7 +234,7 @@ void talkToCharacter(int code)
     }
 }
 
-}  // namespace
+} // namespace
 
 void talkToFront()
 {

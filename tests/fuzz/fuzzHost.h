@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/hostCalls.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "core/hostCalls.h"
 #include "shell/shell.h"
 
 namespace fuzzhost {
@@ -24,12 +24,27 @@ inline size_t polls = 0;
 inline size_t pollLimit = 0;
 inline bool quit = false;
 
-inline uint8_t* surface(PlatformSurface which) { return which == SURFACE_VISIBLE ? shown : hidden; }
+inline uint8_t* surface(PlatformSurface which)
+{
+    return which == SURFACE_VISIBLE ? shown : hidden;
+}
 inline void visibleChanged(int, int) {}
-inline void present() { std::swap(shown, hidden); }
-inline void setPalette(const uint8_t rgb[768]) { std::memcpy(palette, rgb, 768); }
-inline void getPalette(uint8_t rgb[768]) { std::memcpy(rgb, palette, 768); }
-inline int displayFailure() { return 0; }
+inline void present()
+{
+    std::swap(shown, hidden);
+}
+inline void setPalette(const uint8_t rgb[768])
+{
+    std::memcpy(palette, rgb, 768);
+}
+inline void getPalette(uint8_t rgb[768])
+{
+    std::memcpy(rgb, palette, 768);
+}
+inline int displayFailure()
+{
+    return 0;
+}
 inline uint32_t clockLimit = 0;
 // A battle in which nobody can act reads no key: the clock ends such a run
 // as a closed window (or a SIGTERM) would.
@@ -49,8 +64,14 @@ inline void pollKeyboard(uint8_t out[256])
     out[0] = 0;
     if (++polls >= pollLimit) quit = true;
 }
-inline bool quitRequested() { return quit; }
-inline void requestQuit() { quit = true; }
+inline bool quitRequested()
+{
+    return quit;
+}
+inline void requestQuit()
+{
+    quit = true;
+}
 inline void trace(const std::string&) {}
 
 // Installs the machine with a fresh display and keyboard; the run ends
@@ -63,10 +84,9 @@ inline void start(const std::vector<int>& keyCodes, size_t limit, uint32_t ms)
     clock = 0;
     clockLimit = ms;
     quit = false;
-    host = HostCalls{surface,       visibleChanged, present,      present,
-                     setPalette,    getPalette,     displayFailure, ticks,
-                     idleUntil,     pollKeyboard,   forgetKeyTaps, quitRequested,
-                     requestQuit,   trace};
+    host = HostCalls{surface,       visibleChanged, present,     present,   setPalette,
+                     getPalette,    displayFailure, ticks,       idleUntil, pollKeyboard,
+                     forgetKeyTaps, quitRequested,  requestQuit, trace};
     clearQuitForTests();
     display = new DisplayDevice();
     display->initFullScreen(640, 480, 8);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "core/files.h"
+#include "core/gameState.h"
 #include "fuzzHost.h"
 #include "fuzzScratch.h"
 #include "input/input.h"
 #include "party/party.h"
-#include "core/files.h"
-#include "core/gameState.h"
 
 namespace {
 

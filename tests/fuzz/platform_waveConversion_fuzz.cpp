@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!sdlConvertEffect(format, wave.samples.data(), wave.samples.size(), device.rate,
                           device.format, device.channels, out, error))
         return 0;
-    uint64_t deviceFrame = uint64_t(SDL_AUDIO_BITSIZE(device.format) / 8) * uint64_t(device.channels);
+    uint64_t deviceFrame =
+        uint64_t(SDL_AUDIO_BITSIZE(device.format) / 8) * uint64_t(device.channels);
     uint64_t most = (uint64_t(PCM_MAX_SECONDS) + 1) * uint64_t(device.rate) * deviceFrame;
     if (out.size() > most || out.capacity() != out.size()) __builtin_trap();
     return 0;

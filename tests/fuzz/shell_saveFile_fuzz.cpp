@@ -7,10 +7,10 @@
 #include <fstream>
 #include <vector>
 
-#include "fuzzScratch.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/saveFiles.h"
+#include "fuzzScratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

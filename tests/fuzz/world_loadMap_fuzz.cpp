@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "fuzzScratch.h"
 #include "core/files.h"
 #include "core/gameState.h"
+#include "fuzzScratch.h"
 #include "world/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

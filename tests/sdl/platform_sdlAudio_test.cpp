@@ -29,7 +29,7 @@ PcmFormat pcm(uint16_t channels, uint32_t rate, uint16_t bits)
 }
 
 class SdlAudioTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -66,10 +66,10 @@ TEST_F(SdlAudioTest, EffectsUpToTheLimitAreKeptAtTheirConvertedLength)
         double seconds;
         bool kept;
     } cases[] = {
-        {pcm(1, 11025, 8), 2.0, true},   // SDL's working room is 16 times the input
-        {pcm(1, 1000, 8), 30.0, true},   // the longest effect, at the lowest rate
+        {pcm(1, 11025, 8), 2.0, true}, // SDL's working room is 16 times the input
+        {pcm(1, 1000, 8), 30.0, true}, // the longest effect, at the lowest rate
         {pcm(1, 1000, 8), 30.001, false},
-        {pcm(2, 44100, 16), 1.0, true},  // already the device format
+        {pcm(2, 44100, 16), 1.0, true}, // already the device format
         {pcm(6, 48000, 32), 0.5, true},
     };
     for (const auto& c : cases) {
@@ -79,8 +79,8 @@ TEST_F(SdlAudioTest, EffectsUpToTheLimitAreKeptAtTheirConvertedLength)
         std::string error;
         SCOPED_TRACE(std::to_string(c.format.samplesPerSecond) + " Hz, " +
                      std::to_string(c.seconds) + " s");
-        ASSERT_EQ(sdlConvertEffect(c.format, samples.data(), samples.size(), RATE, FORMAT,
-                                   CHANNELS, out, error),
+        ASSERT_EQ(sdlConvertEffect(c.format, samples.data(), samples.size(), RATE, FORMAT, CHANNELS,
+                                   out, error),
                   c.kept)
             << error;
         if (!c.kept) continue;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "midiFixtures.h"
-#include "platform/sdl/sdlBackend.h"
-#include "platform/platform.h"
 #include "core/files.h"
+#include "midiFixtures.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdlBackend.h"
 #include "sound/sound.h"
 
 using namespace midiFixtures;
@@ -79,13 +79,15 @@ class DiskMixer : public ::testing::Test {
     {
         std::ifstream in(output, std::ios::binary);
         in.seekg(from);
-        std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> raw((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
         const auto* samples = reinterpret_cast<const int16_t*>(raw.data());
         size_t count = raw.size() / 2, window = 441 * 2;
         std::vector<int> peaks;
         for (size_t at = 0; at + window <= count; at += window) {
             int peak = 0;
-            for (size_t i = at; i < at + window; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+            for (size_t i = at; i < at + window; ++i)
+                peak = std::max(peak, std::abs(int(samples[i])));
             peaks.push_back(peak);
         }
         return peaks;
@@ -132,8 +134,10 @@ TEST_F(DiskMixer, PaddedAndOverlongFilesPlay)
         SDL_Delay(300);
         std::vector<int> peaks = loudness(start);
         int loudest = 0;
-        for (int p : peaks) loudest = std::max(loudest, p);
-        EXPECT_GE(loudest, 3000) << "nothing was heard in " << peaks.size() << " windows from " << start;
+        for (int p : peaks)
+            loudest = std::max(loudest, p);
+        EXPECT_GE(loudest, 3000) << "nothing was heard in " << peaks.size() << " windows from "
+                                 << start;
     }
 }
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/sdlBackend.h"
-#include "platform/platform.h"
 #include "core/files.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdlBackend.h"
 #include "sound/sound.h"
 #include "soundFixtures.h"
 
@@ -22,27 +22,32 @@ namespace fs = std::filesystem;
 
 TEST(Mixer, ConvertsEveryLayoutAndPlaysThePacksMusic)
 {
-    if (std::FILE* f = std::fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb")) std::fclose(f);
-    else GTEST_SKIP() << "no SoundFont on this machine";
+    if (std::FILE* f = std::fopen("/usr/share/sounds/sf2/TimGM6mb.sf2", "rb"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << "no SoundFont on this machine";
     fs::path dir = fs::temp_directory_path() / ("ravmel_mixer_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const struct {
         unsigned channels, rate, bits;
-    } layouts[] = {{1, 11025, 8}, {2, 22050, 16}, {1, 44100, 16}, {6, 48000, 32}, {2, 8000, 8}, {2, 44100, 24}};
+    } layouts[] = {{1, 11025, 8},  {2, 22050, 16}, {1, 44100, 16},
+                   {6, 48000, 32}, {2, 8000, 8},   {2, 44100, 24}};
     int count = 0;
     for (const auto& l : layouts) {
         Bytes wave = pcmWave(l.channels, l.rate, l.bits, 333);
         std::ofstream(dir / (std::to_string(count++) + ".wav"), std::ios::binary)
             .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
     }
-    for (const char* piece : {"t.mid", "f.mid"}) fs::copy_file(fs::path(RAVMEL_DATA_DIR) / piece, dir / piece);
+    for (const char* piece : {"t.mid", "f.mid"})
+        fs::copy_file(fs::path(RAVMEL_DATA_DIR) / piece, dir / piece);
     setDataDirectory(dir.string());
 
     SoundBank bank;
     ASSERT_TRUE(bank.soundDevice);
     ASSERT_TRUE(bank.musicReady);
     bank.allocateSlots(count);
-    for (int slot = 0; slot < count; ++slot) bank.loadWave(std::to_string(slot) + ".wav", slot);
+    for (int slot = 0; slot < count; ++slot)
+        bank.loadWave(std::to_string(slot) + ".wav", slot);
     ASSERT_TRUE(bank.soundDevice);
     for (int slot = 0; slot < count; ++slot) {
         EXPECT_TRUE(bank.slots[size_t(slot)]) << slot;

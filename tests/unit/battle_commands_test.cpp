@@ -479,7 +479,8 @@ TEST_F(BattleCommands, AHeroRevivedAfterEnteringFaintedStandsOnThePartysSide)
         hero(0).defenceSpells[0] = supportSpell(5, 0, 5);
         ASSERT_TRUE(setUpBattle(5, 2));
         std::vector<std::string> keys = {"Enter"};
-        for (int i = 0; i < c.fainted; ++i) keys.push_back("Down");
+        for (int i = 0; i < c.fainted; ++i)
+            keys.push_back("Down");
         keys.push_back("Enter");
         press(keys);
         EXPECT_EQ(supportSpellCommand(0), DONE);

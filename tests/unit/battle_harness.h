@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "battle/battle.h"
+#include "core/gameState.h"
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "core/gameState.h"
 
 namespace battletest {
 

@@ -1,9 +1,9 @@
 // The display device: set-up and its failure log, present, pictures.
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "core/text.h"
 
 using DeviceTest = FakeHostTest;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "display/font.h"
 #include "fakeHost.h"
-#include "core/text.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST_F(DrawingTest, LinesCoverExactlyTheSquaresAlongThemEvenOffTheSurface)
     const struct {
         int x1, y1, x2, y2;
     } lines[] = {
-        {100, 100, 200, 100}, {200, 100, 100, 100}, {5, 0, 5, 479},   {-10, 240, 700, 240},
-        {0, 0, 0, 0},         {639, 479, 639, 479}, {320, -5, 320, 3}, {-3, -3, 10, 7},
+        {100, 100, 200, 100}, {200, 100, 100, 100}, {5, 0, 5, 479},       {-10, 240, 700, 240},
+        {0, 0, 0, 0},         {639, 479, 639, 479}, {320, -5, 320, 3},    {-3, -3, 10, 7},
         {630, 20, 700, 90},   {10, 470, 60, 300},   {-50, 478, 690, 481}, {700, 10, 720, 30},
     };
     for (const auto& l : lines) {
@@ -139,7 +139,7 @@ TEST_F(DrawingTest, BoxesAreClippedAndTakeTheirCornersInEitherOrder)
 {
     const struct {
         int left, top, right, bottom;
-    } boxes[] = {{10, 10, 11, 11}, {30, 30, 31, 40}, {50, 50, 60, 51}, {-5, -5, 4, 4},
+    } boxes[] = {{10, 10, 11, 11},     {30, 30, 31, 40},     {50, 50, 60, 51}, {-5, -5, 4, 4},
                  {635, 475, 650, 490}, {200, 200, 190, 190}, {70, 70, 70, 80}};
     for (const auto& b : boxes) {
         SCOPED_TRACE(std::to_string(b.left) + "," + std::to_string(b.top) + " to " +

@@ -231,8 +231,10 @@ TEST_F(SpritesTest, OpaqueRunsOfEveryLengthAreCopiedExactly)
     drawSprite(set, 0, 100 + width / 2, 50 + height);
     for (int r = 0; r < height; ++r)
         for (int c = -2; c < width + 2; ++c) {
-            uint8_t source = c >= 0 && c < width ? frame.pixels[size_t(r) * width + c] : TRANSPARENT_INDEX;
+            uint8_t source =
+                c >= 0 && c < width ? frame.pixels[size_t(r) * width + c] : TRANSPARENT_INDEX;
             uint8_t expected = source == TRANSPARENT_INDEX ? 0 : source;
-            ASSERT_EQ(FakeHost::backPixel(100 + c, 50 + r), expected) << "row " << r << " column " << c;
+            ASSERT_EQ(FakeHost::backPixel(100 + c, 50 + r), expected)
+                << "row " << r << " column " << c;
         }
 }

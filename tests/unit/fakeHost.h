@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/hostCalls.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "core/hostCalls.h"
 #include "shell/shell.h"
 
 struct FakeHost {
@@ -112,9 +112,9 @@ struct FakeHost {
         taps.clear();
         tapsForgotten = 0;
         onPoll = nullptr;
-        host = HostCalls{surface,    visibleChanged, present,        presentUnchanged,
-                         setPalette, getPalette,     displayFailure, ticks,
-                         idleUntil,  pollKeyboard,   forgetKeyTaps,  quitRequested,
+        host = HostCalls{surface,     visibleChanged, present,        presentUnchanged,
+                         setPalette,  getPalette,     displayFailure, ticks,
+                         idleUntil,   pollKeyboard,   forgetKeyTaps,  quitRequested,
                          requestQuit, trace};
     }
     static void uninstall() { host = platformHostCalls(); }

@@ -1,9 +1,9 @@
 // Keyboard polls and key reads: keypad fold, presses, Shift, lowest code, F10, key file.
 #include <gtest/gtest.h>
 
+#include "core/gameState.h"
 #include "fakeHost.h"
 #include "scratchDir.h"
-#include "core/gameState.h"
 #include "widgets/widgets.h"
 #include "world/world.h"
 
@@ -186,7 +186,7 @@ TEST(KeypadThroughTheHeadlessBackend, EachKeypadKeyDoesWhatItsMainKeyDoes)
 {
     const struct {
         const char *keypad, *main;
-    } pairs[] = {{"Kp8", "Up"}, {"Kp2", "Down"}, {"Kp4", "Left"},
+    } pairs[] = {{"Kp8", "Up"},    {"Kp2", "Down"},      {"Kp4", "Left"},
                  {"Kp6", "Right"}, {"KpEnter", "Enter"}, {"Kp0", "Esc"}};
     for (const auto& p : pairs) {
         SCOPED_TRACE(p.keypad);

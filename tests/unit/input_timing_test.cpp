@@ -50,10 +50,12 @@ TEST_F(TimingTest, ATapIsKeptBetweenALoopsPollsButNotAcrossAWait)
         {"the shortest delay", [] { delay(0); }, false},
         {"a fade out", [] { display->fadeOut(); }, false},
         {"a fade in", [] { display->fadeIn(); }, false},
-        {"a spell's flash", [] {
+        {"a spell's flash",
+         [] {
              display->fadeToWhite();
              display->fadeFromWhite();
-         }, false},
+         },
+         false},
         {"a menu's blink", [] { loopDelay(20); }, true},
         {"the field's refresh", [] { host.present(); }, true},
         {"nothing", [] {}, true},

@@ -12,7 +12,8 @@ using Bytes = std::vector<uint8_t>;
 
 inline void put32be(Bytes& b, uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.push_back(uint8_t(v >> shift));
 }
 
 inline Bytes header(unsigned format, unsigned tracks, unsigned division)
@@ -38,7 +39,8 @@ inline Bytes track(const Bytes& events, int64_t claimed = -1)
 inline Bytes join(std::initializer_list<Bytes> parts)
 {
     Bytes b;
-    for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+    for (const Bytes& p : parts)
+        b.insert(b.end(), p.begin(), p.end());
     return b;
 }
 
@@ -52,7 +54,8 @@ inline std::vector<std::pair<const char*, Bytes>> paddedOrOverlong()
 {
     Bytes good = join({header(0, 1, 480), track(NOTE)});
     Bytes to128 = good;
-    while (to128.size() % 128) to128.push_back(0x1A);
+    while (to128.size() % 128)
+        to128.push_back(0x1A);
     Bytes more = good;
     more.insert(more.end(), 128, 0x1A);
     Bytes zeros = good;
@@ -72,8 +75,9 @@ inline std::vector<std::pair<const char*, Bytes>> piecesOfNoLength()
 {
     return {
         {"empty track", join({header(0, 1, 480), track(END)})},
-        {"notes of no length", join({header(0, 1, 480), track({0, 0x90, 60, 100, 0, 0x80, 60, 0})})},
+        {"notes of no length",
+         join({header(0, 1, 480), track({0, 0x90, 60, 100, 0, 0x80, 60, 0})})},
     };
 }
 
-}  // namespace midiFixtures
+} // namespace midiFixtures

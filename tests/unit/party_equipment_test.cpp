@@ -7,7 +7,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 class Equip : public StoryTest {
-protected:
+  protected:
     HeroRecord& hero() { return gameState.heroes[0]; }
     // Hero 0 takes stock entry `entry` of equipment kind `kind`.
     void take(int kind, int entry)
@@ -15,10 +15,13 @@ protected:
         answer({0, kind, entry});
         changeEquipment();
     }
-    MessageId refusal() const { return log().back().rfind("note 08", 0) == 0 ? log().back().c_str() + 5 : ""; }
+    MessageId refusal() const
+    {
+        return log().back().rfind("note 08", 0) == 0 ? log().back().c_str() + 5 : "";
+    }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Equip, WeaponClassesByJob)
 {
@@ -26,9 +29,9 @@ TEST_F(Equip, WeaponClassesByJob)
         int job, weaponKind;
         bool allowed;
     } cases[] = {
-        {1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, false}, {1, 5, false},
-        {2, 4, true}, {2, 1, false}, {3, 2, true}, {3, 3, false}, {4, 3, true},
-        {4, 5, false}, {5, 5, true}, {5, 4, false}, {9, 4, true},
+        {1, 1, true},  {1, 2, true},  {1, 3, true},  {1, 4, false}, {1, 5, false},
+        {2, 4, true},  {2, 1, false}, {3, 2, true},  {3, 3, false}, {4, 3, true},
+        {4, 5, false}, {5, 5, true},  {5, 4, false}, {9, 4, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("job " + std::to_string(c.job) + " kind " + std::to_string(c.weaponKind));
@@ -66,7 +69,7 @@ TEST_F(Equip, PiecesTradePlacesWithTheStockEntry)
     gameState.weaponBag[4] = weaponRecord(6);
     take(0, 4);
     EXPECT_EQ(int(hero().weapon.power), 6);
-    EXPECT_EQ(int(gameState.weaponBag[4].kind), 0);  // the empty hand went into the stock
+    EXPECT_EQ(int(gameState.weaponBag[4].kind), 0); // the empty hand went into the stock
     hero().hat = armourRecord(1);
     gameState.hatBag[2] = armourRecord(2);
     take(3, 2);
@@ -123,11 +126,12 @@ TEST_F(Equip, JobChangeKeepsTwoThirds)
     EXPECT_EQ(int(h.job), 4);
     EXPECT_EQ((std::vector<int>{h.mpMax, h.mp, h.apMax, h.ap, h.attack, h.defence}),
               (std::vector<int>{66, 66, 33, 33, 20, 6}));
-    EXPECT_EQ((std::vector<int>{h.hp, h.hpMax, h.strength, h.experience}), (std::vector<int>{30, 80, 44, 900}));
+    EXPECT_EQ((std::vector<int>{h.hp, h.hpMax, h.strength, h.experience}),
+              (std::vector<int>{30, 80, 44, 900}));
     EXPECT_EQ(log(), (Lines{"note 087", "menu 280,100,1", "note 088", "menu 280,100,5"}));
 
     GameState before = gameState;
-    answer({0, 3});  // the job it already has
+    answer({0, 3}); // the job it already has
     changeJob();
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
 }

@@ -10,7 +10,7 @@ namespace {
 
 class PartyMenu : public StoryTest {};
 
-}  // namespace
+} // namespace
 
 TEST_F(PartyMenu, StatusLinesAreFormattedAsTheyAreShown)
 {
@@ -28,11 +28,12 @@ TEST_F(PartyMenu, StatusLinesAreFormattedAsTheyAreShown)
     h.armour = armourRecord(2);
     h.shoes = armourRecord(-1);
     h.experience = 1234;
-    Lines expected = {"이름 : Kim",   "직업 : 도둑",   "상태 : 중독",    "체력 :   7/120",
+    Lines expected = {"이름 : Kim",     "직업 : 도둑",    "상태 : 중독",   "체력 :   7/120",
                       "도력 :  12/ 30", "활동력:100/100", "힘   :   5",    "공격력: 14",
-                      "방어력:  4",   "경험 : 1234",   "공격무기:wpn4", "갑 옷 : arm2",
-                      "방 패 : ",     "모 자 : ",      "신 발 : arm-1"};
-    for (std::string& line : expected) line = toCp949(line);
+                      "방어력:  4",     "경험 : 1234",    "공격무기:wpn4", "갑 옷 : arm2",
+                      "방 패 : ",       "모 자 : ",       "신 발 : arm-1"};
+    for (std::string& line : expected)
+        line = toCp949(line);
     EXPECT_EQ(heroStatusLines(h), expected);
 
     gameState.money = 1500;
@@ -43,7 +44,7 @@ TEST_F(PartyMenu, StatusLinesAreFormattedAsTheyAreShown)
     h.hp = 0x4B4B;
     EXPECT_EQ(heroStatusLines(h)[0], toCp949("이름 : ") + "ABCDEFGHIJ");
 
-    h.job = 0;  // out of the tables: shown as nothing
+    h.job = 0; // out of the tables: shown as nothing
     h.status = 9;
     EXPECT_EQ(heroStatusLines(h)[1], toCp949("직업 : "));
     EXPECT_EQ(heroStatusLines(h)[2], toCp949("상태 : "));
@@ -79,9 +80,10 @@ TEST_F(PartyMenu, OrderChangeSwapsWholeRecords)
     openPartyMenu();
     EXPECT_EQ(std::memcmp(&gameState.heroes[0], &third, sizeof third), 0);
     EXPECT_EQ(std::memcmp(&gameState.heroes[2], &first, sizeof first), 0);
-    EXPECT_EQ(log(), (Lines{"menu 280,100,5", "note 089", "menu 280,100,3", "note 090", "menu 280,100,3"}));
+    EXPECT_EQ(log(), (Lines{"menu 280,100,5", "note 089", "menu 280,100,3", "note 090",
+                            "menu 280,100,3"}));
 
-    SetUp();  // a party of one: one menu, then back
+    SetUp(); // a party of one: one menu, then back
     answer({0});
     changePartyOrder();
     EXPECT_EQ(log(), (Lines{"note 089", "menu 280,100,1"}));
@@ -93,13 +95,13 @@ TEST_F(PartyMenu, SaveThenLoadRestoresTheStateByteForByte)
     gameState.posX = 12;
     gameState.posY = 40;
     gameState.money = 1234;
-    gameState.heroes[3] = heroRecord("beyond");  // outside the party, still kept
-    gameState.weaponBag[9].price = 321;          // bytes of an empty entry, still kept
+    gameState.heroes[3] = heroRecord("beyond"); // outside the party, still kept
+    gameState.weaponBag[9].price = 321;         // bytes of an empty entry, still kept
     GameState saved = gameState;
     answer({2, 1});
     openPartyMenu();
-    EXPECT_EQ(dialogueTap.menus[1], (Lines{toCp949("데이타 1"), toCp949("데이타 2"), toCp949("데이타 3"),
-                                           toCp949("데이타 4")}));
+    EXPECT_EQ(dialogueTap.menus[1], (Lines{toCp949("데이타 1"), toCp949("데이타 2"),
+                                           toCp949("데이타 3"), toCp949("데이타 4")}));
     ASSERT_TRUE(std::filesystem::exists(saveSlotPath(1)));
     EXPECT_EQ(std::filesystem::file_size(saveSlotPath(1)), 4207u);
 
@@ -148,7 +150,8 @@ TEST_F(PartyMenu, EscInTheSlotMenuWritesNothingAndQuitNeedsNoConfirmation)
 {
     answer({2, -1});
     openPartyMenu();
-    for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(std::filesystem::exists(saveSlotPath(slot)));
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_FALSE(std::filesystem::exists(saveSlotPath(slot)));
     dialogueTap.log.clear();
     answer({4});
     openPartyMenu();

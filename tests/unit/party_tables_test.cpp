@@ -11,16 +11,18 @@ class Tables : public StoryTest {};
 std::vector<int> values()
 {
     std::vector<int> v;
-    for (const InventorySlot& s : gameState.inventory) v.push_back(s.kind ? s.value : -1);
+    for (const InventorySlot& s : gameState.inventory)
+        v.push_back(s.kind ? s.value : -1);
     return v;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Tables, AddItemStacksEqualKindAndValueAndFillsTheFirstEmptySlot)
 {
-    for (int i = 0; i < 5; ++i) gameState.inventory[i] = itemRecord(i + 1);
-    std::strcpy(gameState.inventory[3].name, "other name");  // names are not compared
+    for (int i = 0; i < 5; ++i)
+        gameState.inventory[i] = itemRecord(i + 1);
+    std::strcpy(gameState.inventory[3].name, "other name"); // names are not compared
     addItem(4);
     EXPECT_EQ(int(gameState.inventory[3].count), 2);
     EXPECT_STREQ(gameState.inventory[3].name, "other name");
@@ -51,7 +53,8 @@ TEST_F(Tables, AStackNeverPassesItsByte)
 
 TEST_F(Tables, AFullListMustGiveUpAnEntry)
 {
-    for (int i = 0; i < INVENTORY_SLOTS; ++i) gameState.inventory[i] = itemRecord(100 + i);
+    for (int i = 0; i < INVENTORY_SLOTS; ++i)
+        gameState.inventory[i] = itemRecord(100 + i);
     answer({-1, -1, 7});
     addItem(3);
     EXPECT_EQ(log(), (Lines{"note 111", "menu 280,20,20", "menu 280,20,20", "menu 280,20,20"}));
@@ -89,7 +92,7 @@ TEST_F(Tables, StocksFillTheFirstEmptyEntryAndNeverStack)
     addHat(4);
     EXPECT_EQ(int(gameState.weaponBag[0].power), 5);
     EXPECT_EQ(int(gameState.weaponBag[1].power), 5);
-    EXPECT_EQ(int(gameState.shieldBag[0].power), 3);  // bytes 45..59 of the armour table
+    EXPECT_EQ(int(gameState.shieldBag[0].power), 3); // bytes 45..59 of the armour table
     EXPECT_EQ(int(gameState.hatBag[1].power), 4);
     EXPECT_EQ(int(gameState.armourBag[0].kind), 0);
 }
@@ -100,7 +103,7 @@ TEST_F(Tables, AMissingOrShortTableAddsNothingAndSaysSo)
     writeTable(dir / "item.dta", std::vector<InventorySlot>{itemRecord(0), itemRecord(1)});
     {
         std::ofstream cut(dir / "dwepon.dta", std::ios::binary);
-        cut.write("0123456789abcdefghij", 20);  // record 1 ends 10 bytes past the file
+        cut.write("0123456789abcdefghij", 20); // record 1 ends 10 bytes past the file
     }
     GameState before = gameState;
     addAttackSpell(0);
@@ -113,19 +116,22 @@ TEST_F(Tables, AMissingOrShortTableAddsNothingAndSaysSo)
 
 TEST_F(Tables, RemoveItemUsesUpOnePieceAndClosesTheGap)
 {
-    for (int i = 0; i < INVENTORY_SLOTS; ++i) gameState.inventory[i] = itemRecord(i);
+    for (int i = 0; i < INVENTORY_SLOTS; ++i)
+        gameState.inventory[i] = itemRecord(i);
     gameState.inventory[19].value = 55;
     gameState.inventory[3].count = 3;
     removeItem(3);
     EXPECT_EQ(int(gameState.inventory[3].count), 2);
     removeItem(0);
     std::vector<int> expected;
-    for (int i = 1; i < 19; ++i) expected.push_back(i);
+    for (int i = 1; i < 19; ++i)
+        expected.push_back(i);
     expected.push_back(55);
     expected.push_back(-1);
     EXPECT_EQ(values(), expected);
     EXPECT_STREQ(gameState.inventory[19].name, T("없음"));
-    EXPECT_EQ(int(gameState.inventory[19].value), 55);  // the rest of the emptied slot is left as it was
+    EXPECT_EQ(int(gameState.inventory[19].value),
+              55); // the rest of the emptied slot is left as it was
 
     InventorySlot kept[INVENTORY_SLOTS];
     std::memcpy(kept, gameState.inventory, sizeof kept);
@@ -140,14 +146,15 @@ TEST_F(Tables, JoinHeroCopiesTheRecordAtTheEndOfTheParty)
     joinHero(3);
     EXPECT_EQ(fieldText(gameState.heroes[2].name, 10), "hero3");
     EXPECT_EQ(int(gameState.heroes[2].hp), 63);
-    EXPECT_EQ(gameState.partySize, 2);  // the caller raises it
+    EXPECT_EQ(gameState.partySize, 2); // the caller raises it
 }
 
 TEST_F(Tables, AQuitDuringAChoiceThatCannotBeRefusedEndsItWithNothingAdded)
 {
-    for (int i = 0; i < INVENTORY_SLOTS; ++i) gameState.inventory[i] = itemRecord(100 + i);
+    for (int i = 0; i < INVENTORY_SLOTS; ++i)
+        gameState.inventory[i] = itemRecord(100 + i);
     GameState before = gameState;
-    answer({-1});  // Esc, then the game quits
+    answer({-1}); // Esc, then the game quits
     addItem(3);
     EXPECT_TRUE(dialogueTap.quitting);
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);

@@ -68,7 +68,8 @@ TEST(ScreenConvert, ChangedRowsCoverPixelAndColourChangesOnly)
 TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)
 {
     Screen s;
-    for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, 3, uint8_t(x));
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+        s.put(x, 3, uint8_t(x));
     for (int i = 0; i < 256; ++i) {
         s.rgb[3 * i] = uint8_t(i);
         s.rgb[3 * i + 1] = uint8_t(255 - i);
@@ -98,9 +99,11 @@ TEST(ScreenConvert, RowsGoThroughThePaletteIntoAnyPitch)
 TEST(ScreenConvert, ScaledRowsRepeatEachPixelAndRow)
 {
     Screen s;
-    for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, 1, uint8_t(x));
+    for (int x = 0; x < SCREEN_WIDTH; ++x)
+        s.put(x, 1, uint8_t(x));
     uint32_t colour[256];
-    for (int i = 0; i < 256; ++i) colour[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
+    for (int i = 0; i < 256; ++i)
+        colour[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
     // A window whose rows start 16-byte aligned is written from registers;
     // any other through a line in the cache.
     struct Case {
@@ -188,7 +191,8 @@ TEST(ScreenConvert, TheWindowShowsEveryChangeAndRowsWithoutOneAreNotWritten)
         for (int y = 0; y < SCREEN_HEIGHT; ++y)
             for (int x = 0; x < SCREEN_WIDTH; ++x)
                 s.put(x, y, uint8_t(x / 40 + 16 * (y / 60))); // 16 x 8 blocks of colours
-        for (int i = 0; i < 768; ++i) s.rgb[i] = uint8_t(i * 5);
+        for (int i = 0; i < 768; ++i)
+            s.rgb[i] = uint8_t(i * 5);
         Window w(scale, aligned);
         refresh(s, w);
         expectShows(s, w, "first");
@@ -196,7 +200,7 @@ TEST(ScreenConvert, TheWindowShowsEveryChangeAndRowsWithoutOneAreNotWritten)
         // A palette step that moves a few colours, and pixels changed in two
         // rows far apart: of the rows between only those using a moved
         // colour are written.
-        s.rgb[3 * 17] ^= 0x40; // the second block of rows 60..119
+        s.rgb[3 * 17] ^= 0x40;      // the second block of rows 60..119
         s.rgb[3 * 100 + 2] ^= 0x40; // no pixel uses it
         s.put(3, 10, 200);
         s.put(600, 400, 201);
@@ -232,9 +236,11 @@ TEST(ScreenConvert, PaletteStepsOverAStillImageShowEveryColour)
         for (auto [scale, aligned] : {std::pair{1, true}, {2, true}, {1, false}}) {
             Screen s;
             for (int y = 0; y < SCREEN_HEIGHT; ++y)
-                for (int x = 0; x < SCREEN_WIDTH; ++x) s.put(x, y, picture(x, y));
+                for (int x = 0; x < SCREEN_WIDTH; ++x)
+                    s.put(x, y, picture(x, y));
             uint8_t stored[768];
-            for (int i = 0; i < 768; ++i) stored[i] = uint8_t(i * 7 + 40);
+            for (int i = 0; i < 768; ++i)
+                stored[i] = uint8_t(i * 7 + 40);
             std::memcpy(s.rgb, stored, 768);
             Window w(scale, aligned);
             refresh(s, w);

@@ -88,7 +88,8 @@ TEST(KeyScript, QuotesAtMostSixtyCharactersOfABadToken)
 {
     const std::string sixty(60, 'x'), hangul60 = [] {
         std::string s;
-        for (int i = 0; i < 60; ++i) s += "가";
+        for (int i = 0; i < 60; ++i)
+            s += "가";
         return s;
     }();
     const struct {
@@ -97,8 +98,10 @@ TEST(KeyScript, QuotesAtMostSixtyCharactersOfABadToken)
     } cases[] = {
         {sixty + "\n", "line 1: unknown command '" + sixty + "'"},
         {sixty + "y\n", "line 1: unknown command '" + sixty + "...'"},
-        {"key " + std::string(1 << 20, 'k') + "\n", "line 1: unknown key name '" + std::string(60, 'k') + "...'"},
-        {"wait " + std::string(70, '9') + "\n", "line 1: bad time '" + std::string(60, '9') + "...'"},
+        {"key " + std::string(1 << 20, 'k') + "\n",
+         "line 1: unknown key name '" + std::string(60, 'k') + "...'"},
+        {"wait " + std::string(70, '9') + "\n",
+         "line 1: bad time '" + std::string(60, '9') + "...'"},
         {"key A " + hangul60 + "나\n", "line 1: bad press count '" + hangul60 + "...'"},
         {"quit " + hangul60 + "\n", "line 1: unexpected '" + hangul60 + "' after 'quit'"},
     };

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "sequences/sequences.h"
 #include "core/gameState.h"
-#include "shell/shell.h"
 #include "core/text.h"
+#include "sequences/sequences.h"
+#include "shell/shell.h"
 #include "townsScreenWatch.h"
 
 using namespace townsTest;
@@ -56,7 +56,7 @@ struct Events {
 const uint8_t LOGO = 21, TITLE = 22, OPENING = 23, END_BASE = 30, DEAD = 40;
 
 class Sequences : public FakeHostTest {
-protected:
+  protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
@@ -67,15 +67,17 @@ protected:
         dir.write("open2.dta", picture(TITLE));
         dir.write("open1.dta", picture(OPENING));
         dir.write("dead.dta", picture(DEAD));
-        for (int n = 1; n <= 4; ++n) dir.write("end" + std::to_string(n) + ".dta", picture(END_BASE + n));
+        for (int n = 1; n <= 4; ++n)
+            dir.write("end" + std::to_string(n) + ".dta", picture(END_BASE + n));
         std::string demo = "open\nonce upon a time\n.\ndead\nthe end\n.\n";
-        for (int n = 1; n <= 4; ++n) demo += "happy" + std::to_string(n) + "\npage\nline two\n.\n";
+        for (int n = 1; n <= 4; ++n)
+            demo += "happy" + std::to_string(n) + "\npage\nline two\n.\n";
         writeText(dir, "demo.txt", demo);
         std::vector<uint8_t> pal(18 + 768, 40);
         dir.write("112.pal", pal);
 
         GameState install{};
-        std::memset(&install, 0x11, GAME_STATE_HEADER_SIZE);  // a header a new game ignores
+        std::memset(&install, 0x11, GAME_STATE_HEADER_SIZE); // a header a new game ignores
         std::snprintf(install.heroes[0].name, 10, "Hong");
         install.heroes[0].hpMax = 55;
         dir.write("install.dta", stateImage(install));
@@ -87,7 +89,8 @@ protected:
 
 void expectNewGame()
 {
-    for (int i = 0; i < EVENT_FLAG_COUNT; ++i) EXPECT_EQ(+gameState.eventFlags[i], 0) << i;
+    for (int i = 0; i < EVENT_FLAG_COUNT; ++i)
+        EXPECT_EQ(+gameState.eventFlags[i], 0) << i;
     EXPECT_EQ(+gameState.facing, 0);
     EXPECT_EQ(+gameState.mapNumber, 9);
     EXPECT_EQ(+gameState.posX, 30);
@@ -101,15 +104,15 @@ void expectNewGame()
     EXPECT_EQ(+gameState.heroes[0].hpMax, 55);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Sequences, NewGameFromEnterOrEsc)
 {
     const std::vector<std::string> order = {
-        "present 21", "fade in",                   // the logo, up before its fade
-        "fade out", "present 22", "fade in",       // the title picture, then its menu
-        "fade out", "present 23", "fade in",       // the opening picture and text
-        "fade out", "present field", "fade in",    // the first field frame, drawn in the dark
+        "present 21", "fade in",                  // the logo, up before its fade
+        "fade out",   "present 22",    "fade in", // the title picture, then its menu
+        "fade out",   "present 23",    "fade in", // the opening picture and text
+        "fade out",   "present field", "fade in", // the first field frame, drawn in the dark
     };
     for (int key : {KEY_ENTER, KEY_ESC}) {
         SCOPED_TRACE(key);
@@ -142,7 +145,8 @@ TEST_F(Sequences, ContinueWithASave)
     EXPECT_EQ(+gameState.money, 777);
     EXPECT_EQ(+gameState.mapNumber, 10);
     EXPECT_EQ(+gameState.partySize, 2);
-    for (const std::string& e : Events::log) EXPECT_NE(e, "present 23");  // no opening
+    for (const std::string& e : Events::log)
+        EXPECT_NE(e, "present 23"); // no opening
     EXPECT_EQ(Events::log.back(), "fade in");
 }
 
@@ -157,8 +161,9 @@ TEST_F(Sequences, ContinueWithoutASaveComesBackToTheTitle)
     EXPECT_FALSE(keys.ranOut);
     expectNewGame();
     int titles = 0;
-    for (const std::string& e : Events::log) titles += e == "present 22";
-    EXPECT_EQ(titles, 3);  // the title picture again each time
+    for (const std::string& e : Events::log)
+        titles += e == "present 22";
+    EXPECT_EQ(titles, 3); // the title picture again each time
 }
 
 // Without the whole "install.dta" there is no starting party: the player is
@@ -178,9 +183,11 @@ TEST_P(NoStartingParty, IsToldAndTheTitleMenuComesBack)
     EXPECT_FALSE(keys.ranOut);
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof before), 0);
     int titles = 0;
-    for (const std::string& e : Events::log) titles += e == "present 22";
+    for (const std::string& e : Events::log)
+        titles += e == "present 22";
     EXPECT_EQ(titles, 3); // twice refused, the menu back each time
-    for (const std::string& e : Events::log) EXPECT_NE(e, "present 23"); // no opening
+    for (const std::string& e : Events::log)
+        EXPECT_NE(e, "present 23"); // no opening
     EXPECT_NE(told.find("install.dta 화일이 없거나 짧아서 새 게임을 시작할수 없습니다"),
               std::string::npos)
         << told;
@@ -215,13 +222,15 @@ TEST_F(Sequences, EndingPagesWaitASecondAfterTheirText)
     display->createPalette(rgb);
     // A key held from play: each page still stands a second after its text.
     static uint32_t lastDrawn;
-    static std::vector<std::pair<uint32_t, int>> polls;  // waited ms, picture shown
+    static std::vector<std::pair<uint32_t, int>> polls; // waited ms, picture shown
     polls.clear();
     host.visibleChanged = [](int first, int end) {
         FakeHost::visibleChanged(first, end);
         lastDrawn = FakeHost::clock;
     };
-    FakeHost::onPoll = [](int) { polls.push_back({FakeHost::clock - lastDrawn, FakeHost::visiblePixel(0, 479)}); };
+    FakeHost::onPoll = [](int) {
+        polls.push_back({FakeHost::clock - lastDrawn, FakeHost::visiblePixel(0, 479)});
+    };
     FakeHost::held = {KEY_SPACE};
     runEnding();
     ASSERT_EQ(polls.size(), 4u);

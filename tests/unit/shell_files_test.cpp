@@ -64,7 +64,8 @@ TEST(Files, ReadsStopAtTheirLimit)
 {
     ScratchDir dir;
     std::vector<uint8_t> big(100000);
-    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i);
     dir.write("big", big);
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(readWholeFile(dir.file("big"), bytes, 4207));

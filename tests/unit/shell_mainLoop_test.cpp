@@ -1,10 +1,10 @@
 // The tick's rhythm, start-up and its failure, and quitting from inside a nested wait.
 #include <gtest/gtest.h>
 
-#include "fakeHost.h"
-#include "scratchDir.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "fakeHost.h"
+#include "scratchDir.h"
 #include "sequences/sequences.h"
 
 namespace {

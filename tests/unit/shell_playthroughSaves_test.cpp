@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "scratchDir.h"
 #include "core/files.h"
 #include "core/gameState.h"
-#include "core/saveFiles.h"
 #include "core/quit.h"
+#include "core/saveFiles.h"
+#include "platform/platform.h"
+#include "scratchDir.h"
 #include "sequences/sequences.h"
 #include "shell/shell.h"
 

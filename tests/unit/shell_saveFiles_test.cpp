@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "scratchDir.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/saveFiles.h"
+#include "scratchDir.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ void fillState(uint8_t seed)
     gameState.posY = 40;
     gameState.money = 1234;
     gameState.partySize = 2;
-    for (HeroRecord& hero : gameState.heroes) hero.name[sizeof hero.name - 1] = '\0';
+    for (HeroRecord& hero : gameState.heroes)
+        hero.name[sizeof hero.name - 1] = '\0';
 }
 
 std::vector<uint8_t> stateBytes()
@@ -75,11 +76,19 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
         uint8_t value;
     };
     const Case cases[] = {
-        {"empty", 0, -1, 0},        {"one short", 4206, -1, 0},
-        {"no party", 4207, 42, 0},  {"party of 5", 4207, 42, 5}, {"map 27", 4207, 34, 27},
-        {"map -1", 4207, 34, 0xFF}, {"posX 51", 4207, 35, 51},   {"posY -1", 4207, 36, 0xFF},
-        {"facing 8", 4207, 33, 8},  {"return map 27", 4207, 37, 27}, {"return x -1", 4207, 38, 0xFF},
-        {"return y 51", 4207, 39, 51}, {"money < 0", 4207, 41, 0x80},
+        {"empty", 0, -1, 0},
+        {"one short", 4206, -1, 0},
+        {"no party", 4207, 42, 0},
+        {"party of 5", 4207, 42, 5},
+        {"map 27", 4207, 34, 27},
+        {"map -1", 4207, 34, 0xFF},
+        {"posX 51", 4207, 35, 51},
+        {"posY -1", 4207, 36, 0xFF},
+        {"facing 8", 4207, 33, 8},
+        {"return map 27", 4207, 37, 27},
+        {"return x -1", 4207, 38, 0xFF},
+        {"return y 51", 4207, 39, 51},
+        {"money < 0", 4207, 41, 0x80},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -143,7 +152,8 @@ TEST(SaveFiles, TrailingBytesAreIgnoredAndFullNamesLoad)
     fillState(5);
     // Every name of the party fills its 10 bytes: joining from "hero.dta"
     // and a new game from "install.dta" take such names, so saves hold them.
-    for (HeroRecord& hero : gameState.heroes) std::memset(hero.name, 'A', sizeof hero.name);
+    for (HeroRecord& hero : gameState.heroes)
+        std::memset(hero.name, 'A', sizeof hero.name);
     const std::vector<uint8_t> saved = stateBytes();
     ASSERT_TRUE(writeGameState(saveSlotPath(0)));
     std::vector<uint8_t> longer = saved;
@@ -165,7 +175,7 @@ namespace {
 struct Fault {
     const char* what;
     WriteStep step;
-    int error; // 0: the process dies at that step
+    int error;  // 0: the process dies at that step
     bool saved; // the new version is in the slot afterwards
 };
 

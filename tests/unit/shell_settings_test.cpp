@@ -131,11 +131,10 @@ TEST(UserPaths, SavesStayBesideWritableDataElseGoToTheUsersDataDirectory)
     fs::path gone = dir / "no-such-pack";
     EXPECT_EQ(chooseSaveDirectory(gone.string()), (dir / "share" / "ravmel").string());
     EXPECT_TRUE(fs::is_directory(dir / "share" / "ravmel")); // made on the way
-    if (::geteuid() != 0) { // the superuser may write anywhere
+    if (::geteuid() != 0) {                                  // the superuser may write anywhere
         fs::create_directories(dir / "ro");
         fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_EQ(chooseSaveDirectory((dir / "ro").string()),
-                  (dir / "share" / "ravmel").string());
+        EXPECT_EQ(chooseSaveDirectory((dir / "ro").string()), (dir / "share" / "ravmel").string());
         fs::permissions(dir / "ro", fs::perms::owner_all);
     }
     fs::remove_all(dir);

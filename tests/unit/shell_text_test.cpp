@@ -8,10 +8,10 @@
 TEST(Text, ConvertsHangulBothWays)
 {
     const char* none = T("없음");
-    ASSERT_EQ(std::strlen(none), 4u);  // two syllables, two bytes each
+    ASSERT_EQ(std::strlen(none), 4u); // two syllables, two bytes each
     EXPECT_EQ(static_cast<unsigned char>(none[0]), 0xBEu);
     EXPECT_EQ(toUtf8(none), "없음");
-    EXPECT_EQ(T("없음"), none);  // cached
+    EXPECT_EQ(T("없음"), none); // cached
     EXPECT_STREQ(T("ab 12"), "ab 12");
 }
 
@@ -27,7 +27,8 @@ TEST(Text, TheEnginesOwnTextsNeedNoSystemConverter)
         {"바우", "\xB9\xD9\xBF\xEC"},
         {"없음", "\xBE\xF8\xC0\xBD"},
         {" 갑  옷", " \xB0\xA9  \xBF\xCA"},
-        {"숙박료는 5냥입니다", "\xBC\xF7\xB9\xDA\xB7\xE1\xB4\xC2 5\xB3\xC9\xC0\xD4\xB4\xCF\xB4\xD9"},
+        {"숙박료는 5냥입니다",
+         "\xBC\xF7\xB9\xDA\xB7\xE1\xB4\xC2 5\xB3\xC9\xC0\xD4\xB4\xCF\xB4\xD9"},
         // made at run time from the engine's characters and a number
         {"불러오기 실패: 데이타 3",
          "\xBA\xD2\xB7\xAF\xBF\xC0\xB1\xE2 \xBD\xC7\xC6\xD0: \xB5\xA5\xC0\xCC\xC5\xB8 3"},

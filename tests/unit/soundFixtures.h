@@ -33,7 +33,8 @@ inline Bytes chunk(const char* id, const Bytes& body, int64_t claimed = -1)
 inline Bytes riff(const std::vector<Bytes>& chunks, int64_t claimed = -1, const char* form = "WAVE")
 {
     Bytes body(form, form + 4);
-    for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
+    for (const Bytes& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
     return chunk("RIFF", body, claimed);
 }
 
@@ -54,8 +55,9 @@ inline Bytes fmtBody(unsigned tag, unsigned channels, uint32_t rate, unsigned bi
 inline Bytes pcmWave(unsigned channels, uint32_t rate, unsigned bits, unsigned frames = 64)
 {
     Bytes samples;
-    for (unsigned i = 0; i < frames * channels * bits / 8; ++i) samples.push_back(uint8_t(i * 7));
+    for (unsigned i = 0; i < frames * channels * bits / 8; ++i)
+        samples.push_back(uint8_t(i * 7));
     return riff({chunk("fmt ", fmtBody(1, channels, rate, bits)), chunk("data", samples)});
 }
 
-}  // namespace soundFixtures
+} // namespace soundFixtures

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/platform.h"
 #include "core/files.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 #include "soundFixtures.h"
 
@@ -20,12 +20,12 @@ using namespace soundFixtures;
 namespace fs = std::filesystem;
 
 // A MIDI file of one quarter note.
-const Bytes TUNE = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0,
-                    'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 100, 0x83, 0x60, 60, 0,
-                    0, 0xFF, 0x2F, 0};
+const Bytes TUNE = {'M', 'T',  'h',  'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                    1,   0xE0, 'M',  'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                    60,  100,  0x83, 0x60, 60,  0,   0, 0xFF, 0x2F, 0};
 
 class SoundBankTest : public testing::Test {
-protected:
+  protected:
     fs::path dir;
     fs::path trace;
 
@@ -57,21 +57,24 @@ protected:
     {
         std::ifstream in(trace);
         std::string line, out;
-        while (std::getline(in, line)) out += line.substr(line.find(' ') + 1) + "\n";
+        while (std::getline(in, line))
+            out += line.substr(line.find(' ') + 1) + "\n";
         return out;
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SoundBankTest, PlaysOnlyLoadedSlotsInRange)
 {
     write("a.wav", pcmWave(1, 22050, 16));
     SoundBank bank;
     bank.allocateSlots(5);
-    for (int slot = 0; slot < 4; ++slot) bank.loadWave("a.wav", slot);
-    bank.loadWave("a.wav", 7);  // outside the slots: ignored
-    for (int slot : {5, -1, 4, 1, 1, 3}) bank.playSound(slot);
+    for (int slot = 0; slot < 4; ++slot)
+        bank.loadWave("a.wav", slot);
+    bank.loadWave("a.wav", 7); // outside the slots: ignored
+    for (int slot : {5, -1, 4, 1, 1, 3})
+        bank.playSound(slot);
     EXPECT_EQ(events(), "sound 1\nsound 1\nsound 3\n");
 }
 
@@ -81,10 +84,11 @@ TEST_F(SoundBankTest, FirstBadFileIsReportedOnceAndSilencesEveryEffect)
     SoundBank bank;
     bank.allocateSlots(5);
     bank.loadWave("a.wav", 0);
-    bank.loadWave("hit.wav", 2);  // missing
+    bank.loadWave("hit.wav", 2); // missing
     bank.loadWave("gone.wav", 3);
     bank.loadWave("a.wav", 4);
-    for (int slot = 0; slot < 5; ++slot) bank.playSound(slot);
+    for (int slot = 0; slot < 5; ++slot)
+        bank.playSound(slot);
     EXPECT_EQ(events(), "messagebox 다이렉트 사운드 | WAV 화일을 읽을수 없음\n");
 }
 
@@ -127,7 +131,7 @@ TEST_F(SoundBankTest, EachPieceCutsOffTheOneBefore)
     SoundBank bank;
     EXPECT_TRUE(bank.playMusic("t.mid"));
     EXPECT_TRUE(bank.playMusic("f.mid"));
-    EXPECT_TRUE(bank.playMusic("f.mid"));  // the same piece starts over
+    EXPECT_TRUE(bank.playMusic("f.mid")); // the same piece starts over
     EXPECT_FALSE(bank.playMusic("end.mid"));
     EXPECT_FALSE(bank.playMusic("bad.mid"));
     EXPECT_FALSE(bank.playMusic("empty.mid"));

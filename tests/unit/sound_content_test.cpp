@@ -19,7 +19,7 @@ std::vector<uint8_t> builtFile(const std::string& name)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
+} // namespace
 
 TEST(SoundContent, EffectsAreShortCleanPcm)
 {
@@ -27,7 +27,8 @@ TEST(SoundContent, EffectsAreShortCleanPcm)
         std::vector<uint8_t> bytes = builtFile(name);
         WaveData wave;
         std::string failure;
-        ASSERT_TRUE(parseWave(bytes.data(), bytes.size(), wave, failure)) << name << toUtf8(failure);
+        ASSERT_TRUE(parseWave(bytes.data(), bytes.size(), wave, failure))
+            << name << toUtf8(failure);
         PcmFormat f = wavePcmFormat(wave);
         EXPECT_EQ(f.formatTag, 1) << name;
         EXPECT_EQ(f.bitsPerSample, 16) << name;
@@ -35,7 +36,9 @@ TEST(SoundContent, EffectsAreShortCleanPcm)
         EXPECT_GT(seconds, 0.02) << name;
         EXPECT_LT(seconds, 0.5) << name;
         // starts and ends at silence: no click when a slot is cut off and restarted
-        auto sample = [&](size_t i) { return int16_t(wave.samples[2 * i] | wave.samples[2 * i + 1] << 8); };
+        auto sample = [&](size_t i) {
+            return int16_t(wave.samples[2 * i] | wave.samples[2 * i + 1] << 8);
+        };
         size_t last = wave.samples.size() / 2 - 1;
         EXPECT_LT(std::abs(sample(0)), 300) << name;
         EXPECT_LT(std::abs(sample(last)), 300) << name;

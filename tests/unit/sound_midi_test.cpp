@@ -11,9 +11,12 @@ using namespace midiFixtures;
 
 namespace {
 
-bool playable(const Bytes& b) { return isPlayableMidi(b.data(), b.size()); }
+bool playable(const Bytes& b)
+{
+    return isPlayableMidi(b.data(), b.size());
+}
 
-}  // namespace
+} // namespace
 
 TEST(MidiCheck, AcceptsPiecesThatTakeTime)
 {
@@ -45,20 +48,23 @@ TEST(MidiCheck, RefusesWhatWouldSpinOrReadPastTheEnd)
         {"empty track", piecesOfNoLength()[0].second},
         {"silent time", join({header(0, 1, 480), track({0x83, 0x60, 0xFF, 0x2F, 0x00})})},
         {"notes of no length", piecesOfNoLength()[1].second},
-        {"first of two tracks past the end", join({header(1, 2, 480), track(NOTE, 4000), track(NOTE)})},
+        {"first of two tracks past the end",
+         join({header(1, 2, 480), track(NOTE, 4000), track(NOTE)})},
         {"last track past the end without its end event",
          join({header(0, 1, 480), track(Bytes(NOTE.begin(), NOTE.end() - 4), 4000)})},
         {"fewer tracks than the header declares", join({header(1, 2, 480), track(NOTE)})},
         {"event past the track", join({header(0, 1, 480), track({0x00, 0xFF, 0x01, 0x40, 'a'})})},
         {"running status at start", join({header(0, 1, 480), track({0x00, 60, 100})})},
         {"overlong number", join({header(0, 1, 480), track({0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})},
-        {"a microsecond a beat", join({header(0, 1, 480), track(join({{0, 0xFF, 0x51, 3, 0, 0, 1}, NOTE}))})},
+        {"a microsecond a beat",
+         join({header(0, 1, 480), track(join({{0, 0xFF, 0x51, 3, 0, 0, 1}, NOTE}))})},
         {"tempo zero", join({header(0, 1, 480), track(join({{0, 0xFF, 0x51, 3, 0, 0, 0}, NOTE}))})},
         {"zero division", join({header(0, 1, 0), track(NOTE)})},
         {"timecode division", join({header(0, 1, 0xE728), track(NOTE)})},
         {"format 2", join({header(2, 1, 480), track(NOTE)})},
         {"cut inside the notes", Bytes(good.begin(), good.end() - 6)},
     };
-    for (const auto& c : cases) EXPECT_FALSE(playable(c.file)) << c.name;
+    for (const auto& c : cases)
+        EXPECT_FALSE(playable(c.file)) << c.name;
     EXPECT_FALSE(isPlayableMidi(nullptr, 100));
 }

@@ -19,7 +19,7 @@ bool parse(const Bytes& file, WaveData& wave, std::string& failure)
     return parseWave(file.data(), file.size(), wave, failure);
 }
 
-}  // namespace
+} // namespace
 
 TEST(WaveReader, PcmWithSixteenByteFormatLoads)
 {
@@ -28,7 +28,7 @@ TEST(WaveReader, PcmWithSixteenByteFormatLoads)
     std::string failure;
     ASSERT_TRUE(parse(file, wave, failure)) << toUtf8(failure);
     ASSERT_EQ(wave.format.size(), 18u);
-    EXPECT_EQ(wave.format[16], 0);  // no extra bytes for PCM
+    EXPECT_EQ(wave.format[16], 0); // no extra bytes for PCM
     EXPECT_EQ(wave.samples, SAMPLES);
     PcmFormat f = wavePcmFormat(wave);
     EXPECT_EQ(f.formatTag, 1);
@@ -42,7 +42,8 @@ TEST(WaveReader, NonPcmTagReadsItsExtraBytes)
 {
     Bytes fmt = fmtBody(2, 1, 22050, 4);
     put16(fmt, 32);
-    for (int i = 0; i < 32; ++i) fmt.push_back(uint8_t(0xA0 + i));
+    for (int i = 0; i < 32; ++i)
+        fmt.push_back(uint8_t(0xA0 + i));
     Bytes file = riff({chunk("fmt ", fmt), chunk("data", SAMPLES)});
     WaveData wave;
     std::string failure;
@@ -58,7 +59,7 @@ TEST(WaveReader, OtherChunksAndAnyOrder)
 {
     Bytes fmt = chunk("fmt ", fmtBody(1, 1, 11025, 8));
     Bytes data = chunk("data", SAMPLES);
-    Bytes list = chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'x'});  // odd size: padded
+    Bytes list = chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'x'}); // odd size: padded
     const std::vector<std::vector<Bytes>> layouts = {
         {fmt, list, data},
         {data, list, fmt},
@@ -124,8 +125,8 @@ TEST(WaveFormat, ExtensiblePcmAndPacked24BitReachTheMixerAsPlainPcm)
     auto extensible = [](uint8_t subtype) {
         Bytes fmt = fmtBody(0xFFFE, 2, 48000, 24);
         put16(fmt, 22);
-        put16(fmt, 24);    // valid bits
-        put32(fmt, 0x3);   // speaker mask
+        put16(fmt, 24);  // valid bits
+        put32(fmt, 0x3); // speaker mask
         Bytes guid = {subtype, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
         fmt.insert(fmt.end(), guid.begin(), guid.end());
         return riff({chunk("fmt ", fmt), chunk("data", {1, 2, 3, 0xFF, 0xFF, 0x7F})});
@@ -134,7 +135,7 @@ TEST(WaveFormat, ExtensiblePcmAndPacked24BitReachTheMixerAsPlainPcm)
     std::string failure;
     ASSERT_TRUE(parse(extensible(1), pcm, failure));
     ASSERT_TRUE(parse(extensible(3), floats, failure));
-    EXPECT_EQ(wavePcmFormat(floats).formatTag, 0xFFFE);  // not ours to convert
+    EXPECT_EQ(wavePcmFormat(floats).formatTag, 0xFFFE); // not ours to convert
 
     PcmFormat f = wavePcmFormat(pcm);
     EXPECT_EQ(f.formatTag, 1);

@@ -6,7 +6,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-DefenceSpellRecord defenceSpell(const char* name, int kind, int power, int mpCost, int learnCost = 0)
+DefenceSpellRecord defenceSpell(const char* name, int kind, int power, int mpCost,
+                                int learnCost = 0)
 {
     DefenceSpellRecord s{};
     std::snprintf(s.name, sizeof s.name, "%s", name);
@@ -36,7 +37,7 @@ SkillRecord skill(const char* name, int kind, int learnCost)
 }
 
 class Cast : public StoryTest {
-protected:
+  protected:
     // A party of two.
     void SetUp() override
     {
@@ -58,7 +59,7 @@ protected:
 };
 
 class Learn : public StoryTest {
-protected:
+  protected:
     HeroRecord& learner(int job, int mp, int ap)
     {
         HeroRecord& h = gameState.heroes[0];
@@ -69,7 +70,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Cast, ReviveWakesTheFaintedAtHalfAndHealsTheConscious)
 {
@@ -80,8 +81,8 @@ TEST_F(Cast, ReviveWakesTheFaintedAtHalfAndHealsTheConscious)
     EXPECT_EQ(int(other().status), 0);
     EXPECT_EQ(int(caster().mp), 6);
     EXPECT_EQ(int(caster().experience), 2);
-    EXPECT_EQ(log(), (Lines{"note 096", "menu 280,100,2", "menu 280,100,10", "note 176", "menu 280,100,2",
-                            "flash", "redraw"}));
+    EXPECT_EQ(log(), (Lines{"note 096", "menu 280,100,2", "menu 280,100,10", "note 176",
+                            "menu 280,100,2", "flash", "redraw"}));
 
     SetUp();
     other().hp = 40;
@@ -92,7 +93,7 @@ TEST_F(Cast, ReviveWakesTheFaintedAtHalfAndHealsTheConscious)
 TEST_F(Cast, HealingSkipsTheFaintedButStillCosts)
 {
     other().hp = 0;
-    castBy(defenceSpell("mend", 1, 20, 3), 3, {-1, 1});  // Esc on the target list is refused
+    castBy(defenceSpell("mend", 1, 20, 3), 3, {-1, 1}); // Esc on the target list is refused
     EXPECT_EQ(int(other().hp), 0);
     EXPECT_EQ(int(caster().mp), 0);
     EXPECT_EQ(int(caster().experience), 2);
@@ -145,7 +146,7 @@ TEST_F(Cast, RefusalsAndTheSpellList)
     EXPECT_EQ(int(caster().mp), 7);
     EXPECT_EQ(dialogueTap.menus[1][0], "dear:8");
 
-    SetUp();  // an empty spell slot ends the command
+    SetUp(); // an empty spell slot ends the command
     answer({0, 3});
     castFieldSpell();
     EXPECT_EQ(log(), (Lines{"note 096", "menu 280,100,2", "menu 280,100,10"}));
@@ -231,12 +232,14 @@ TEST_F(Learn, TakingTheThirdOfFiveClosesTheGap)
 {
     learner(3, 0, 99);
     const char* names[] = {"a", "b", "c", "d", "e"};
-    for (int i = 0; i < 5; ++i) gameState.skillBag[i] = skill(names[i], i + 1, 1);
-    gameState.skillBag[9].learnCost = 77;  // bytes beyond the name and kind are kept
+    for (int i = 0; i < 5; ++i)
+        gameState.skillBag[i] = skill(names[i], i + 1, 1);
+    gameState.skillBag[9].learnCost = 77; // bytes beyond the name and kind are kept
     answer({0, 2});
     learnFromBag();
     Lines left;
-    for (const SkillRecord& s : gameState.skillBag) left.push_back(fieldText(s.name, 10));
+    for (const SkillRecord& s : gameState.skillBag)
+        left.push_back(fieldText(s.name, 10));
     EXPECT_EQ(left, (Lines{"a", "b", "d", "e", "", "", "", "", "", T("없음")}));
     EXPECT_EQ(int(gameState.skillBag[9].kind), 0);
     EXPECT_EQ(int(gameState.skillBag[9].learnCost), 77);
@@ -246,19 +249,21 @@ TEST_F(Learn, TakingTheThirdOfFiveClosesTheGap)
 TEST_F(Learn, AFullListReplacesTheChosenEntry)
 {
     HeroRecord& sage = learner(4, 50, 0);
-    for (int i = 0; i < 10; ++i) sage.attackSpells[i] = attackSpell(("old" + std::to_string(i)).c_str(), 1);
+    for (int i = 0; i < 10; ++i)
+        sage.attackSpells[i] = attackSpell(("old" + std::to_string(i)).c_str(), 1);
     gameState.attackSpellBag[0] = attackSpell("new", 9);
     answer({0, 0, 3});
     learnFromBag();
     EXPECT_EQ(fieldText(sage.attackSpells[3].name, 14), "new");
     EXPECT_EQ(int(sage.mp), 41);
     EXPECT_EQ(int(gameState.attackSpellBag[0].kind), 0);
-    EXPECT_EQ(log(), (Lines{"note 076", "menu 280,100,1", "menu 280,100,10", "note 079a", "menu 280,100,10",
-                            "note 179"}));
+    EXPECT_EQ(log(), (Lines{"note 076", "menu 280,100,1", "menu 280,100,10", "note 079a",
+                            "menu 280,100,10", "note 179"}));
 
-    SetUp();  // Esc on the full list changes nothing
+    SetUp(); // Esc on the full list changes nothing
     HeroRecord& thief = learner(3, 0, 50);
-    for (int i = 0; i < 5; ++i) thief.skills[i] = skill("old", 2, 1);
+    for (int i = 0; i < 5; ++i)
+        thief.skills[i] = skill("old", 2, 1);
     gameState.skillBag[0] = skill("new", 3, 9);
     GameState before = gameState;
     answer({0, 0, -1});

@@ -17,11 +17,11 @@
 
 #include <unistd.h>
 
-#include "party/dialogue.h"
-#include "party/party.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/text.h"
+#include "party/dialogue.h"
+#include "party/party.h"
 #include "world/world.h"
 
 namespace storytest {
@@ -30,7 +30,8 @@ template <class Record>
 void writeTable(const std::filesystem::path& path, const std::vector<Record>& records)
 {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * sizeof(Record)));
+    out.write(reinterpret_cast<const char*>(records.data()),
+              std::streamsize(records.size() * sizeof(Record)));
 }
 
 inline InventorySlot itemRecord(int n, int kind = 19)
@@ -74,7 +75,7 @@ inline HeroRecord heroRecord(const char* name, int hp = 50, int job = 1)
 }
 
 class StoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
@@ -83,16 +84,20 @@ protected:
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::vector<InventorySlot> items;
-        for (int n = 0; n <= 40; ++n) items.push_back(itemRecord(n));
+        for (int n = 0; n <= 40; ++n)
+            items.push_back(itemRecord(n));
         writeTable(dir / "item.dta", items);
         std::vector<WeaponRecord> weapons;
-        for (int n = 0; n <= 20; ++n) weapons.push_back(weaponRecord(n));
+        for (int n = 0; n <= 20; ++n)
+            weapons.push_back(weaponRecord(n));
         writeTable(dir / "awepon.dta", weapons);
         std::vector<ArmourRecord> armour;
-        for (int n = 0; n <= 25; ++n) armour.push_back(armourRecord(n));
+        for (int n = 0; n <= 25; ++n)
+            armour.push_back(armourRecord(n));
         writeTable(dir / "dwepon.dta", armour);
         std::vector<HeroRecord> heroes;
-        for (int n = 0; n < 4; ++n) heroes.push_back(heroRecord(("hero" + std::to_string(n)).c_str(), 60 + n));
+        for (int n = 0; n < 4; ++n)
+            heroes.push_back(heroRecord(("hero" + std::to_string(n)).c_str(), 60 + n));
         writeTable(dir / "hero.dta", heroes);
         if (oldDataDir.empty()) {
             oldDataDir = dataDirectory();
@@ -105,7 +110,8 @@ protected:
         std::memset(&fieldMap, 0, sizeof fieldMap);
         gameState.partySize = 1;
         gameState.heroes[0] = heroRecord("first");
-        for (InventorySlot& slot : gameState.inventory) std::strcpy(slot.name, T("없음"));
+        for (InventorySlot& slot : gameState.inventory)
+            std::strcpy(slot.name, T("없음"));
         dialogueTap = DialogueTap{};
         dialogueTap.active = true;
     }
@@ -136,7 +142,8 @@ protected:
 
     void setFlags(const std::vector<int>& flags)
     {
-        for (int f : flags) gameState.eventFlags[f] = 1;
+        for (int f : flags)
+            gameState.eventFlags[f] = 1;
     }
 
     // What the party owns from the tables, as "item N", "weapon N", "armour N".
@@ -156,4 +163,4 @@ protected:
     std::string oldDataDir, oldSaveDir;
 };
 
-}  // namespace storytest
+} // namespace storytest

@@ -8,7 +8,7 @@ using Flags = std::vector<int>;
 namespace {
 
 class Search : public StoryTest {
-protected:
+  protected:
     void standAt(int map, int x, int y)
     {
         gameState.mapNumber = static_cast<int8_t>(map);
@@ -18,7 +18,7 @@ protected:
 };
 
 class Use : public StoryTest {
-protected:
+  protected:
     // Puts an item of `kind` in slot 0 (a second, different item in slot 1)
     // and uses it, answering the menus after the slot choice with `rows`.
     void use(int kind, int value, std::initializer_list<int> rows = {})
@@ -40,7 +40,7 @@ Lines with(Lines first, const Lines& rest)
     return first;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Search, WhatEachCodeInFrontDoes)
 {
@@ -49,11 +49,20 @@ TEST_F(Search, WhatEachCodeInFrontDoes)
         Lines events;
         int map;
     } cases[] = {
-        {0, {"note 140"}, 3},   {7, {"note 140"}, 3},   {48, {"note 140"}, 3},  {-3, {"note 140"}, 3},
-        {25, {"note 140"}, 3},  {29, {"note 140"}, 3},  {32, {"note 140"}, 3},  {30, {"line 109"}, 3},
-        {46, {"line 109"}, 3},  {8, with({"note 100"}, enterSteps), 9},
-        {12, with({"note 103a"}, enterSteps), 13},      {17, with({"note 108"}, enterSteps), 18},
-        {18, enterSteps, 19},   {23, enterSteps, 24},
+        {0, {"note 140"}, 3},
+        {7, {"note 140"}, 3},
+        {48, {"note 140"}, 3},
+        {-3, {"note 140"}, 3},
+        {25, {"note 140"}, 3},
+        {29, {"note 140"}, 3},
+        {32, {"note 140"}, 3},
+        {30, {"line 109"}, 3},
+        {46, {"line 109"}, 3},
+        {8, with({"note 100"}, enterSteps), 9},
+        {12, with({"note 103a"}, enterSteps), 13},
+        {17, with({"note 108"}, enterSteps), 18},
+        {18, enterSteps, 19},
+        {23, enterSteps, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("code " + std::to_string(c.code));
@@ -96,8 +105,9 @@ TEST_F(Search, AnExitWhoseWayBackLeadsOffTheMapsIsNotTaken)
 
 TEST_F(Search, EachTreasureIsFoundOnce)
 {
-    const int treasures[][3] = {{31, 4, 22},  {33, 7, 24},  {35, 11, 27}, {37, 13, 29}, {39, 15, 31},
-                                {41, 17, 33}, {43, 19, 35}, {45, 21, 37}, {47, 23, 39}};
+    const int treasures[][3] = {{31, 4, 22},  {33, 7, 24},  {35, 11, 27},
+                                {37, 13, 29}, {39, 15, 31}, {41, 17, 33},
+                                {43, 19, 35}, {45, 21, 37}, {47, 23, 39}};
     for (const auto& t : treasures) {
         SCOPED_TRACE("treasure " + std::to_string(t[0]));
         SetUp();
@@ -190,13 +200,13 @@ TEST_F(Use, TheOreStrengthensTheChosenHerosWeapon)
     EXPECT_LE(int(gameState.heroes[2].weapon.power), 17);
     EXPECT_TRUE(usedUp());
 
-    SetUp();  // no weapon: nothing happens, the ore is kept
+    SetUp(); // no weapon: nothing happens, the ore is kept
     dialogueTap.front = 107;
     use(28, 0, {0});
     EXPECT_EQ(log(), (Lines{"menu 280,30,20", "line 070", "menu 280,100,1"}));
     EXPECT_FALSE(usedUp());
 
-    SetUp();  // power stops at the top of its byte
+    SetUp(); // power stops at the top of its byte
     gameState.heroes[0].weapon = weaponRecord(125);
     dialogueTap.front = 107;
     use(28, 0, {0});
@@ -211,7 +221,7 @@ TEST_F(Use, ItemsThatOnlyWorkInFrontOfTheirOne)
         Lines events;
         bool used;
         Flags after;
-        Lines gained;  // besides the untouched slot-1 item
+        Lines gained; // besides the untouched slot-1 item
     } cases[] = {
         {25, 111, {}, {"line 057"}, true, {2}, {"item 20", "weapon 16"}},
         {25, 70, {}, {"note 118"}, false, {}, {}},
@@ -269,7 +279,8 @@ TEST_F(Use, ThePassagesInAndOutOfTheHiddenPlace)
     gameState.posY = 40;
     dialogueTap.front = 7;
     use(26, 0);
-    EXPECT_EQ(log(), (Lines{"menu 280,30,20", "line 119", "fade out", "load map", "redraw", "fade in"}));
+    EXPECT_EQ(log(),
+              (Lines{"menu 280,30,20", "line 119", "fade out", "load map", "redraw", "fade in"}));
     EXPECT_EQ(gameState.mapNumber, 8);
     EXPECT_EQ(gameState.posX, 25);
     EXPECT_EQ(gameState.posY, 50);
@@ -296,10 +307,10 @@ TEST_F(Use, TheJumpLandsOnlyOnAFreeCellInsideTheMap)
     } cases[] = {
         {114, 20, -1, {"line 043", "redraw"}, 17},
         {115, 20, -1, {"line 043", "redraw"}, 23},
-        {114, 2, -1, {"note 118"}, 2},     // would leave 0..50
+        {114, 2, -1, {"note 118"}, 2}, // would leave 0..50
         {115, 49, -1, {"note 118"}, 49},
-        {115, 20, 31, {"note 118"}, 20},   // landing cell taken
-        {70, 20, -1, {}, 20},              // elsewhere nothing happens
+        {115, 20, 31, {"note 118"}, 20}, // landing cell taken
+        {70, 20, -1, {}, 20},            // elsewhere nothing happens
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("front " + std::to_string(c.front) + " posY " + std::to_string(c.posY));

@@ -70,7 +70,7 @@ const TalkCase talkCases[] = {
 
 class Talk : public StoryTest {};
 
-}  // namespace
+} // namespace
 
 TEST_F(Talk, EveryRowSaysItsLineSetsItsFlagsAndGivesItsGifts)
 {
@@ -111,7 +111,8 @@ TEST_F(Talk, HandOverTakesOnePieceOfEachQuestItemWhereverItStands)
         talkToFront();
         EXPECT_EQ(log(), (Lines{"line 017"}));
         Lines left;
-        for (int v : others) left.push_back("item " + std::to_string(v));
+        for (int v : others)
+            left.push_back("item " + std::to_string(v));
         left.push_back("weapon 15");
         EXPECT_EQ(holdings(), left);
         EXPECT_EQ(flagsSet(), (Flags{5, 10, 12, 14, 29}));
@@ -207,8 +208,9 @@ TEST_F(Talk, CharactersThatMoveTheHero)
 
 TEST_F(Talk, AFullInventoryAsksWhichSlotTheGiftReplaces)
 {
-    for (int i = 0; i < INVENTORY_SLOTS; ++i) gameState.inventory[i] = itemRecord(200 + i, 20);
-    answer({-1, 4});  // Esc is refused, then slot 4 given up
+    for (int i = 0; i < INVENTORY_SLOTS; ++i)
+        gameState.inventory[i] = itemRecord(200 + i, 20);
+    answer({-1, 4}); // Esc is refused, then slot 4 given up
     dialogueTap.front = 77;
     talkToFront();
     EXPECT_EQ(log(), (Lines{"line 052", "note 111", "menu 280,20,20", "menu 280,20,20"}));
@@ -219,7 +221,7 @@ TEST_F(Talk, AFullInventoryAsksWhichSlotTheGiftReplaces)
 TEST_F(Talk, TheFinalBattleLostEndsWithoutTheEndingFlag)
 {
     dialogueTap.front = 113;
-    dialogueTap.quitting = true;  // the battle ended in a game over
+    dialogueTap.quitting = true; // the battle ended in a game over
     talkToFront();
     EXPECT_TRUE(flagsSet().empty());
 }

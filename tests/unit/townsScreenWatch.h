@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "display/display.h"
 #include "fakeHost.h"
 #include "input/input.h"
 #include "scratchDir.h"
-#include "core/text.h"
 
 namespace townsTest {
 
@@ -22,7 +22,8 @@ inline std::vector<uint8_t> windowPixels(const uint8_t* surface)
 {
     std::vector<uint8_t> pixels;
     for (int y = WINDOW_TOP; y < WINDOW_BOTTOM; ++y)
-        pixels.insert(pixels.end(), surface + y * 640 + WINDOW_LEFT, surface + y * 640 + WINDOW_RIGHT);
+        pixels.insert(pixels.end(), surface + y * 640 + WINDOW_LEFT,
+                      surface + y * 640 + WINDOW_RIGHT);
     return pixels;
 }
 
@@ -31,14 +32,15 @@ inline std::vector<uint8_t> windowPixels(const uint8_t* surface)
 inline std::string sayFile(const std::vector<std::string>& ids)
 {
     std::string text;
-    for (const std::string& id : ids) text += id + "\nm" + id + "\n.\n";
+    for (const std::string& id : ids)
+        text += id + "\nm" + id + "\n.\n";
     return text;
 }
 
 // Notes, at every drawing on the visible screen, which known text the message
 // window shows; `seen` lists each text once per appearance.
 class ScreenWatch {
-public:
+  public:
     // Call once the fake machine is installed.
     void attach()
     {
@@ -59,7 +61,8 @@ public:
     void learnMessages(const std::vector<std::string>& ids)
     {
         learn("", "");
-        for (const std::string& id : ids) learn(id, "m" + id);
+        for (const std::string& id : ids)
+            learn(id, "m" + id);
     }
     void look()
     {
@@ -67,15 +70,16 @@ public:
         label_ = "?";
         for (const auto& [name, pixels] : known_)
             if (pixels == now) label_ = name;
-        if (label_ == "?" && std::all_of(now.begin(), now.end(), [](uint8_t p) { return p == 0xEE; }))
-            label_ = "";  // nothing drawn there yet
+        if (label_ == "?" &&
+            std::all_of(now.begin(), now.end(), [](uint8_t p) { return p == 0xEE; }))
+            label_ = ""; // nothing drawn there yet
         if (label_ != last_ && !label_.empty()) seen.push_back(label_);
         last_ = label_;
     }
     bool windowEmpty() const { return label_.empty(); }
     std::vector<std::string> seen;
 
-private:
+  private:
     static inline ScreenWatch* current = nullptr;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> known_;
     std::string label_, last_;
@@ -85,7 +89,7 @@ private:
 // the next. Once they are used up the machine asks to quit, so a wait the
 // test did not foresee ends the run and is reported.
 class KeyScript {
-public:
+  public:
     // Call once the fake machine is installed.
     void attach()
     {
@@ -113,4 +117,4 @@ inline void writeText(const ScratchDir& dir, const std::string& name, const std:
     dir.write(name, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace townsTest
+} // namespace townsTest

@@ -17,18 +17,19 @@ using Seen = std::vector<std::string>;
 
 namespace {
 
-const std::vector<std::string> TOWN_IDS = {"129", "130", "131", "132", "133", "134", "135", "136", "137",
-                                           "138", "139", "141", "142", "165", "166", "167", "168"};
+const std::vector<std::string> TOWN_IDS = {"129", "130", "131", "132", "133", "134",
+                                           "135", "136", "137", "138", "139", "141",
+                                           "142", "165", "166", "167", "168"};
 
-template <typename Record>
-std::vector<uint8_t> recordFile(char letter, int count)
+template <typename Record> std::vector<uint8_t> recordFile(char letter, int count)
 {
     std::vector<uint8_t> bytes;
     for (int n = 0; n < count; ++n) {
         Record r{};
         std::snprintf(r.name, sizeof r.name, "%c%d", letter, n);
         r.kind = 1;
-        bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&r), reinterpret_cast<uint8_t*>(&r) + sizeof r);
+        bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&r),
+                     reinterpret_cast<uint8_t*>(&r) + sizeof r);
     }
     return bytes;
 }
@@ -42,13 +43,14 @@ std::vector<uint8_t> itemFile(int count)
         s.kind = static_cast<int8_t>(19 + n);
         s.value = static_cast<int16_t>(n);
         s.count = 1;
-        bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&s), reinterpret_cast<uint8_t*>(&s) + sizeof s);
+        bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(&s),
+                     reinterpret_cast<uint8_t*>(&s) + sizeof s);
     }
     return bytes;
 }
 
 class TownFlow : public FakeHostTest {
-protected:
+  protected:
     void SetUp() override
     {
         FakeHostTest::SetUp();
@@ -100,13 +102,13 @@ char fileLetter(StockBag bag)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TownFlow, InnNight)
 {
     watch.learn("price10", T("숙박료는 10냥입니다"), 30);
     gameState.mapNumber = 10;
-    gameState.money = 10;  // exactly the price
+    gameState.money = 10; // exactly the price
     gameState.heroes[0].hpMax = 40;
     gameState.heroes[0].status = 3;
     keys.press(KEY_ENTER).press(KEY_SPACE);
@@ -127,13 +129,13 @@ TEST_F(TownFlow, InnRefusals)
     gameState.heroes[0].hpMax = 40;
     const GameState poor = gameState;
 
-    keys.press(KEY_ENTER).press(KEY_SPACE);  // one 냥 short
+    keys.press(KEY_ENTER).press(KEY_SPACE); // one 냥 short
     runInn();
     EXPECT_EQ(watch.seen, (Seen{"165", "price5", "129"}));
     EXPECT_EQ(std::memcmp(&poor, &gameState, sizeof gameState), 0);
 
     watch.seen.clear();
-    keys.press(KEY_DOWN).press(KEY_ENTER);  // "그냥감"
+    keys.press(KEY_DOWN).press(KEY_ENTER); // "그냥감"
     runInn();
     keys.press(KEY_ESC);
     runInn();
@@ -141,7 +143,7 @@ TEST_F(TownFlow, InnRefusals)
     EXPECT_FALSE(keys.ranOut);
 
     watch.seen.clear();
-    gameState.mapNumber = 5;  // no inn on this map
+    gameState.mapNumber = 5; // no inn on this map
     gameState.money = 1000;
     runInn();
     EXPECT_TRUE(watch.seen.empty());
@@ -202,12 +204,24 @@ TEST_F(TownFlow, PaidForExactlyWhatIsPlaced)
         Seen seen;
         bool paid;
     } cases[] = {
-        {"a full weapon bag, the same weapon laid over one", runEquipmentShop,
-         [&] { fillWith(gameState.weaponBag, 'W'); }, 50, {"167", "112", "141", "131"}, true},
-        {"a full spell bag, the same spell laid over one", runMagicShop,
-         [&] { fillWith(gameState.attackSpellBag, 'A'); }, 30, {"168", "113", "141", "131"}, true},
-        {"a record the item table lacks", runItemShop,
-         [&] { dir.write("item.dta", itemFile(16)); }, 5, {"166", "118", "131"}, false},
+        {"a full weapon bag, the same weapon laid over one",
+         runEquipmentShop,
+         [&] { fillWith(gameState.weaponBag, 'W'); },
+         50,
+         {"167", "112", "141", "131"},
+         true},
+        {"a full spell bag, the same spell laid over one",
+         runMagicShop,
+         [&] { fillWith(gameState.attackSpellBag, 'A'); },
+         30,
+         {"168", "113", "141", "131"},
+         true},
+        {"a record the item table lacks",
+         runItemShop,
+         [&] { dir.write("item.dta", itemFile(16)); },
+         5,
+         {"166", "118", "131"},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,11 +230,11 @@ TEST_F(TownFlow, PaidForExactlyWhatIsPlaced)
         gameState.money = 100;
         c.arrange();
         watch.seen.clear();
-        keys.press(KEY_ENTER);                    // buy
-        if (c.price == 5) keys.press(KEY_DOWN);   // the second row
-        keys.press(KEY_ENTER);                    // the row
-        if (c.paid) keys.press(KEY_ENTER);        // the entry given up
-        keys.press(KEY_SPACE);                    // the farewell
+        keys.press(KEY_ENTER);                  // buy
+        if (c.price == 5) keys.press(KEY_DOWN); // the second row
+        keys.press(KEY_ENTER);                  // the row
+        if (c.paid) keys.press(KEY_ENTER);      // the entry given up
+        keys.press(KEY_SPACE);                  // the farewell
         c.run();
         EXPECT_EQ(watch.seen, c.seen);
         EXPECT_EQ(+gameState.money, c.paid ? 100 - c.price : 100);
@@ -231,7 +245,7 @@ TEST_F(TownFlow, PaidForExactlyWhatIsPlaced)
 TEST_F(TownFlow, ShortOfMoneyBuysNothing)
 {
     gameState.mapNumber = 13;
-    gameState.money = 69;  // 산삼 costs 70
+    gameState.money = 69; // 산삼 costs 70
     keys.press(KEY_ENTER).press(KEY_ENTER).press(KEY_SPACE).press(KEY_SPACE);
     runItemShop();
     EXPECT_EQ(watch.seen, (Seen{"166", "132", "131"}));
@@ -263,10 +277,17 @@ TEST_F(TownFlow, WhenTheShopsSayFarewell)
     const Case cases[] = {
         {"equipment: leave", runEquipmentShop, {KEY_DOWN, KEY_DOWN, KEY_ENTER}, {"167"}},
         {"equipment: Esc", runEquipmentShop, {KEY_ESC}, {"167"}},
-        {"equipment: buy menu left", runEquipmentShop, {KEY_ENTER, KEY_ESC, KEY_SPACE}, {"167", "131"}},
-        {"equipment: sell refused", runEquipmentShop, {KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_SPACE, KEY_SPACE},
+        {"equipment: buy menu left",
+         runEquipmentShop,
+         {KEY_ENTER, KEY_ESC, KEY_SPACE},
+         {"167", "131"}},
+        {"equipment: sell refused",
+         runEquipmentShop,
+         {KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER, KEY_SPACE, KEY_SPACE},
          {"167", "137", "138", "139", "131"}},
-        {"equipment: sell kind left", runEquipmentShop, {KEY_DOWN, KEY_ENTER, KEY_ESC, KEY_SPACE},
+        {"equipment: sell kind left",
+         runEquipmentShop,
+         {KEY_DOWN, KEY_ENTER, KEY_ESC, KEY_SPACE},
          {"167", "137", "131"}},
         {"items: leave", runItemShop, {KEY_DOWN, KEY_ENTER, KEY_SPACE}, {"166", "131"}},
         {"items: Esc", runItemShop, {KEY_ESC, KEY_SPACE}, {"166", "131"}},
@@ -280,7 +301,8 @@ TEST_F(TownFlow, WhenTheShopsSayFarewell)
         gameState.mapNumber = 9;
         gameState.money = 500;
         watch.seen.clear();
-        for (int key : c.keys) keys.press(key);
+        for (int key : c.keys)
+            keys.press(key);
         c.run();
         EXPECT_EQ(watch.seen, c.seen);
         EXPECT_FALSE(keys.ranOut);
@@ -317,14 +339,14 @@ TEST_F(TownFlow, TrainingHall)
     gameState.heroes[1].experience = 257;
     gameState.heroes[1].attack = 140;
 
-    keys.press(KEY_ENTER).press(KEY_SPACE);  // the first hero has too little
+    keys.press(KEY_ENTER).press(KEY_SPACE); // the first hero has too little
     runTrainingHall();
     EXPECT_EQ(watch.seen, (Seen{"133", "136"}));
     EXPECT_EQ(+gameState.heroes[0].experience, 9);
 
     watch.seen.clear();
     watch.seen.clear();
-    keys.press(KEY_DOWN).press(KEY_ENTER).press(KEY_ESC);  // attribute menu left
+    keys.press(KEY_DOWN).press(KEY_ENTER).press(KEY_ESC); // attribute menu left
     runTrainingHall();
     EXPECT_EQ(watch.seen, (Seen{"133", "134"}));
     EXPECT_EQ(+gameState.heroes[1].experience, 257);
@@ -344,7 +366,7 @@ TEST_F(TownFlow, QuitInsideAnyMenuLeavesAtOnce)
     struct Case {
         const char* what;
         void (*run)();
-        std::vector<int> keys;  // the last one is F10
+        std::vector<int> keys; // the last one is F10
     };
     const Case cases[] = {
         {"inn", runInn, {KEY_F10}},
@@ -363,10 +385,11 @@ TEST_F(TownFlow, QuitInsideAnyMenuLeavesAtOnce)
         gameState.partySize = 1;
         gameState.heroes[0].experience = 50;
         const GameState before = gameState;
-        for (int key : c.keys) keys.press(key);
+        for (int key : c.keys)
+            keys.press(key);
         c.run();
         EXPECT_TRUE(gameQuitting());
-        EXPECT_FALSE(keys.ranOut);  // no wait after the quit
+        EXPECT_FALSE(keys.ranOut); // no wait after the quit
         EXPECT_EQ(std::memcmp(&before, &gameState, sizeof gameState), 0);
         // The quit released the devices: a new machine for the next case.
         FakeHost::script.clear();

@@ -14,7 +14,7 @@
 namespace {
 
 class TownRules : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { std::memset(&gameState, 0, sizeof gameState); }
 };
 
@@ -26,13 +26,15 @@ void putWeapon(int index, const char* name, int price)
     w.price = static_cast<int16_t>(price);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TownRules, InnPriceByMap)
 {
     const int prices[] = {5, 10, 12, 13, 20, 40, 35, 30, 30, 14};
-    for (int map = 9; map <= 18; ++map) EXPECT_EQ(innPrice(map), prices[map - 9]) << map;
-    for (int map : {-1, 0, 8, 19, 26, 127}) EXPECT_EQ(innPrice(map), -1) << map;
+    for (int map = 9; map <= 18; ++map)
+        EXPECT_EQ(innPrice(map), prices[map - 9]) << map;
+    for (int map : {-1, 0, 8, 19, 26, 127})
+        EXPECT_EQ(innPrice(map), -1) << map;
 }
 
 TEST_F(TownRules, NightSettlesEachHerosState)
@@ -43,10 +45,10 @@ TEST_F(TownRules, NightSettlesEachHerosState)
     };
     // hpMax 80 for all; mp and ap are not restored.
     const Case cases[] = {
-        {0, 10, 0, 80},  // healthy: full hp
-        {3, 0, 0, 80},   // fainted: gets up with full hp
-        {1, 50, 3, 0},   // poisoned: does not survive the night
-        {2, 5, 2, 80},   // asleep: stays asleep
+        {0, 10, 0, 80}, // healthy: full hp
+        {3, 0, 0, 80},  // fainted: gets up with full hp
+        {1, 50, 3, 0},  // poisoned: does not survive the night
+        {2, 5, 2, 80},  // asleep: stays asleep
     };
     gameState.partySize = 4;
     for (int i = 0; i < 4; ++i) {
@@ -96,14 +98,14 @@ TEST_F(TownRules, UnsellablePiecesChangeNothing)
     ArmourRecord& hat = gameState.hatBag[0];
     hat.kind = 1;
     hat.price = 0;
-    gameState.armourBag[0].price = 300;  // kind 0: an empty entry, whatever its price
+    gameState.armourBag[0].price = 300; // kind 0: an empty entry, whatever its price
     const GameState before = gameState;
     EXPECT_FALSE(sellFromBag(0, 0));
     EXPECT_FALSE(sellFromBag(0, 1));
-    EXPECT_FALSE(sellFromBag(0, 2));   // empty entry
-    EXPECT_FALSE(sellFromBag(3, 0));   // the hat bag's own entry is checked
+    EXPECT_FALSE(sellFromBag(0, 2)); // empty entry
+    EXPECT_FALSE(sellFromBag(3, 0)); // the hat bag's own entry is checked
     EXPECT_FALSE(sellFromBag(1, 0));
-    EXPECT_FALSE(sellFromBag(0, -1));  // Esc in the piece menu
+    EXPECT_FALSE(sellFromBag(0, -1)); // Esc in the piece menu
     EXPECT_FALSE(sellFromBag(5, 0));
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof gameState), 0);
 }
@@ -111,15 +113,18 @@ TEST_F(TownRules, UnsellablePiecesChangeNothing)
 TEST_F(TownRules, SaleClosesTheGap)
 {
     const char* names[] = {"w0", "w1", "w2", "w3", "w4"};
-    for (int i = 0; i < 5; ++i) putWeapon(i, names[i], 10);
-    for (int i = 5; i < 10; ++i) std::snprintf(gameState.weaponBag[i].name, 10, "%s", T("없음"));
+    for (int i = 0; i < 5; ++i)
+        putWeapon(i, names[i], 10);
+    for (int i = 5; i < 10; ++i)
+        std::snprintf(gameState.weaponBag[i].name, 10, "%s", T("없음"));
     const GameState before = gameState;
 
-    EXPECT_TRUE(sellFromBag(0, 4));  // the last of five
+    EXPECT_TRUE(sellFromBag(0, 4)); // the last of five
     EXPECT_EQ(std::memcmp(gameState.weaponBag, before.weaponBag, 4 * sizeof(WeaponRecord)), 0);
-    for (int i = 4; i < 10; ++i) EXPECT_EQ(+gameState.weaponBag[i].kind, 0) << i;
+    for (int i = 4; i < 10; ++i)
+        EXPECT_EQ(+gameState.weaponBag[i].kind, 0) << i;
 
-    EXPECT_TRUE(sellFromBag(0, 1));  // from the middle
+    EXPECT_TRUE(sellFromBag(0, 1)); // from the middle
     EXPECT_STREQ(gameState.weaponBag[1].name, "w2");
     EXPECT_STREQ(gameState.weaponBag[2].name, "w3");
     EXPECT_EQ(+gameState.weaponBag[3].kind, 0);
@@ -159,10 +164,13 @@ TEST_F(TownRules, EveryRemovalEmptiesTheLastEntryAlike)
         }
     };
     const Case cases[] = {
-        {"weapon sold", [&] { fullBag(gameState.weaponBag); }, [] { EXPECT_TRUE(sellFromBag(0, 3)); },
-         [] { return reinterpret_cast<const uint8_t*>(&gameState.weaponBag[9]); }, sizeof(WeaponRecord), 10},
+        {"weapon sold", [&] { fullBag(gameState.weaponBag); },
+         [] { EXPECT_TRUE(sellFromBag(0, 3)); },
+         [] { return reinterpret_cast<const uint8_t*>(&gameState.weaponBag[9]); },
+         sizeof(WeaponRecord), 10},
         {"hat sold", [&] { fullBag(gameState.hatBag); }, [] { EXPECT_TRUE(sellFromBag(3, 9)); },
-         [] { return reinterpret_cast<const uint8_t*>(&gameState.hatBag[9]); }, sizeof(ArmourRecord), 10},
+         [] { return reinterpret_cast<const uint8_t*>(&gameState.hatBag[9]); },
+         sizeof(ArmourRecord), 10},
         {"last piece used up",
          [] {
              for (auto& slot : gameState.inventory) {
@@ -172,7 +180,8 @@ TEST_F(TownRules, EveryRemovalEmptiesTheLastEntryAlike)
                  slot.count = 1;
              }
          },
-         [] { removeItem(0); }, [] { return reinterpret_cast<const uint8_t*>(&gameState.inventory[19]); },
+         [] { removeItem(0); },
+         [] { return reinterpret_cast<const uint8_t*>(&gameState.inventory[19]); },
          sizeof(InventorySlot), 14},
     };
     for (const Case& c : cases) {
@@ -200,14 +209,12 @@ TEST_F(TownRules, TrainingTurnsTensIntoPoints)
         int wantValue, wantExperience;
     };
     const Case cases[] = {
-        {0, 100, 9, false, 100, 9},    // below ten: nothing
-        {0, 100, -5, false, 100, -5},
-        {1, 100, 10, true, 101, 0},
-        {2, 100, 257, true, 125, 7},
-        {4, 140, 257, true, 150, 7},   // ceiling 150: points past it are lost
-        {3, 199, 30, true, 200, 0},    // ceiling 200
-        {5, 150, 20, true, 150, 0},
-        {0, 320, 10, true, 320, 0},    // already above the ceiling: not lowered
+        {0, 100, 9, false, 100, 9}, // below ten: nothing
+        {0, 100, -5, false, 100, -5}, {1, 100, 10, true, 101, 0}, {2, 100, 257, true, 125, 7},
+        {4, 140, 257, true, 150, 7}, // ceiling 150: points past it are lost
+        {3, 199, 30, true, 200, 0},  // ceiling 200
+        {5, 150, 20, true, 150, 0},   {0, 320, 10, true, 320, 0}, // already above the ceiling: not
+                                                                  // lowered
     };
     auto field = [](HeroRecord& h, int attribute) -> int {
         const int16_t values[] = {h.hpMax, h.mpMax, h.apMax, h.strength, h.attack, h.defence};
@@ -232,5 +239,6 @@ TEST_F(TownRules, TrainingTurnsTensIntoPoints)
         EXPECT_EQ(+hero.hp, 7);
     }
     const int ceilings[] = {300, 300, 300, 200, 150, 150};
-    for (int a = 0; a < TRAINING_ATTRIBUTES; ++a) EXPECT_EQ(trainingCeiling(a), ceilings[a]);
+    for (int a = 0; a < TRAINING_ATTRIBUTES; ++a)
+        EXPECT_EQ(trainingCeiling(a), ceilings[a]);
 }

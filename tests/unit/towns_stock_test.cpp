@@ -15,7 +15,8 @@ int shownPrice(const std::string& text)
 {
     size_t end = text.rfind("냥");
     size_t start = end;
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1])))
+        --start;
     return start == end ? -1 : std::stoi(text.substr(start, end - start));
 }
 
@@ -43,7 +44,7 @@ struct Shop {
 
 const Shop SHOPS[] = {{"equipment", equipmentStock}, {"item", itemStock}, {"magic", magicStock}};
 
-}  // namespace
+} // namespace
 
 TEST(TownStock, EveryRowShowsItsPriceAndFitsItsBag)
 {
@@ -68,7 +69,7 @@ TEST(TownStock, EveryRowShowsItsPriceAndFitsItsBag)
 
 TEST(TownStock, RowCountsPerTown)
 {
-    const int magicRows[] = {3, 4, 3, 3, 4, 4, 5, 3, 3};  // maps 9..17
+    const int magicRows[] = {3, 4, 3, 3, 4, 4, 5, 3, 3}; // maps 9..17
     const int equipmentRows[] = {5, 4, 4, 5, 6, 5, 4, 5, 5};
     for (int map = 9; map <= 17; ++map) {
         EXPECT_EQ(magicStock(map).size(), size_t(magicRows[map - 9])) << map;

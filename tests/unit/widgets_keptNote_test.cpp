@@ -76,7 +76,10 @@ TEST_F(KeptNote, ANoteStaysOverTheFramesUntilAKeyGoesDown)
     } cases[] = {
         {"F5 finds nothing a 무사 can learn (\"077\")", {KEY_ENTER}, learnFromBag, drawFieldView},
         {"a remedy's result (\"170\")", {KEY_ENTER, KEY_ENTER}, useItem, drawFieldView},
-        {"a spell refused for its 도력 (\"094\")", {KEY_ENTER, KEY_ENTER}, castFieldSpell, drawFieldView},
+        {"a spell refused for its 도력 (\"094\")",
+         {KEY_ENTER, KEY_ENTER},
+         castFieldSpell,
+         drawFieldView},
         {"a battle's refusal (\"093\")", {}, [] { showMessage("093"); }, drawBattleView},
     };
     for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scratchDir.h"
 #include "core/gameState.h"
+#include "scratchDir.h"
 #include "world/world.h"
 
 namespace {

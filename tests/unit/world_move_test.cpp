@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "input/input.h"
 #include "core/gameState.h"
+#include "input/input.h"
 #include "world/world.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST(MoveHero, WalkingIntoAWallAlternatesFramesAndStillPoisons)
     moveHero(KEY_DOWN);
     EXPECT_EQ(gameState.facing, 1);
     EXPECT_EQ(gameState.posY, 20);
-    EXPECT_EQ(+gameState.heroes[0].hp, 3);  // + reads the packed field as a plain value
+    EXPECT_EQ(+gameState.heroes[0].hp, 3); // + reads the packed field as a plain value
 }
 
 TEST(MoveHero, CrossesEdgesIntoNeighbouringMaps)

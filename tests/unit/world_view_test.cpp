@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fakeHost.h"
 #include "core/gameState.h"
+#include "fakeHost.h"
 #include "world/world.h"
 
 namespace {

@@ -28,9 +28,13 @@ TEST(WebPcm, SamplesOfEachWidthScaledToPlusMinusOne)
         std::vector<float> samples;
     } cases[] = {
         {"8-bit: 0, silence, top", format(1, 8), {0x00, 0x80, 0xFF}, {-1.0f, 0.0f, 127 / 128.0f}},
-        {"16-bit: lowest, -1, 0, highest", format(1, 16), {0x00, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x7F},
+        {"16-bit: lowest, -1, 0, highest",
+         format(1, 16),
+         {0x00, 0x80, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x7F},
          {-1.0f, -1 / 32768.0f, 0.0f, 32767 / 32768.0f}},
-        {"32-bit: lowest, a half", format(1, 32), {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x40},
+        {"32-bit: lowest, a half",
+         format(1, 32),
+         {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x40},
          {-1.0f, 0.5f}},
         {"stereo stays interleaved", format(2, 16), {0x00, 0x40, 0x00, 0xC0}, {0.5f, -0.5f}},
         {"a partial frame is dropped", format(2, 8), {0xFF, 0x00, 0x80}, {127 / 128.0f, -1.0f}},

@@ -7,12 +7,18 @@
 #include "platform/headless/headlessBackend.h"
 
 namespace {
-std::vector<bool> loaded;  // slot holds samples
+std::vector<bool> loaded; // slot holds samples
 }
 
-bool headlessAudioOpen(std::string&) { return true; }
+bool headlessAudioOpen(std::string&)
+{
+    return true;
+}
 
-void headlessAllocatePcmSlots(int count) { loaded.assign(size_t(count), false); }
+void headlessAllocatePcmSlots(int count)
+{
+    loaded.assign(size_t(count), false);
+}
 
 bool headlessLoadPcm(int slot, const PcmFormat&, const uint8_t*, size_t, std::string& error)
 {
@@ -24,14 +30,26 @@ bool headlessLoadPcm(int slot, const PcmFormat&, const uint8_t*, size_t, std::st
     return true;
 }
 
-bool headlessPlayPcm(int slot) { return slot >= 0 && size_t(slot) < loaded.size() && loaded[size_t(slot)]; }
+bool headlessPlayPcm(int slot)
+{
+    return slot >= 0 && size_t(slot) < loaded.size() && loaded[size_t(slot)];
+}
 
 void headlessStopAllPcm() {}
 
-void headlessReleaseAudio() { loaded.clear(); }
+void headlessReleaseAudio()
+{
+    loaded.clear();
+}
 
-bool headlessMusicOpen(std::string&) { return true; }
+bool headlessMusicOpen(std::string&)
+{
+    return true;
+}
 
-bool headlessPlayMidi(const uint8_t*, size_t, int, std::string&) { return true; }
+bool headlessPlayMidi(const uint8_t*, size_t, int, std::string&)
+{
+    return true;
+}
 
 void headlessStopMidi() {}

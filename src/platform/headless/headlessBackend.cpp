@@ -77,7 +77,10 @@ ScriptEnd headlessPollKeys(uint8_t keys[256])
 
 namespace {
 
-bool noEvents() { return false; }
+bool noEvents()
+{
+    return false;
+}
 void nothingToShow(int, int) {}
 void restNever(uint32_t) {}
 // A script's tap is down for one poll and up for the next: none is ever missed.

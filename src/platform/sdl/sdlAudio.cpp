@@ -103,7 +103,8 @@ void hushAlsa(bool hush)
 {
     using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
     static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    auto set = alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+    auto set =
+        alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
     if (set) set(hush ? quietAlsa : nullptr);
 }
 
@@ -135,7 +136,8 @@ void freeSlot(int index)
 void freeSlots()
 {
     if (audio.device == Device::OPEN)
-        for (int i = 0; i < int(audio.slots.size()); ++i) freeSlot(i);
+        for (int i = 0; i < int(audio.slots.size()); ++i)
+            freeSlot(i);
     audio.slots.clear();
 }
 
@@ -175,7 +177,7 @@ void renderMusic(void*, Uint8* stream, int bytes)
     } else {
         // Left and right into the first two channels of each frame.
         synth.fluid_synth_write_s16(audio.synth, frames, out, 0, audio.channels, out, 1,
-                              audio.channels);
+                                    audio.channels);
     }
 }
 
@@ -196,7 +198,7 @@ bool startPlayer(std::string& error)
     std::lock_guard<std::mutex> hold(audio.music);
     audio.player = synth.new_fluid_player(audio.synth);
     if (!audio.player || synth.fluid_player_add_mem(audio.player, audio.pieceBytes.data(),
-                                              audio.pieceBytes.size()) != FLUID_OK) {
+                                                    audio.pieceBytes.size()) != FLUID_OK) {
         error = "not a MIDI file the synthesizer can play";
         if (audio.player) synth.delete_fluid_player(audio.player);
         audio.player = nullptr;
@@ -217,8 +219,8 @@ void makeSynth()
     synth.fluid_settings_setint(audio.settings, "synth.lock-memory", 0);
     audio.synth = synth.new_fluid_synth(audio.settings);
     if (!audio.synth) return;
-    synth.fluid_synth_set_gain(audio.synth, float(mixerVolume(platformOptions().musicVolume)) /
-                                          MIX_MAX_VOLUME);
+    synth.fluid_synth_set_gain(audio.synth,
+                               float(mixerVolume(platformOptions().musicVolume)) / MIX_MAX_VOLUME);
     // The SoundFont's samples load in parallel on OpenMP threads, which then
     // stay for the rest of the run. One thread, this one, loads it.
     if (synth.omp_set_num_threads) synth.omp_set_num_threads(1);
@@ -250,7 +252,8 @@ void openInBackground()
         std::string dummyReason;
         opened = openDevice(dummyReason, SILENT_CHUNK);
         if (opened)
-            std::fprintf(stderr, "ravmel: no sound device (%s); playing silently\n", reason.c_str());
+            std::fprintf(stderr, "ravmel: no sound device (%s); playing silently\n",
+                         reason.c_str());
         else
             std::fprintf(stderr, "ravmel: no sound at all: %s; %s\n", reason.c_str(),
                          dummyReason.c_str());
@@ -415,7 +418,8 @@ size_t sdlPcmBytesKept()
 {
     std::lock_guard<std::mutex> hold(audio.lock);
     size_t bytes = 0;
-    for (const Slot& slot : audio.slots) bytes += slot.pcm.capacity() + slot.loaded.capacity();
+    for (const Slot& slot : audio.slots)
+        bytes += slot.pcm.capacity() + slot.loaded.capacity();
     return bytes;
 }
 

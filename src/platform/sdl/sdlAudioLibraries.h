@@ -11,16 +11,20 @@
 
 #include <string>
 
-#define RAVMEL_MIXER_CALLS(X)                                                                      \
-    X(Mix_OpenAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_Volume) X(Mix_QuickLoad_RAW) \
-    X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_PlayChannelTimed) X(Mix_HookMusic)
+// The formatter cannot settle on one layout for these lists.
+// clang-format off
+#define RAVMEL_MIXER_CALLS(X) \
+    X(Mix_OpenAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) X(Mix_Volume) \
+    X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_HaltChannel) X(Mix_PlayChannelTimed) \
+    X(Mix_HookMusic)
 
-#define RAVMEL_SYNTH_CALLS(X)                                                                      \
-    X(new_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setstr)                        \
-    X(fluid_settings_setint) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_set_gain)      \
-    X(fluid_synth_sfload) X(fluid_synth_write_s16) X(fluid_synth_system_reset)                     \
-    X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_set_loop)    \
-    X(fluid_player_play) X(fluid_player_stop)
+#define RAVMEL_SYNTH_CALLS(X) \
+    X(new_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setstr) \
+    X(fluid_settings_setint) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_set_gain) \
+    X(fluid_synth_sfload) X(fluid_synth_write_s16) X(fluid_synth_system_reset) \
+    X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem) \
+    X(fluid_player_set_loop) X(fluid_player_play) X(fluid_player_stop)
+// clang-format on
 
 #define RAVMEL_DECLARE_CALL(name) decltype(&::name) name = nullptr;
 

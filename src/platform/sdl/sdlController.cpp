@@ -53,32 +53,19 @@ void closePad(SDL_JoystickID id)
 int sdlButtonKeyCode(int button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return 200;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return 208;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return 203;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return 205;
-    case SDL_CONTROLLER_BUTTON_A:
-        return 28;
-    case SDL_CONTROLLER_BUTTON_B:
-        return 1;
-    case SDL_CONTROLLER_BUTTON_X:
-        return 57;
-    case SDL_CONTROLLER_BUTTON_Y:
-        return 59;
-    case SDL_CONTROLLER_BUTTON_START:
-        return 57;
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return 1;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return 60;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return 66;
-    default:
-        return -1;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 200;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 208;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 203;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 205;
+    case SDL_CONTROLLER_BUTTON_A: return 28;
+    case SDL_CONTROLLER_BUTTON_B: return 1;
+    case SDL_CONTROLLER_BUTTON_X: return 57;
+    case SDL_CONTROLLER_BUTTON_Y: return 59;
+    case SDL_CONTROLLER_BUTTON_START: return 57;
+    case SDL_CONTROLLER_BUTTON_BACK: return 1;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 60;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 66;
+    default: return -1;
     }
 }
 
@@ -138,21 +125,14 @@ void sdlForgetPadTaps()
 void sdlControllerEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        openPad(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        closePad(event.cdevice.which);
-        break;
+    case SDL_CONTROLLERDEVICEADDED: openPad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: closePad(event.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         sdlPadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    case SDL_CONTROLLERAXISMOTION:
-        sdlPadAxis(event.caxis.axis, event.caxis.value);
-        break;
-    default:
-        break;
+    case SDL_CONTROLLERAXISMOTION: sdlPadAxis(event.caxis.axis, event.caxis.value); break;
+    default: break;
     }
 }
 

@@ -47,19 +47,12 @@ void keyEvent(const SDL_KeyboardEvent& key)
 void windowEvent(const SDL_WindowEvent& event)
 {
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        platformRequestQuit();
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        sdlReleaseAllKeys();
-        break;
+    case SDL_WINDOWEVENT_CLOSE: platformRequestQuit(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: sdlReleaseAllKeys(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESTORED:
-        sdlWindowExposed();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_RESTORED: sdlWindowExposed(); break;
+    default: break;
     }
 }
 
@@ -132,23 +125,13 @@ bool sdlPumpEvents()
     while (SDL_PollEvent(&event)) {
         any = true;
         switch (event.type) {
-        case SDL_QUIT:
-            platformRequestQuit();
-            break;
-        case SDL_WINDOWEVENT:
-            windowEvent(event.window);
-            break;
+        case SDL_QUIT: platformRequestQuit(); break;
+        case SDL_WINDOWEVENT: windowEvent(event.window); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            keyEvent(event.key);
-            break;
+        case SDL_KEYUP: keyEvent(event.key); break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            sdlWindowExposed();
-            break;
-        default:
-            sdlControllerEvent(event);
-            break;
+        case SDL_RENDER_DEVICE_RESET: sdlWindowExposed(); break;
+        default: sdlControllerEvent(event); break;
         }
     }
     return any;
@@ -192,8 +175,8 @@ void sdlIdleUntil(uint32_t deadline)
         }
         // Nap until the deadline's last millisecond or until a drawing is
         // due to be shown, whichever comes first.
-        uint32_t nap = std::min({sdlRealMs(static_cast<uint32_t>(left - 1)), LONGEST_NAP_MS,
-                                 sdlMsUntilRefreshDue()});
+        uint32_t nap = std::min(
+            {sdlRealMs(static_cast<uint32_t>(left - 1)), LONGEST_NAP_MS, sdlMsUntilRefreshDue()});
         if (nap > 0) SDL_Delay(nap);
         // Each pump asks the display server: a nap of a millisecond or two
         // (the end of a wait) needs none of its own.

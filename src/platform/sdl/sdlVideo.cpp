@@ -26,8 +26,8 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
-bool direct = false;             // no renderer: straight into the window's pixels
-SDL_Surface* staging = nullptr;  // direct, for a window smaller than the image
+bool direct = false;            // no renderer: straight into the window's pixels
+SDL_Surface* staging = nullptr; // direct, for a window smaller than the image
 bool videoUp = false;
 bool vsyncPacing = false; // the renderer's present waits for the refresh
 bool visibleDirty = true;
@@ -44,7 +44,7 @@ SDL_Rect windowedPlace{};
 // The display server paints the window black itself, and nothing else has
 // been shown in it yet: an exposure needs nothing from us.
 bool blackFromServer = false;
-bool filledBlack = false; // the window's pixels are made, black, and not yet written since
+bool filledBlack = false;         // the window's pixels are made, black, and not yet written since
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
 double countsPerMs = 1.0;
@@ -166,7 +166,8 @@ bool showShrunk(SDL_Surface* target, const uint8_t* image, const uint8_t rgb[768
     convertRows(image, colour, static_cast<uint8_t*>(staging->pixels), staging->pitch, 0,
                 SCREEN_HEIGHT);
     double fit = std::min(double(target->w) / SCREEN_WIDTH, double(target->h) / SCREEN_HEIGHT);
-    SDL_Rect to = {0, 0, std::max(1, int(SCREEN_WIDTH * fit)), std::max(1, int(SCREEN_HEIGHT * fit))};
+    SDL_Rect to = {0, 0, std::max(1, int(SCREEN_WIDTH * fit)),
+                   std::max(1, int(SCREEN_HEIGHT * fit))};
     to.x = (target->w - to.w) / 2;
     to.y = (target->h - to.h) / 2;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -236,8 +237,8 @@ bool showDirect()
     int left = (target->w - SCREEN_WIDTH * scale) / 2;
     int top = (target->h - SCREEN_HEIGHT * scale) / 2;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
-    uint8_t* at = static_cast<uint8_t*>(target->pixels) + size_t(top + first * scale) * target->pitch +
-                  size_t(left) * 4;
+    uint8_t* at = static_cast<uint8_t*>(target->pixels) +
+                  size_t(top + first * scale) * target->pitch + size_t(left) * 4;
     convertChangedScaled(shown, image, rgb, colour, at, target->pitch, first, end, scale, mayFirst,
                          mayEnd);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
@@ -302,7 +303,8 @@ void choosePacing()
 {
     SDL_RendererInfo info;
     vsyncPacing = false;
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC))
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_PRESENTVSYNC))
         return;
     double synced = msPerShow();
     SDL_RenderSetVSync(renderer, 0);
@@ -463,9 +465,9 @@ int windowScale(int scale)
 // The icon drawn by tools/make_icon.py, compiled in.
 void setWindowIcon()
 {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(ICON_RGBA), ICON_SIZE, ICON_SIZE, 32, ICON_SIZE * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(ICON_RGBA), ICON_SIZE, ICON_SIZE,
+                                           32, ICON_SIZE * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
@@ -530,7 +532,8 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     filledBlack = false;
     SDL_ShowWindow(window);
     if (cardCanDraw(options.drawing)) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (renderer && rasterisedInSoftware() && options.drawing != "card") {
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;
@@ -553,8 +556,8 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    SCREEN_WIDTH, SCREEN_HEIGHT);
     if (renderer && !texture) {
         error = std::string("cannot make the screen texture: ") + SDL_GetError();
         failure = 4;
@@ -562,8 +565,9 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     videoUp = true;
-    platformWriteTrace(std::string("drawing ") +
-                       (direct ? "window" : keptBetweenPresents ? "software" : "card"));
+    platformWriteTrace(std::string("drawing ") + (direct                ? "window"
+                                                  : keptBetweenPresents ? "software"
+                                                                        : "card"));
     sdlOpenControllers();
     SDL_ShowCursor(fullScreen() ? SDL_DISABLE : SDL_ENABLE);
     choosePacing();

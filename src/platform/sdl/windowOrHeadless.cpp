@@ -1,4 +1,5 @@
-// windowOrHeadless.cpp -- the choice of the windowed program: SDL, or the headless machine for --headless.
+// windowOrHeadless.cpp -- the choice of the windowed program: SDL, or the headless machine for
+// --headless.
 #include "platform/backend.h"
 
 const Backend& chooseBackend(bool headless)

@@ -23,8 +23,8 @@ bool webLoadPcm(int slot, const PcmFormat& format, const uint8_t* data, size_t s
                 std::string& error)
 {
     std::vector<float> samples = pcmToFloat(format, data, size);
-    int ok = EM_ASM_INT({ return Module.ravmelAudio.load($0, $1, $2, HEAPF32, $3, $4) ? 1 : 0; }, slot,
-                        format.channels, format.samplesPerSecond, samples.data(),
+    int ok = EM_ASM_INT({ return Module.ravmelAudio.load($0, $1, $2, HEAPF32, $3, $4) ? 1 : 0; },
+                        slot, format.channels, format.samplesPerSecond, samples.data(),
                         samples.size() / format.channels);
     if (!ok) error = "no such slot, or the browser refused the buffer";
     return ok != 0;

@@ -22,8 +22,8 @@ bool clockStarted = false;
 double lastReal = 0; // real ms at the last clock read
 double gameClock = 0;
 unsigned skipped = 0;
-double busySince = 0;     // the game got control back at this real time
-double busyAll = 0;       // the game's work in all, real ms
+double busySince = 0; // the game got control back at this real time
+double busyAll = 0;   // the game's work in all, real ms
 double busyAtLastFrame = 0;
 
 double realMs()
@@ -42,7 +42,10 @@ EM_ASYNC_JS(void, jsSleep, (double ms), {
             return;
         }
         var channel = new MessageChannel();
-        channel.port1.onmessage = function() { wake(); };
+        channel.port1.onmessage = function()
+        {
+            wake();
+        };
         channel.port2.postMessage(0);
     });
 });
@@ -120,8 +123,8 @@ void webIdleUntil(uint32_t deadline)
         if (left <= 0 || platformQuitRequested()) return;
         // Until the deadline's last millisecond or until a drawing is due
         // to be shown, whichever comes first; the caller looks again then.
-        double nap = std::min<double>(webRealMs(static_cast<uint32_t>(left)) - 0.5,
-                                      webMsUntilRefreshDue());
+        double nap =
+            std::min<double>(webRealMs(static_cast<uint32_t>(left)) - 0.5, webMsUntilRefreshDue());
         webSleep(std::max(0.0, nap));
         webRefreshIfDue();
         if (left <= 1) return;

@@ -43,9 +43,8 @@ EM_JS(void, jsToggleFullScreen, (), {
 });
 
 // While the page shows a dialog of its own, keys are the dialog's.
-EM_JS(int, jsPageTakesKeys, (), {
-    return Module.ravmelPageTakesKeys && Module.ravmelPageTakesKeys() ? 1 : 0;
-});
+EM_JS(int, jsPageTakesKeys, (),
+      { return Module.ravmelPageTakesKeys && Module.ravmelPageTakesKeys() ? 1 : 0; });
 
 bool pageKey(const char* code, bool down, bool repeat)
 {

@@ -15,8 +15,18 @@ constexpr double SAMPLE_EVERY_MS = 4;        // polls come faster than pads chan
 
 // Buttons of the Gamepad API's standard mapping.
 enum PadButton {
-    PAD_A = 0, PAD_B = 1, PAD_X = 2, PAD_Y = 3, PAD_LEFT_SHOULDER = 4, PAD_RIGHT_SHOULDER = 5,
-    PAD_BACK = 8, PAD_START = 9, PAD_UP = 12, PAD_DOWN = 13, PAD_LEFT = 14, PAD_RIGHT = 15,
+    PAD_A = 0,
+    PAD_B = 1,
+    PAD_X = 2,
+    PAD_Y = 3,
+    PAD_LEFT_SHOULDER = 4,
+    PAD_RIGHT_SHOULDER = 5,
+    PAD_BACK = 8,
+    PAD_START = 9,
+    PAD_UP = 12,
+    PAD_DOWN = 13,
+    PAD_LEFT = 14,
+    PAD_RIGHT = 15,
 };
 
 uint8_t padDown[256];

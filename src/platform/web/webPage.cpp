@@ -5,9 +5,8 @@
 #include "platform/web/webBackend.h"
 
 // Waits, as the desktop's box does, until the player closes the dialog.
-EM_ASYNC_JS(void, jsMessageBox, (const char* caption, const char* text), {
-    await Module.ravmelMessageBox(UTF8ToString(caption), UTF8ToString(text));
-});
+EM_ASYNC_JS(void, jsMessageBox, (const char* caption, const char* text),
+            { await Module.ravmelMessageBox(UTF8ToString(caption), UTF8ToString(text)); });
 
 void webMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
 {

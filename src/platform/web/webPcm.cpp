@@ -10,10 +10,8 @@ namespace {
 float sampleAt(const uint8_t* at, int bits)
 {
     switch (bits) {
-    case 8:
-        return (at[0] - 128) / 128.0f;
-    case 16:
-        return int16_t(at[0] | at[1] << 8) / 32768.0f;
+    case 8: return (at[0] - 128) / 128.0f;
+    case 16: return int16_t(at[0] | at[1] << 8) / 32768.0f;
     default:
         return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
                        uint32_t(at[3]) << 24) /

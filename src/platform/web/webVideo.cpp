@@ -15,12 +15,12 @@
 
 namespace {
 
-ShownScreen* shown = nullptr;      // on the heap: it is large
+ShownScreen* shown = nullptr;       // on the heap: it is large
 std::vector<uint32_t> canvasPixels; // RGBA bytes in memory order, as ImageData has them
 bool videoUp = false;
 bool visibleDirty = true;
 int mayFirst = 0, mayEnd = SCREEN_HEIGHT; // rows that may differ from the canvas
-double paceStart = 0;                    // real ms of the first 60 Hz boundary
+double paceStart = 0;                     // real ms of the first 60 Hz boundary
 double lastShown = 0;
 
 constexpr double FRAME_MS = 1000.0 / 60.0;
@@ -107,7 +107,9 @@ void webShutdown()
     webCloseKeys();
     webClosePads();
     videoUp = false;
-    EM_ASM({ if (Module.ravmelEnded) Module.ravmelEnded(); });
+    EM_ASM({
+        if (Module.ravmelEnded) Module.ravmelEnded();
+    });
 }
 
 void webRefresh()
