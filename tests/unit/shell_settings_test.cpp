@@ -102,7 +102,9 @@ TEST(Settings, AMissingFileChangesNothing)
 {
     Settings s;
     std::vector<std::string> problems;
-    loadSettings((scratch() / "none.ini").string(), s, problems);
+    fs::path dir = scratch();
+    loadSettings((dir / "none.ini").string(), s, problems);
+    fs::remove_all(dir);
     EXPECT_TRUE(problems.empty());
     EXPECT_FALSE(s.windowed);
     EXPECT_EQ(s.musicVolume, 100);
