@@ -61,6 +61,11 @@ int chooseRow(int x, int y, int rows)
     return answer;
 }
 
+int chooseStandardRow(int rows)
+{
+    return chooseRow(STANDARD_MENU_X, STANDARD_MENU_Y, rows);
+}
+
 std::string fieldText(const char* field, size_t width)
 {
     return std::string(field, strnlen(field, width));
@@ -71,7 +76,7 @@ int chooseHero()
     int count = partyCount();
     for (int i = 0; i < count; ++i)
         setMenuRow(i, fieldText(gameState.heroes[i].name, sizeof gameState.heroes[i].name));
-    return chooseRow(280, 100, count);
+    return chooseStandardRow(count);
 }
 
 int chooseHeroUntilChosen()

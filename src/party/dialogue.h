@@ -39,7 +39,9 @@ void sayNote(MessageId id); // showMessage
 void sayEngineText(const std::vector<std::string>& utf8Lines);
 // selectFromMenu over rows already written into MenuTextBuffer, colours 15 and 4.
 int chooseRow(int x, int y, int rows);
-// The heroes' names as a menu at (280, 100); -1 for Esc.
+// chooseRow at the standard menu's place (selectStandardMenu behind the seam).
+int chooseStandardRow(int rows);
+// The heroes' names as the standard menu; -1 for Esc.
 int chooseHero();
 // The same list asked again until a hero is chosen; -1 only once the game is quitting.
 int chooseHeroUntilChosen();

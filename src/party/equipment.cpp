@@ -92,14 +92,14 @@ void changeEquipment()
     sayNote("083");
     for (int i = 0; i < 5; ++i)
         setMenuRow(i, T(kindNames[i]));
-    int kind = chooseRow(280, 100, 5);
+    int kind = chooseStandardRow(5);
     if (kind < 0 || kind > 4) return;
 
     if (kind == 0)
         listStock(gameState.weaponBag);
     else
         listStock(armourStock(kind));
-    int q = chooseRow(280, 100, STOCK_ENTRIES);
+    int q = chooseStandardRow(STOCK_ENTRIES);
     if (q < 0 || q >= STOCK_ENTRIES) return;
 
     if (kind == 0) {
@@ -127,7 +127,7 @@ void changeJob()
     sayNote("088");
     for (int i = 0; i < 5; ++i)
         setMenuRow(i, T(jobNames[i]));
-    int j = chooseRow(280, 100, 5);
+    int j = chooseStandardRow(5);
     if (j < 0 || j > 4 || hero.job == j + 1) return;
 
     auto twoThirds = [](int value) { return static_cast<int16_t>(value * 2 / 3); };

@@ -47,7 +47,7 @@ void chooseSlotRows()
 int chooseSlot()
 {
     chooseSlotRows();
-    int slot = chooseRow(280, 100, 4);
+    int slot = chooseStandardRow(4);
     return slot >= 0 && slot < 4 ? slot : -1;
 }
 
@@ -145,7 +145,7 @@ void openPartyMenu()
     constexpr const char* rows[] = {"상황보기", "순서바꾸기", "저장하기", "불러오기", "도스로"};
     for (int i = 0; i < 5; ++i)
         setMenuRow(i, T(rows[i]));
-    switch (chooseRow(280, 100, 5)) {
+    switch (chooseStandardRow(5)) {
     case 0: return showPartyStatus();
     case 1: return changePartyOrder();
     case 2: return saveToSlot();

@@ -45,7 +45,7 @@ void setMenuRow(int row, const std::string& text)
 
 int selectStandardMenu(int rows)
 {
-    return selectFromMenu(280, 100, rows, 15, 4);
+    return selectFromMenu(STANDARD_MENU_X, STANDARD_MENU_Y, rows, 15, 4);
 }
 
 void setMenuRow(int row, const char* text)

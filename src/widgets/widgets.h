@@ -39,5 +39,8 @@ std::vector<std::string> findTextEntry(const std::string& fileImage, const char*
 // leaving half of a double-byte character: the one way to fill a menu row.
 void setMenuRow(int row, const char* text);
 void setMenuRow(int row, const std::string& text);
-// The menu most commands open: at (280, 100), in colours 15 and 4.
+// The menu most commands open: its top left corner, then the menu itself in
+// colours 15 and 4 (behind the field commands' seam: chooseStandardRow).
+constexpr int STANDARD_MENU_X = 280;
+constexpr int STANDARD_MENU_Y = 100;
 int selectStandardMenu(int rows);

@@ -41,7 +41,7 @@ bool travel()
     int count = int(std::size(destinations));
     for (int i = 0; i < count; ++i)
         setMenuRow(i, T(destinations[i].name));
-    int row = chooseRow(280, 100, count);
+    int row = chooseStandardRow(count);
     if (row < 0 || row >= count) return false;
     gameState.mapNumber = static_cast<int8_t>(destinations[row].map);
     gameState.posX = static_cast<int8_t>(destinations[row].x);
@@ -105,7 +105,7 @@ void castFieldSpell()
         const DefenceSpellRecord& spell = caster.defenceSpells[i];
         setMenuRow(i, nameAndNumber(spell.name, sizeof spell.name, spell.mpCost));
     }
-    int row = chooseRow(280, 100, 10);
+    int row = chooseStandardRow(10);
     if (row < 0 || row >= 10) return;
     DefenceSpellRecord spell = caster.defenceSpells[row];
     if (spell.kind == 0) return;
@@ -138,7 +138,7 @@ template <class Record, int ListSize> void learn(const Lesson<Record, ListSize>&
         setMenuRow(i, lesson.costInRows ? nameAndNumber(r.name, sizeof r.name, r.learnCost)
                                         : fieldText(r.name, sizeof r.name));
     }
-    int chosen = chooseRow(280, 100, STOCK_ENTRIES);
+    int chosen = chooseStandardRow(STOCK_ENTRIES);
     if (chosen < 0 || chosen >= STOCK_ENTRIES) return;
     Record record = lesson.stock[chosen];
     if (record.kind == 0) return;
@@ -154,7 +154,7 @@ template <class Record, int ListSize> void learn(const Lesson<Record, ListSize>&
         sayNote(lesson.listFull);
         for (int i = 0; i < ListSize; ++i)
             setMenuRow(i, fieldText(lesson.list[i].name, sizeof lesson.list[i].name));
-        place = chooseRow(280, 100, ListSize);
+        place = chooseStandardRow(ListSize);
         if (place < 0 || place >= ListSize) return;
     }
     lesson.list[place] = record;

@@ -173,7 +173,7 @@ KeyEffect effectOf(const std::string& key, const std::string& enter)
     setMenuRow(0, "a");
     setMenuRow(1, "b");
     setMenuRow(2, "c");
-    e.menuRow = selectFromMenu(280, 100, 3, 15, 4);
+    e.menuRow = selectStandardMenu(3);
     e.pressWaited = waitKeyPress();
     return e;
 }
