@@ -11,6 +11,14 @@ text). A text field whose bytes would not come back from its quoted form
 of an unchanged text gives the file back byte for byte. Lines may be edited,
 reordered or left out (a field left out is zero); '#' starts a comment. A bad
 line is named with its number and nothing is written (exit code 1).
+
+Scripts reach a save by the same names (never by offset): get/put/text for a
+field ("money", "heroes[1].hp", "weaponBag[0].name"), record/put_record for
+the bytes of any name, a record or a whole list included ("heroes[1]",
+"heroes[0].armour", "eventFlags"). Each takes a layout, the state by default:
+HERO, WEAPON, ARMOUR, ATTACK, DEFENCE, SKILL and INVENTORY are also the
+records of the data tables (hero.dta, awepon.dta, ..., item.dta), whose n-th
+record nth_record cuts out and blank makes empty.
 """
 import struct
 import sys
@@ -66,39 +74,94 @@ def fields(layout=STATE, prefix="", at=0):
 
 FIELDS = fields()
 assert sum(size_of(k) for _, k, _ in FIELDS) == SIZE
-PLACES = {name: (kind, at) for name, kind, at in FIELDS}
 
 
-def place(name):
+def spans(layout, prefix="", at=0):
+    """Every name of a layout, lists and records as well as fields: {name: (kind, offset, size)}."""
+    out = {}
+    for name, kind, count in layout:
+        size = size_of(kind)
+        if count > 1:
+            out[prefix + name] = (None, at, size * count)
+        for i in range(count):
+            full = prefix + name + (f"[{i}]" if count > 1 else "")
+            out[full] = (kind, at, size)
+            if isinstance(kind, list):
+                out.update(spans(kind, full + ".", at))
+            at += size
+    return out
+
+
+LAYOUTS = {id(layout): spans(layout) for layout in
+           (STATE, HERO, WEAPON, ARMOUR, ATTACK, DEFENCE, SKILL, INVENTORY)}
+
+
+def span(name, layout=STATE):
+    """(kind, offset, size) of a name of the layout; kind is None for a whole list."""
+    found = (LAYOUTS.get(id(layout)) or spans(layout)).get(name)
+    if found is None:
+        raise KeyError(f"no field '{name}' in a {'save' if layout is STATE else 'record'}")
+    return found
+
+
+def place(name, layout=STATE):
     """(kind, offset) of a field by its name in the text form: "money",
     "eventFlags[29]", "heroes[1].hp", "weaponBag[0].kind", "inventory[3].name"."""
-    if name not in PLACES:
-        raise KeyError(f"no field '{name}' in a save")
-    return PLACES[name]
+    kind, at, _ = span(name, layout)
+    if not isinstance(kind, str):
+        raise KeyError(f"'{name}' is a record or a list, not a field (record() reads it)")
+    return kind, at
 
 
-def get(blob, name):
+def get(blob, name, layout=STATE):
     """A field of a save image: a number, or a text's bytes up to its first NUL."""
-    kind, at = place(name)
+    kind, at = place(name, layout)
     if kind.startswith("text"):
         return bytes(blob[at:at + size_of(kind)]).split(b"\0")[0]
     return struct.unpack_from({"i8": "<b", "u8": "<B", "i16": "<h"}[kind], blob, at)[0]
 
 
-def text(blob, name):
+def text(blob, name, layout=STATE):
     """A text field decoded from cp949."""
-    return get(blob, name).decode("cp949")
+    return get(blob, name, layout).decode("cp949")
 
 
-def put(blob, name, value):
+def put(blob, name, value, layout=STATE):
     """Sets a field of a bytearray save image (a number, or a str or bytes for a text)."""
-    kind, at = place(name)
+    kind, at = place(name, layout)
     if isinstance(value, str):
         value = value.encode("cp949")
     if kind.startswith("text"):
         blob[at:at + size_of(kind)] = bytes(value).ljust(size_of(kind), b"\0")[:size_of(kind)]
     else:
         struct.pack_into({"i8": "<b", "u8": "<B", "i16": "<h"}[kind], blob, at, value)
+
+
+def record(blob, name, layout=STATE):
+    """The bytes of any name: a field, a record ("heroes[1]") or a whole list ("eventFlags")."""
+    _, at, size = span(name, layout)
+    return bytes(blob[at:at + size])
+
+
+def put_record(blob, name, raw, layout=STATE):
+    """Writes the bytes of a name (as record() gives them); they must fill it exactly."""
+    _, at, size = span(name, layout)
+    if len(raw) != size:
+        raise ValueError(f"'{name}' is {size} bytes, not {len(raw)}")
+    blob[at:at + size] = raw
+
+
+def blank(layout):
+    """An empty record of a layout (all zero), to fill with put."""
+    return bytearray(size_of(layout))
+
+
+def nth_record(table, layout, n):
+    """Record n of a data table of such records (hero.dta: HERO, item.dta: INVENTORY, ...)."""
+    size = size_of(layout)
+    if not 0 <= n < len(table) // size:
+        raise IndexError(f"no record {n} in a table of {len(table) // size}")
+    return bytes(table[n * size:(n + 1) * size])
 
 
 def text_value(raw):

@@ -11,6 +11,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from inspect_save import HERO, size_of, span  # noqa: E402
+
 CELLS = 67 * 67
 
 
@@ -56,7 +59,11 @@ def say_entry(ident, lines):
 def hero_name(file, index, name):
     def apply(d):
         with open(os.path.join(d, file), "r+b") as f:
-            f.seek((43 if file == "install.dta" else 0) + 616 * index + 2)
+            # the same record in the new game's state and in the table of heroes
+            if file == "install.dta":
+                f.seek(span("heroes[%d].name" % index)[1])
+            else:
+                f.seek(size_of(HERO) * index + span("name", HERO)[1])
             f.write(name.encode("cp949").ljust(10, b"\0"))
     return apply
 

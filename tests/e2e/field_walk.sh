@@ -55,16 +55,18 @@ cd "$scratch"
 "$bin" --script spell-key.txt --data data
 
 python3 - "$here" <<'CHECK'
+import os
 import struct
 import sys
-sys.path.insert(0, sys.argv[1])
+sys.path[:0] = [sys.argv[1], os.path.join(sys.argv[1], "..", "..", "tools")]
 from field_png import read_png
+from inspect_save import get
 
 fail = []
 def header(name):
     s = open(name, "rb").read()
     if len(s) != 4207: fail.append("%s is %d bytes" % (name, len(s)))
-    return s[34], s[35], s[36], s[33]          # map, posX, posY, facing
+    return tuple(get(s, field) for field in ("mapNumber", "posX", "posY", "facing"))
 
 want = {
     "0-new.state": (9, 30, 50, 0),

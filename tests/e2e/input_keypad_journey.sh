@@ -7,6 +7,8 @@
 # Arguments: the headless binary, the built data dir, a scratch dir.
 set -eu
 bin=$1 data=$2 scratch=$3
+PYTHONPATH=$(cd "$(dirname "$0")/../../tools" && pwd)
+export PYTHONPATH
 rm -rf "$scratch" && mkdir -p "$scratch"
 cp -r "$data" "$scratch/data"
 rm -f "$scratch"/data/save.00?
@@ -46,11 +48,12 @@ cd "$scratch"
 
 python3 - <<'CHECK'
 import sys
+from inspect_save import get
 fail = []
 def header(name):
     s = open(name, "rb").read()
     if len(s) != 4207: fail.append("%s is %d bytes" % (name, len(s)))
-    return s[34], s[35], s[36], s[33]          # map, posX, posY, facing
+    return tuple(get(s, field) for field in ("mapNumber", "posX", "posY", "facing"))
 want = {
     "0-new": (9, 30, 50, 0),
     "1-north": (9, 30, 46, 3),

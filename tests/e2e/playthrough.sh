@@ -24,9 +24,9 @@ replan = ("If the content or a rule of the game changed on purpose, plan it anew
           "or, when the route still holds and only the state it ends in moved, rewrite the reference:\n"
           "  tools/plan_playthrough.py --reference build/ravmel-headless build/data tests/playthrough/playthrough.keys")
 state = open("st", "rb").read()
-flags = state[:33]
 story = {29: "the hand-over of the sunrise sword", 30: "the final battle won"}
-missing = [f"flag {f} ({what})" for f, what in story.items() if flags[f] != 1]
+missing = [f"flag {f} ({what})" for f, what in story.items()
+           if inspect_save.get(state, f"eventFlags[{f}]") != 1]
 if missing:
     sys.exit("the playthrough did not reach the ending: " + ", ".join(missing) + ".\n" + replan)
 print("the playthrough reached the ending")

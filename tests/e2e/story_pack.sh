@@ -6,8 +6,10 @@
 # put on, a spell learned, a spell cast, then a save and a load.
 # Arguments: the headless binary, the built data dir, a scratch dir.
 set -euo pipefail
-exec python3 - "$@" <<'PY'
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+PYTHONPATH=$tools exec python3 - "$@" <<'PY'
 import os, shutil, struct, subprocess, sys
+from inspect_save import ARMOUR, DEFENCE, HERO, INVENTORY, get, nth_record, put, put_record, record
 
 game, pack, work = sys.argv[1:4]
 shutil.rmtree(work, ignore_errors=True)
@@ -44,7 +46,8 @@ def stand_before(state, m, code):
     for facing, dx, dy in SIDES:
         hx, hy = x + dx, y + dy
         if layer[hy * 67 + hx] == 0 and 0 <= hx - 8 <= 50 and 0 <= hy - 8 <= 50:
-            state[33:37] = bytes([facing, m, hx - 8, hy - 8])
+            for name, value in (("facing", facing), ("mapNumber", m), ("posX", hx - 8), ("posY", hy - 8)):
+                put(state, name, value)
             return
     raise SystemExit("no free cell beside code %d on map %d" % (code, m))
 
@@ -67,14 +70,15 @@ def play(state, keys):
 # Message pages wait for a key; spare Enters fall through to the field, where Enter does nothing.
 SAY = ["wait 1200", "key Enter"] * 6
 
-def flag(s, n): return s[n] == 1
-def hero(s, i): return s[43 + 616 * i:43 + 616 * (i + 1)]
-def stat(s, i, off): return struct.unpack_from("<h", s, 43 + 616 * i + off)[0]
-def inventory(s): return [(s[3861 + 18 * i], struct.unpack_from("<h", s, 3862 + 18 * i)[0]) for i in range(20) if s[3861 + 18 * i]]
-def record(name, size, n): return read(name)[n * size:(n + 1) * size]
+def flag(s, n): return get(s, "eventFlags[%d]" % n) == 1
+def stat(s, i, name): return get(s, "heroes[%d].%s" % (i, name))
+def inventory(s):
+    slots = ["inventory[%d]." % i for i in range(20)]
+    return [(get(s, k + "kind"), get(s, k + "value")) for k in slots if get(s, k + "kind")]
+def table(name, layout, n): return nth_record(read(name), layout, n)
 def item(n):
-    r = record("item.dta", 18, n)
-    return r[14], struct.unpack_from("<h", r, 15)[0]
+    r = table("item.dta", INVENTORY, n)
+    return get(r, "kind", INVENTORY), get(r, "value", INVENTORY)
 
 failures = []
 def expect(what, ok):
@@ -82,8 +86,10 @@ def expect(what, ok):
         failures.append(what)
 
 state = bytearray(read("install.dta"))
-state[0:43] = bytes(43)
-state[33:43] = bytes([0, 9, 30, 50, 5, 39, 30]) + struct.pack("<h", 100) + bytes([1])
+put_record(state, "eventFlags", bytes(33))
+for name, value in (("facing", 0), ("mapNumber", 9), ("posX", 30), ("posY", 50), ("returnMap", 5),
+                    ("returnX", 39), ("returnY", 30), ("money", 100), ("partySize", 1)):
+    put(state, name, value)
 
 stand_before(state, 9, 63)
 state = play(state, ["key F1"] + SAY)
@@ -91,7 +97,8 @@ expect("63 gives item 17 and sets flag 31", item(17) in inventory(state) and fla
 
 stand_before(state, 10, 68)
 state = play(state, ["key F1"] + SAY)
-expect("68 joins as the second hero", state[42] == 2 and hero(state, 1)[2:12] == record("hero.dta", 616, 1)[2:12] and flag(state, 25))
+expect("68 joins as the second hero", get(state, "partySize") == 2 and flag(state, 25)
+       and record(state, "heroes[1].name") == record(table("hero.dta", HERO, 1), "name", HERO))
 
 stand_before(state, 8, 31)
 state = play(state, ["key F2"] + SAY)
@@ -104,30 +111,32 @@ expect("the key opens spot 30", flag(state, 3) and item(22) not in inventory(sta
 
 stand_before(state, 26, 112)
 state = play(state, ["key F1"] + SAY)
-gift = record("dwepon.dta", 15, 25)
-expect("112 gives armour 25 and item 15", state[3247:3247 + 15] == gift and item(15) in inventory(state) and flag(state, 32))
+gift = table("dwepon.dta", ARMOUR, 25)
+expect("112 gives armour 25 and item 15", record(state, "armourBag[0]") == gift and item(15) in inventory(state) and flag(state, 32))
 
 # 바우 puts the gift on: hero 1 of the menu, row 1 (armour), entry 0.
-old_armour = hero(state, 0)[51:66]
+old_armour = record(state, "heroes[0].armour")
 state = play(state, ["key F6", "key Enter", "key Down", "key Enter", "key Enter"])
-expect("the armour is worn and the old one is in its place", hero(state, 0)[51:66] == gift and state[3247:3247 + 15] == old_armour)
+expect("the armour is worn and the old one is in its place",
+       record(state, "heroes[0].armour") == gift and record(state, "armourBag[0]") == old_armour)
 
 # A spell in the stock, as the magic shop would sell it; 연화 (a 승려) learns it.
-spell = record("dmagic.dta", 22, 5)
-state[2717:2717 + 22] = spell
-mp = stat(state, 1, 16)
+spell = table("dmagic.dta", DEFENCE, 5)
+put_record(state, "defenceSpellBag[0]", spell)
+mp = stat(state, 1, "mp")
 state = play(state, ["key F5", "key Down", "key Enter", "key Enter"])
-learned = [hero(state, 1)[396 + 22 * i:418 + 22 * i] for i in range(10)]
-expect("연화 learns the spell and pays for it", spell in learned and stat(state, 1, 16) == mp - struct.unpack_from("<h", spell, 18)[0])
+learned = [record(state, "heroes[1].defenceSpells[%d]" % i) for i in range(10)]
+expect("연화 learns the spell and pays for it",
+       spell in learned and stat(state, 1, "mp") == mp - get(spell, "learnCost", DEFENCE))
 
 # 연화 heals 바우 with the first spell of the list.
-struct.pack_into("<h", state, 43 + 12, 20)
-first = hero(state, 1)[396:418]
-mp, exp = stat(state, 1, 16), stat(state, 1, 24)
+put(state, "heroes[0].hp", 20)
+first = record(state, "heroes[1].defenceSpells[0]")
+mp, exp = stat(state, 1, "mp"), stat(state, 1, "experience")
 state = play(state, ["key F4", "key Down", "key Enter", "key Enter", "key Enter", "wait 3000"])
-want_hp = min(20 + struct.unpack_from("<h", first, 15)[0], stat(state, 0, 14))
-expect("the spell heals 바우 and costs 연화", first[14] == 1 and stat(state, 0, 12) == want_hp
-       and stat(state, 1, 16) == mp - first[17] and stat(state, 1, 24) == exp + 2)
+want_hp = min(20 + get(first, "power", DEFENCE), stat(state, 0, "hpMax"))
+expect("the spell heals 바우 and costs 연화", get(first, "kind", DEFENCE) == 1 and stat(state, 0, "hp") == want_hp
+       and stat(state, 1, "mp") == mp - get(first, "mpCost", DEFENCE) and stat(state, 1, "experience") == exp + 2)
 
 # Save to slot 3, walk about, load slot 3: everything as it was.
 before = play(state, ["key F8", "key Down 2", "key Enter", "key Down 2", "key Enter"])

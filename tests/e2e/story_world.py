@@ -5,33 +5,37 @@ import os
 import struct
 import sys
 
-NONE = "없음".encode("cp949")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from inspect_save import DEFENCE, HERO, INVENTORY, WEAPON, blank, put, put_record  # noqa: E402
+
+NONE = "없음"  # the name of an empty slot
 
 
-def text(s, width):
-    b = s.encode("cp949")[: width - 1]
-    return b + b"\0" * (width - len(b))
+def record(layout, **fields):
+    """A record of the save's layouts; the data tables hold the same records."""
+    r = blank(layout)
+    for name, value in fields.items():
+        put(r, name, value, layout)
+    return bytes(r)
 
 
 def weapon(name, kind, power, weight):
-    return text(name, 10) + struct.pack("<bbbbh", kind, 1, power, weight, 100)
+    return record(WEAPON, name=name, kind=kind, reach=1, power=power, weight=weight, price=100)
 
 
 def defence_spell(name, kind, power, mp_cost, learn_cost):
-    return text(name, 14) + struct.pack("<bhbhxx", kind, power, mp_cost, learn_cost)
+    return record(DEFENCE, name=name, kind=kind, power=power, mpCost=mp_cost, learnCost=learn_cost)
 
 
 def item(name, kind, value):
-    return text(name, 14) + struct.pack("<bhb", kind, value, 1)
+    return record(INVENTORY, name=name, kind=kind, value=value, count=1)
 
 
 def hero(name, hp, hp_max, mp, job, strength):
-    h = bytearray(616)
-    h[2:12] = text(name, 10)
-    struct.pack_into("<10h", h, 12, hp, hp_max, mp, mp, 10, 10, 0, 5, 3, strength)
-    struct.pack_into("<bbb", h, 32, job, 0, 0)
-    for off, size in [(35, 16), (51, 15), (66, 15), (81, 15), (96, 15)]:
-        h[off:off + 4] = NONE
+    h = bytearray(record(HERO, name=name, hp=hp, hpMax=hp_max, mp=mp, mpMax=mp, ap=10, apMax=10,
+                         attack=5, defence=3, strength=strength, job=job))
+    for piece in ("weapon", "armour", "shield", "hat", "shoes"):
+        put(h, piece + ".name", NONE, HERO)
     return bytes(h)
 
 
@@ -43,43 +47,43 @@ def npc(x, y, code):
 def main(out):
     os.makedirs(out, exist_ok=True)
 
-    def put(name, data):
+    def write(name, data):
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
 
     items = [item("item%d" % n, 19, n) for n in range(41)]
     items[17] = item("key", 31, 0)        # the gift of character 63 opens spot 30
     items[21] = item("tonic", 20, 3)      # what spot 30 gives
-    put("item.dta", b"".join(items))
-    put("awepon.dta", b"".join(weapon("wpn%d" % n, 1, n, 1) for n in range(20)))
-    put("hero.dta", b"".join([hero("h0", 50, 50, 0, 1, 20), hero("Su", 60, 60, 20, 2, 20),
-                               hero("h2", 50, 50, 0, 1, 20), hero("h3", 50, 50, 0, 1, 20)]))
+    write("item.dta", b"".join(items))
+    write("awepon.dta", b"".join(weapon("wpn%d" % n, 1, n, 1) for n in range(20)))
+    write("hero.dta", b"".join([hero("h0", 50, 50, 0, 1, 20), hero("Su", 60, 60, 20, 2, 20),
+                                hero("h2", 50, 50, 0, 1, 20), hero("h3", 50, 50, 0, 1, 20)]))
 
     state = bytearray(4207)
-    state[43:43 + 616] = hero("Ra", 40, 100, 0, 1, 50)
-    state[3087:3087 + 16] = weapon("sword", 1, 7, 5)
-    state[2717:2717 + 22] = defence_spell("heal", 1, 30, 3, 5)
+    put_record(state, "heroes[0]", hero("Ra", 40, 100, 0, 1, 50))
+    put_record(state, "weaponBag[0]", weapon("sword", 1, 7, 5))
+    put_record(state, "defenceSpellBag[0]", defence_spell("heal", 1, 30, 3, 5))
     for i in range(1, 10):
-        state[2717 + 22 * i:2717 + 22 * i + 4] = NONE
-        state[3087 + 16 * i:3087 + 16 * i + 4] = NONE
+        put(state, "defenceSpellBag[%d].name" % i, NONE)
+        put(state, "weaponBag[%d].name" % i, NONE)
     for i in range(20):
-        state[3847 + 18 * i:3847 + 18 * i + 4] = NONE
-    put("install.dta", bytes(state))
+        put(state, "inventory[%d].name" % i, NONE)
+    write("install.dta", bytes(state))
 
     # Map 9 is "1.dta"/"1.ojt"; a new game stands the hero on cell (38, 58).
     ground = bytearray(67 * 67)
     objects = bytearray(67 * 67)
     objects[58 * 67 + 37] = 31  # west: a treasure
     objects[58 * 67 + 39] = 30  # east: a locked spot
-    put("1.dta", bytes(ground))
-    put("1.ojt", bytes(objects))
+    write("1.dta", bytes(ground))
+    write("1.ojt", bytes(objects))
     blocks = bytearray(27 * 200)
     blocks[9 * 200:9 * 200 + 20] = npc(38, 59, 63) + npc(38, 57, 68)  # south and north
-    put("npc.dta", bytes(blocks))
+    write("npc.dta", bytes(blocks))
 
     ids = ["006", "010", "076", "082", "083", "096", "120", "169", "176"]
     say = "".join("%s\nline %s\n.\n" % (i, i) for i in ids)
-    put("say.txt", say.encode("cp949"))
+    write("say.txt", say.encode("cp949"))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 # Arguments: the headless binary, the built data dir, a scratch dir.
 set -eu
 bin=$1 data=$2 scratch=$3
+PYTHONPATH=$(cd "$(dirname "$0")/../../tools" && pwd)
+export PYTHONPATH
 rm -rf "$scratch" && mkdir -p "$scratch"
 cp -r "$data" "$scratch/data"
 rm -f "$scratch"/data/save.00?
@@ -12,6 +14,7 @@ cd "$scratch"
 
 python3 - <<'PLAN'
 import collections, struct
+from inspect_save import put
 
 data = "data/"
 SIDE, MAP = 67, 9
@@ -80,9 +83,8 @@ open("ending.txt", "w").write("\n".join([
 
 # The starting hero comes to town hurt and with experience to spend.
 state = bytearray(open(data + "install.dta", "rb").read())
-struct.pack_into("<h", state, 43 + 12, 1)      # hp
-struct.pack_into("<h", state, 43 + 24, 257)    # experience
-struct.pack_into("<h", state, 43 + 26, 20)     # attack
+for name, value in (("hp", 1), ("experience", 257), ("attack", 20)):
+    put(state, "heroes[0]." + name, value)
 open(data + "install.dta", "wb").write(state)
 PLAN
 
@@ -90,42 +92,44 @@ PLAN
 "$bin" --script continue.txt --data data
 python3 - <<'FINISH'
 # A second slot holding the saved game with the end-of-game flag set.
+from inspect_save import put
 state = bytearray(open("data/save.000", "rb").read())
-state[30] = 1
+put(state, "eventFlags[30]", 1)
 open("data/save.001", "wb").write(state)
 FINISH
 "$bin" --script ending.txt --data data --trace ending.trace
 
 python3 - <<'CHECK'
-import struct, sys
+import sys
+from inspect_save import get, text
 fail = []
 def load(name):
     return open(name, "rb").read()
-def money(s): return struct.unpack_from("<h", s, 40)[0]
-def hero(s, field): return struct.unpack_from("<h", s, 43 + field)[0]
-def name(s, offset, size=10): return s[offset:offset + size].split(b"\0")[0].decode("cp949")
+def money(s): return get(s, "money")
+def hero(s, field): return get(s, "heroes[0]." + field)
 def check(what, got, want):
     if got != want: fail.append("%s: %r, not %r" % (what, got, want))
 
 start, inn = load("start.state"), load("inn.state")
 check("new game money", money(start), 100)
 check("inn money", money(inn), 95)
-check("inn hp", hero(inn, 12), hero(inn, 14))
+check("inn hp", hero(inn, "hp"), hero(inn, "hpMax"))
 weapons = load("weapons.state")
 check("weapon money", money(weapons), 45)
-check("weapon bag", weapons[3087 + 10] != 0, True)
+check("weapon bag", get(weapons, "weaponBag[0].kind") != 0, True)
 items = load("items.state")
 check("item money", money(items), 35)
 magic = load("magic.state")
 check("magic money", money(magic), 5)
-check("attack spell bag", magic[2507 + 14] != 0, True)
+check("attack spell bag", get(magic, "attackSpellBag[0].kind") != 0, True)
 hall = load("hall.state")
-check("attack trained", hero(hall, 26), 45)
-check("experience left", hero(hall, 24), 7)
+check("attack trained", hero(hall, "attack"), 45)
+check("experience left", hero(hall, "experience"), 7)
 saved, continued = load("saved.state"), load("continued.state")
 check("slot 1", load("data/save.000") == saved, True)
 check("continued game", continued == saved, True)
-print("bought:", name(weapons, 3087), "/", name(items, 3847, 14), "/", name(magic, 2507, 14))
+print("bought:", text(weapons, "weaponBag[0].name"), "/", text(items, "inventory[0].name"), "/",
+      text(magic, "attackSpellBag[0].name"))
 
 ends = [l.split(" ", 1)[1].strip() for l in open("ending.trace", encoding="utf-8")]
 fades = [e for e in ends if e.startswith("fade")]

@@ -4,6 +4,8 @@
 # Arguments: the headless binary, the built data dir, a scratch dir.
 set -eu
 bin=$1 data=$2 scratch=$3
+PYTHONPATH=$(cd "$(dirname "$0")/../../tools" && pwd)
+export PYTHONPATH
 rm -rf "$scratch" && mkdir -p "$scratch"
 cp -r "$data" "$scratch/data"
 rm -f "$scratch"/data/save.00?
@@ -38,17 +40,17 @@ cd "$scratch"
 
 python3 - <<'CHECK'
 import sys
+from inspect_save import get, record
 new = open("new.state", "rb").read()
 saved = open("data/save.000", "rb").read()
 continued = open("continued.state", "rb").read()
 fail = []
 if len(new) != 4207: fail.append("state dump is %d bytes" % len(new))
-header = new[:43]
-if any(header[:33]): fail.append("event flags not clear")
-want = {33: 0, 34: 9, 35: 30, 36: 50, 37: 5, 38: 39, 39: 30, 42: 1}
-for offset, value in want.items():
-    if header[offset] != value: fail.append("header byte %d is %d, not %d" % (offset, header[offset], value))
-if int.from_bytes(header[40:42], "little") != 100: fail.append("money is not 100")
+if any(record(new, "eventFlags")): fail.append("event flags not clear")
+want = {"facing": 0, "mapNumber": 9, "posX": 30, "posY": 50, "returnMap": 5, "returnX": 39,
+        "returnY": 30, "money": 100, "partySize": 1}
+for name, value in want.items():
+    if get(new, name) != value: fail.append("%s is %d, not %d" % (name, get(new, name), value))
 if saved != new: fail.append("the save differs from the new game's state")
 if continued != new: fail.append("the continued game differs from the saved one")
 

@@ -111,6 +111,31 @@ class Saves(unittest.TestCase):
         with self.assertRaises(KeyError):
             inspect_save.get(blob, "heroes[4].hp")
 
+    def test_records_and_lists_by_name_cover_their_bytes(self):
+        # (name, offset, size): a list, a record in a list, a record in a record, a field.
+        for name, offset, size in [("eventFlags", 0, 33), ("heroes", 43, 4 * 616), ("heroes[1]", 43 + 616, 616),
+                                   ("heroes[0].armour", 43 + 51, 15), ("heroes[1].defenceSpells[2]", 43 + 616 + 396 + 44, 22),
+                                   ("inventory[19]", 4207 - 18, 18), ("money", 40, 2)]:
+            with self.subTest(name):
+                self.assertEqual(inspect_save.span(name)[1:], (offset, size))
+        blob = bytearray(fmt.read(os.path.join(DATA, "install.dta")))
+        hero = inspect_save.record(blob, "heroes[0]")
+        self.assertEqual(inspect_save.text(hero, "name", inspect_save.HERO), "바우")
+        inspect_save.put_record(blob, "heroes[2]", hero)
+        self.assertEqual(inspect_save.text(blob, "heroes[2].name"), "바우")
+        self.assertEqual(inspect_save.record(blob, "heroes[2].weapon"), inspect_save.record(blob, "heroes[0].weapon"))
+        spell = inspect_save.blank(inspect_save.DEFENCE)
+        inspect_save.put(spell, "learnCost", 300, inspect_save.DEFENCE)
+        self.assertEqual(spell[18:20], struct.pack("<h", 300))
+        table = bytes(range(18)) * 2 + bytes(5)  # two item records and a cut-off third
+        self.assertEqual(inspect_save.nth_record(table, inspect_save.INVENTORY, 1), bytes(range(18)))
+        for bad, error in [(lambda: inspect_save.put_record(blob, "heroes[1]", hero[:-1]), ValueError),
+                           (lambda: inspect_save.nth_record(table, inspect_save.INVENTORY, 2), IndexError),
+                           (lambda: inspect_save.get(blob, "heroes[1]"), KeyError),
+                           (lambda: inspect_save.get(spell, "hp", inspect_save.DEFENCE), KeyError)]:
+            with self.subTest(error.__name__), self.assertRaises(error):
+                bad()
+
     def test_bad_lines_are_named_and_nothing_is_written(self):
         for line, want in [("money = 40000", "outside -32768..32767"), ("nothing = 1", "no field 'nothing'"),
                            ('heroes[0].name = "가나다라마바"', "do not fit"), ("posX 3", "expected"),
