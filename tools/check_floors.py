@@ -142,6 +142,10 @@ def folder_cycles(edges):
 
 def main():
     src = sys.argv[1] if len(sys.argv) > 1 else "src"
+    if not os.path.isdir(src):
+        # A wrong path must not pass as a tree with nothing to break.
+        print("check_floors.py: %s is not a source directory (usage: check_floors.py [SRC_DIR])" % src)
+        return 2
     failures, edges, count, files = [], {}, 0, set()
     for source, number, target, quoted in includes(src):
         count += 1
