@@ -220,6 +220,27 @@ test('the picture is scaled by whole numbers, sharp, and centred', async (env) =
   await page.close();
 });
 
+// One case in a fresh context; its report lines, the outcome first.
+async function runCase(c, env) {
+  const context = await env.browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true });
+  const pages = [];
+  context.on('page', (p) => pages.push(p));
+  const started = Date.now();
+  const lines = [];
+  try {
+    await c.run({ ...env, context });
+    lines.push('ok - ' + c.name + ' (' + ((Date.now() - started) / 1000).toFixed(1) + ' s)');
+  } catch (e) {
+    lines.push('not ok - ' + c.name + '\n  ' + String(e.stack || e).split('\n').join('\n  '));
+    for (const p of pages) {
+      for (const line of p.log || []) lines.push('  | ' + line);
+      if (p.lastTrace) lines.push('  | the trace: ' + h.events(p.lastTrace).join(', '));
+    }
+  }
+  await context.close();
+  return lines;
+}
+
 async function main() {
   const [site, nodeModules, headless, data, scratch] = process.argv.slice(2).map((a) => path.resolve(a));
   if (!scratch) {
@@ -237,36 +258,25 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
   const server = await h.serve(site, scratch);
-  let passed = 0, failed = 0;
+  let results = [];
   try {
     const browser = await h.launch(nodeModules);
-    const env = { url: server.url, browser, headless, data, scratch };
     try {
       const only = process.env.RAVMEL_BROWSER_ONLY;
-    for (const c of cases.filter((c) => !only || c.name.includes(only))) {
-        env.context = await browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true });
-        const pages = [];
-        env.context.on('page', (p) => pages.push(p));
-        try {
-          await c.run(env);
-          console.log('ok - ' + c.name);
-          ++passed;
-        } catch (e) {
-          console.log('not ok - ' + c.name + '\n  ' + String(e.stack || e).split('\n').join('\n  '));
-          for (const p of pages) {
-            for (const line of p.log || []) console.log('  | ' + line);
-            if (p.lastTrace) console.log('  | the trace: ' + h.events(p.lastTrace).join(', '));
-          }
-          ++failed;
-        }
-        await env.context.close();
-      }
+      // The cases play in real time, each in a context of its own, so they
+      // run side by side: the test takes as long as its longest case.
+      const chosen = cases.filter((c) => !only || c.name.includes(only));
+      const env = { url: server.url, browser, headless, data, scratch };
+      results = await Promise.all(chosen.map((c) => runCase(c, env)));
     } finally {
       await browser.close();
     }
   } finally {
     server.stop();
   }
+  for (const lines of results) console.log(lines.join('\n'));
+  const failed = results.filter((lines) => lines[0].startsWith('not ok')).length;
+  const passed = results.length - failed;
   console.log(passed + ' passed, ' + failed + ' failed');
   return failed ? 1 : 0;
 }
