@@ -1,40 +1,15 @@
 // sdlEvents.cpp -- window events, the keyboard snapshot and the clock.
-//
-// Keys are kept from key events rather than from SDL's own state array, so a
-// key that goes down and up between two polls is still seen by the next one.
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/keyState.h"
 #include "platform/sdl/sdlBackend.h"
 
 namespace {
 
-uint8_t keyDown[256];
-uint8_t keyLatched[256];   // went down since the last poll
-uint8_t keySwallowed[256]; // its press was taken by the layer (Alt+Enter)
-// An Alt that went down and is held back until it is known whether it starts
-// a window shortcut (Alt+Enter): then the game never sees it.
-uint8_t altPending[256];
-
-bool isAlt(int code)
-{
-    return code == 56 || code == 184; // left and right Alt
-}
-
-// The held-back Alt keys join the game's keys: pressed on their own.
-void releasePendingAlts()
-{
-    for (int code : {56, 184}) {
-        if (!altPending[code]) continue;
-        altPending[code] = 0;
-        keyDown[code] = 1;
-        keyLatched[code] = 1;
-    }
-}
 uint32_t lastPump = 0;
 uint64_t lastPoll = 0;
 
@@ -73,47 +48,23 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
     if (sdlWindowKey(scancode, down, repeat)) return;
     int code = sdlKeyCode(scancode);
     if (code < 0) return;
-    if (!down) {
-        // An Alt let go before any other key was a press of its own.
-        if (altPending[code]) keyLatched[code] = 1;
-        altPending[code] = 0;
-        keyDown[code] = 0;
-        keySwallowed[code] = 0;
-        return;
-    }
-    if (repeat || keySwallowed[code] || altPending[code]) return;
-    if (isAlt(code) && !keyDown[code]) {
-        altPending[code] = 1;
-        return;
-    }
-    bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-    bool altPressed = altHeld || altPending[56] || altPending[184];
-    if (enter && altPressed) {
-        keySwallowed[code] = 1;
-        for (int alt : {56, 184}) {
-            if (altPending[alt]) keySwallowed[alt] = 1;
-            altPending[alt] = 0;
-        }
+    if (!down)
+        keyStateUp(code);
+    else if (keyStateDown(code, repeat, altHeld) == KEY_FULL_SCREEN)
         sdlToggleFullScreen();
-        return;
-    }
-    releasePendingAlts();
-    keyDown[code] = 1;
-    keyLatched[code] = 1;
 }
 
 // Key-up events of keys let go in another window never arrive.
 void sdlReleaseAllKeys()
 {
-    std::memset(keyDown, 0, sizeof keyDown);
-    std::memset(altPending, 0, sizeof altPending);
+    keyStateReleaseAll();
     sdlSetTurbo(false);
 }
 
 void sdlForgetKeyTaps()
 {
     sdlPumpEvents(); // a tap still queued was made during the wait as well
-    std::memset(keyLatched, 0, sizeof keyLatched);
+    keyStateForgetTaps();
     sdlForgetPadTaps();
 }
 
@@ -147,9 +98,7 @@ void sdlPollKeys(uint8_t keys[256])
     lastPoll = SDL_GetPerformanceCounter();
     pumpNowAndThen();
     sdlRefreshIfDue();
-    for (int code = 0; code < 256; ++code)
-        keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
-    std::memset(keyLatched, 0, sizeof keyLatched);
+    keyStateRead(keys);
     sdlPadKeys(keys);
 }
 

@@ -1,41 +1,18 @@
 // webEvents.cpp -- the page's keys, by physical position, and the keyboard snapshot.
 //
-// Keys are kept from key events, so a key that goes down and up between two
-// polls is still seen by the next one. The page's own keys never reach the
-// game: Tab held runs the turbo, F12 downloads a screenshot, Alt+Enter turns
-// full screen on and off.
+// The page's own keys never reach the game: Tab held runs the turbo, F12
+// downloads a screenshot, Alt+Enter turns full screen on and off.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
 
+#include "platform/keyState.h"
 #include "platform/web/webBackend.h"
 
 namespace {
 
-uint8_t keyDown[256];
-uint8_t keyLatched[256];   // went down since the last poll
-uint8_t keySwallowed[256]; // its press was taken by the page (Alt+Enter)
-// An Alt that went down and is held back until it is known whether it starts
-// a page shortcut (Alt+Enter): then the game never sees it.
-uint8_t altPending[256];
 double lastPoll = -1e9;
-
-bool isAlt(int code)
-{
-    return code == 56 || code == 184; // left and right Alt
-}
-
-// The held-back Alt keys join the game's keys: pressed on their own.
-void releasePendingAlts()
-{
-    for (int code : {56, 184}) {
-        if (!altPending[code]) continue;
-        altPending[code] = 0;
-        keyDown[code] = 1;
-        keyLatched[code] = 1;
-    }
-}
 
 // Full screen needs the key's own event to be allowed by the browser.
 EM_JS(void, jsToggleFullScreen, (), {
@@ -69,32 +46,12 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void*)
     bool browserShortcut = (event->ctrlKey || event->metaKey) && code != 29 && code != 157 &&
                            code != 219 && code != 220;
     if (!down) {
-        // An Alt let go before any other key was a press of its own.
-        if (altPending[code]) keyLatched[code] = 1;
-        altPending[code] = 0;
-        keyDown[code] = 0;
-        keySwallowed[code] = 0;
+        keyStateUp(code);
         return !browserShortcut;
     }
-    if (event->repeat || keySwallowed[code] || altPending[code]) return EM_TRUE;
-    if (isAlt(code) && !keyDown[code]) {
-        altPending[code] = 1;
-        return EM_TRUE;
-    }
-    bool altPressed = event->altKey || altPending[56] || altPending[184];
-    if ((code == 28 || code == 156) && altPressed) {
-        keySwallowed[code] = 1;
-        for (int alt : {56, 184}) {
-            if (altPending[alt]) keySwallowed[alt] = 1;
-            altPending[alt] = 0;
-        }
-        jsToggleFullScreen();
-        return EM_TRUE;
-    }
-    releasePendingAlts();
-    keyDown[code] = 1;
-    keyLatched[code] = 1;
-    return !browserShortcut;
+    KeyDownResult result = keyStateDown(code, event->repeat, event->altKey);
+    if (result == KEY_FULL_SCREEN) jsToggleFullScreen();
+    return result == KEY_FOR_GAME ? !browserShortcut : EM_TRUE;
 }
 
 // Key-up events of keys let go while another window had the focus never arrive.
@@ -108,10 +65,7 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*)
 
 void webOpenKeys()
 {
-    std::memset(keyDown, 0, sizeof keyDown);
-    std::memset(keyLatched, 0, sizeof keyLatched);
-    std::memset(keySwallowed, 0, sizeof keySwallowed);
-    std::memset(altPending, 0, sizeof altPending);
+    keyStateReset();
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, onKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, onKey);
@@ -128,14 +82,13 @@ void webCloseKeys()
 
 void webReleaseAllKeys()
 {
-    std::memset(keyDown, 0, sizeof keyDown);
-    std::memset(altPending, 0, sizeof altPending);
+    keyStateReleaseAll();
     webSetTurbo(false);
 }
 
 void webForgetKeyTaps()
 {
-    std::memset(keyLatched, 0, sizeof keyLatched);
+    keyStateForgetTaps();
     webForgetPadTaps();
 }
 
@@ -150,8 +103,6 @@ void webPollKeys(uint8_t keys[256])
         webYieldIfBusy();
     lastPoll = emscripten_get_now();
     webRefreshIfDue();
-    for (int code = 0; code < 256; ++code)
-        keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
-    std::memset(keyLatched, 0, sizeof keyLatched);
+    keyStateRead(keys);
     webPadKeys(keys);
 }
