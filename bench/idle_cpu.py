@@ -24,6 +24,8 @@ import sys
 import tempfile
 import time
 
+from xvfb import start_xvfb
+
 TITLE = "key Space\nkey Enter\nkey Space\n"
 # (name, key script, trace lines that start the measurement, in the order
 # they come, delay after the last in seconds, seconds measured or None for
@@ -48,20 +50,6 @@ def cpu_seconds(pid):
         except (OSError, ValueError, IndexError):
             pass
     return total / 1e9
-
-
-def start_xvfb(size="1280x1024"):
-    """An Xvfb of the given size on a display number it picks itself (-displayfd),
-    so runs in parallel never share one."""
-    read, write = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write,))
-    os.close(write)
-    with os.fdopen(read) as f:
-        number = f.readline().strip()
-    if not number or proc.poll() is not None:
-        sys.exit("no Xvfb")
-    return proc, f":{number}"
 
 
 def wait_for_lines(path, patterns, proc, timeout=120):

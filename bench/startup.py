@@ -24,19 +24,7 @@ import sys
 import tempfile
 import time
 
-
-def start_xvfb(size="1280x1024"):
-    """An Xvfb of the given size on a display number it picks itself (-displayfd),
-    so runs in parallel never share one."""
-    read, write = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write,))
-    os.close(write)
-    with os.fdopen(read) as f:
-        number = f.readline().strip()
-    if not number or proc.poll() is not None:
-        sys.exit("no Xvfb")
-    return proc, f":{number}"
+from xvfb import start_xvfb
 
 
 def headless_run(headless, data, script):
