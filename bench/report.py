@@ -21,19 +21,36 @@ def lines_of(command):
     return dict(line.split(None, 1) for line in out.splitlines() if " " in line)
 
 
+ROUNDS = 15
+
+
 def frame_times(build):
-    out = subprocess.run([os.path.join(build, "bench", "display_frame_bench"), "--benchmark_format=json",
-                          "--benchmark_repetitions=9", "--benchmark_report_aggregates_only=true",
-                          # Repetitions of all cases in random order: a burst of load
-                          # on a shared machine then falls on ours and SDL's alike.
-                          "--benchmark_enable_random_interleaving=true",
-                          "--benchmark_min_time=0.1"],
-                         check=True, capture_output=True, text=True).stdout
-    times = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median":
-            times[b["run_name"]] = b["real_time"] / 1000.0  # microseconds
-    return times
+    """Each case's median time (us) and, for any two cases, the median of
+    their ratios taken round by round. A round is one run of the benchmark
+    program: every case once, in a new random order, so the two cases of a
+    ratio are measured within a second or so of each other and a slow spell
+    of the machine falls on both, where the ratio of two medians can mix a
+    slow round of one with a quick one of the other."""
+    rounds = {}
+    for i in range(ROUNDS):
+        out = subprocess.run([os.path.join(build, "bench", "display_frame_bench"), "--benchmark_format=json",
+                              "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1"],
+                             check=True, capture_output=True, text=True).stdout
+        for b in json.loads(out)["benchmarks"]:
+            if b.get("run_type") == "iteration":
+                rounds.setdefault(b["run_name"], {})[i] = b["real_time"] / 1000.0
+    times = {name: middle(list(r.values())) for name, r in rounds.items()}
+
+    def ratio(a, b):
+        both = sorted(set(rounds[a]) & set(rounds[b]))
+        return middle([rounds[a][i] / rounds[b][i] for i in both])
+    return times, ratio
+
+
+def middle(values):
+    values = sorted(values)
+    n = len(values)
+    return (values[n // 2] + values[(n - 1) // 2]) / 2
 
 
 def number(text):
@@ -78,25 +95,32 @@ def main():
     drawing = start.get("window_drawing", "n/a")
     no_card = drawing == "window"
 
-    t = frame_times(build)
+    # Times are medians of the rounds; each ratio the median of the ratios of
+    # the rounds (see frame_times).
+    t, ratio = frame_times(build)
     ours, ref, floor = t["compose/ours"], t["compose/sdlRle"], t["compose/floor"]
-    rows.append(("compose (us/frame) vs SDL", f"{ours:.1f}", f"{ref:.1f}", ours / ref, "<= 1.0x", ours / ref <= 1.0))
-    rows.append(("compose (us/frame) vs floor", f"{ours:.1f}", f"{floor:.1f}", ours / floor, "-", None))
+    r = ratio("compose/ours", "compose/sdlRle")
+    rows.append(("compose (us/frame) vs SDL", f"{ours:.1f}", f"{ref:.1f}", r, "<= 1.0x", r <= 1.0))
+    rows.append(("compose (us/frame) vs floor", f"{ours:.1f}", f"{floor:.1f}",
+                 ratio("compose/ours", "compose/floor"), "-", None))
     same = t["compose/unchanged"]
-    rows.append(("compose, view unchanged (us/frame) vs SDL", f"{same:.1f}", f"{ref:.1f}", same / ref, "-", None))
+    rows.append(("compose, view unchanged (us/frame) vs SDL", f"{same:.1f}", f"{ref:.1f}",
+                 ratio("compose/unchanged", "compose/sdlRle"), "-", None))
     # The goal is on the way the game draws on this machine; the other way is shown beside.
     sdl, floor = t["present/sdl"], t["present/floor"]
-    paths = [("present into the window's pixels (us/frame) vs SDL", t["present/window"], no_card),
-             ("present into the texture (us/frame) vs SDL", t["present/ours"], not no_card)]
-    for name, value, taken in sorted(paths, key=lambda p: not p[2]):
+    paths = [("present into the window's pixels (us/frame) vs SDL", "present/window", no_card),
+             ("present into the texture (us/frame) vs SDL", "present/ours", not no_card)]
+    for name, case, taken in sorted(paths, key=lambda p: not p[2]):
         label = name + (f" [the path taken: drawing {drawing}]" if taken else " [not taken here]")
-        rows.append((label, f"{value:.1f}", f"{sdl:.1f}", value / sdl, "<= 0.8x" if taken else "-",
-                     value / sdl <= 0.8 if taken else None))
-    taken = t["present/window"] if no_card else t["present/ours"]
-    rows.append(("present, the path taken (us/frame) vs floor", f"{taken:.1f}", f"{floor:.1f}", taken / floor, "-", None))
+        r = ratio(case, "present/sdl")
+        rows.append((label, f"{t[case]:.1f}", f"{sdl:.1f}", r, "<= 0.8x" if taken else "-",
+                     r <= 0.8 if taken else None))
+    taken = "present/window" if no_card else "present/ours"
+    rows.append(("present, the path taken (us/frame) vs floor", f"{t[taken]:.1f}", f"{floor:.1f}",
+                 ratio(taken, "present/floor"), "-", None))
     cold, sdl_cold = t["present/windowCold"], t["present/sdlWindow"]
     rows.append(("present into cold window pixels (us/frame) vs SDL into the same", f"{cold:.1f}", f"{sdl_cold:.1f}",
-                 cold / sdl_cold, "-", None))
+                 ratio("present/windowCold", "present/sdlWindow"), "-", None))
 
     floor = os.path.join(build, "bench", "window_floor")
     idle = lines_of([sys.executable, os.path.join(HERE, "idle_cpu.py"), "--floor", floor, game, headless, data])
