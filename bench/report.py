@@ -18,7 +18,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def lines_of(command):
     out = subprocess.run(command, check=False, capture_output=True, text=True).stdout
-    return dict(line.split(None, 1) for line in out.splitlines() if " " in line)
+    # "name value" lines; anything else the program says (a bare word, a note) is not a figure
+    pairs = (line.split(None, 1) for line in out.splitlines())
+    return dict(p for p in pairs if len(p) == 2)
 
 
 ROUNDS = 15
