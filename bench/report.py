@@ -77,12 +77,21 @@ def web_rows(source):
     ms = number(page.get("title_ms"))
     rows.append(("page load to the title (ms, median of 5)", f"{ms}", "2000", None if ms is None else ms / 2000,
                  "< 2 s", None if ms is None else ms < 2000))
-    for name, key, goal in (("median", "walk_work_median_ms", None), ("95th percentile", "walk_work_p95_ms", 2.0),
-                            ("longest", "walk_work_max_ms", None)):
-        v = number(page.get(key))
-        rows.append((f"page frame work while walking, {name} (ms)", "n/a" if v is None else f"{v:.1f}", "2",
+    for name, key, goal in (("median", "median_ms", None), ("95th percentile", "p95_ms", 2.0),
+                            ("99th percentile", "p99_ms", 2.0)):
+        v = number(page.get("walk_work_" + key))
+        rows.append((f"page frame work while walking, {name} (ms)", "n/a" if v is None else f"{v:.2f}", "2",
                      None if v is None else v / 2, "< 2 ms" if goal else "-",
                      None if v is None or goal is None else v < goal))
+    # The longest and the count over 2 ms beside the control page's (the same
+    # work at every refresh, nothing of the game's): what the machine adds.
+    v, control = number(page.get("walk_work_max_ms")), number(page.get("control_work_max_ms"))
+    rows.append(("page frame work while walking, longest (ms; reference: the control page)",
+                 "n/a" if v is None else f"{v:.1f}", "n/a" if control is None else f"{control:.1f}",
+                 None if v is None or not control else v / control, "-", None))
+    v, control = page.get("walk_frames_over_2ms"), page.get("control_frames_over_2ms")
+    rows.append((f"page refreshes over 2 ms while walking (of {page.get('walk_frames', 'n/a')}; reference: the control page)",
+                 v or "n/a", control or "n/a", None, "-", None))
     return rows
 
 

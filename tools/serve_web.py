@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """serve_web.py -- serves the web build on 127.0.0.1 and prints its address.
 
-Usage: serve_web.py SITE_DIR [--port N] [--also PREFIX=DIR] [--log FILE]
+Usage: serve_web.py SITE_DIR [--port N] [--also PREFIX=DIR] [--log FILE] [--isolated]
 Any static web host does the same; this one only adds the right type for
 .wasm and never lets the browser keep a stale copy. --also serves DIR under
 /PREFIX/ beside the site (the browser tests put their recordings there).
 Port 0 (the default is 8000) takes any free port. --log appends a line
 "PATH BYTES" for every file sent (the page's download figure counts them).
+--isolated makes the pages cross-origin isolated (the two headers), so the
+browser gives them performance.now() in steps of microseconds rather than
+of 0.1 ms (the page's frame-time figures take it; the game does not need it).
 """
 import argparse
 import functools
@@ -21,6 +24,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                              ".data": "application/octet-stream", ".sf2": "application/octet-stream"})
     also = {}
     log = None
+    isolated = False
 
     def copyfile(self, source, outputfile):
         start = source.tell()
@@ -38,6 +42,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        if self.isolated:
+            self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+            self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def log_message(self, *args):
@@ -50,11 +57,13 @@ def main():
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--also", action="append", default=[], metavar="PREFIX=DIR")
     parser.add_argument("--log", metavar="FILE")
+    parser.add_argument("--isolated", action="store_true")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve_web: no web build in {args.site} (./dev web builds it)")
     Handler.also = {f"/{p.strip('/')}/": os.path.abspath(d) for p, d in (a.split("=", 1) for a in args.also)}
     Handler.log = args.log and os.path.abspath(args.log)
+    Handler.isolated = args.isolated
     handler = functools.partial(Handler, directory=args.site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     print(f"serving the game at http://127.0.0.1:{server.server_address[1]}/ (Ctrl+C stops)", flush=True)

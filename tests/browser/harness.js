@@ -24,11 +24,13 @@ function findChromium() {
 }
 
 // Serves the site, and `also` (a directory) under /test/, logging every file
-// sent to `log` if given; resolves with the address once the server listens.
-function serve(site, also, log) {
+// sent to `log` if given, cross-origin isolated if `isolated` (finer clocks);
+// resolves with the address once the server listens.
+function serve(site, also, log, isolated) {
   const args = [path.join(SOURCE, 'tools', 'serve_web.py'), site, '--port', '0'];
   if (also) args.push('--also', 'test=' + also);
   if (log) args.push('--log', log);
+  if (isolated) args.push('--isolated');
   const server = childProcess.spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';

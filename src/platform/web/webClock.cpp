@@ -3,7 +3,7 @@
 // The game waits inside its own loops; ASYNCIFY unwinds the stack at every
 // sleep here so the browser can run its events and paint, then rewinds it.
 // Each sleep also closes a stretch of the game's work, which the page keeps
-// for the frame-time figure.
+// for the frame-time figure: the unwinding and the rewinding count as work.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -34,20 +34,29 @@ double realMs()
 } // namespace
 
 // A zero wait goes through a message rather than a timer, which browsers
-// hold back to 4 ms once timers nest.
-EM_ASYNC_JS(void, jsSleep, (double ms), {
-    await new Promise(function(wake) {
+// hold back to 4 ms once timers nest. Gives the real time the browser
+// handed control back, before the stack is rewound; the unwinding's time
+// is added up by a microtask, which runs once the stack is unwound.
+EM_ASYNC_JS(double, jsSleep, (double ms), {
+    var entered = performance.now();
+    queueMicrotask(function() { Module.ravmelUnwoundMs = (Module.ravmelUnwoundMs || 0) + performance.now() - entered; });
+    return await new Promise(function(wake) {
+        var woken = function() { wake(performance.now()); };
         if (ms > 0) {
-            setTimeout(wake, ms);
+            setTimeout(woken, ms);
             return;
         }
         var channel = new MessageChannel();
-        channel.port1.onmessage = function()
-        {
-            wake();
-        };
+        channel.port1.onmessage = woken;
         channel.port2.postMessage(0);
     });
+});
+
+// The unwinding's time since the last call.
+EM_JS(double, jsTakeUnwoundMs, (), {
+    var ms = Module.ravmelUnwoundMs || 0;
+    Module.ravmelUnwoundMs = 0;
+    return ms;
 });
 
 EM_JS(void, jsNoteWork, (double ms), {
@@ -57,8 +66,8 @@ EM_JS(void, jsNoteWork, (double ms), {
 void webSleep(double ms)
 {
     busyAll += realMs() - busySince;
-    jsSleep(ms);
-    busySince = realMs();
+    double woken = jsSleep(ms);
+    busySince = std::min(woken, realMs()) - jsTakeUnwoundMs();
 }
 
 void webNoteFrameWork()
