@@ -39,9 +39,14 @@ double realMs()
 // is added up by a microtask, which runs once the stack is unwound.
 EM_ASYNC_JS(double, jsSleep, (double ms), {
     var entered = performance.now();
-    queueMicrotask(function() { Module.ravmelUnwoundMs = (Module.ravmelUnwoundMs || 0) + performance.now() - entered; });
+    queueMicrotask(function() {
+        Module.ravmelUnwoundMs = (Module.ravmelUnwoundMs || 0) + performance.now() - entered;
+    });
     return await new Promise(function(wake) {
-        var woken = function() { wake(performance.now()); };
+        var woken = function()
+        {
+            wake(performance.now());
+        };
         if (ms > 0) {
             setTimeout(woken, ms);
             return;
