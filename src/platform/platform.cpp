@@ -333,7 +333,11 @@ void platformMessageBox(const char* caption, const char* text)
 
 void printMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
 {
-    std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+    // Every line starts with the program's name: a box captioned with it says it once.
+    if (captionUtf8.empty() || captionUtf8 == "ravmel")
+        std::fprintf(stderr, "ravmel: %s\n", textUtf8.c_str());
+    else
+        std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
 }
 
 void platformTrace(const std::string& line)

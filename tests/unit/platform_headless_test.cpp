@@ -199,3 +199,22 @@ TEST(HeadlessReplay, ARecordingReplaysTheSameKeysAndTrace)
     EXPECT_NE(readText(traceA).find(" key 42 down\n"), std::string::npos);
     EXPECT_NE(readText(traceA).find(" quit\n"), std::string::npos);
 }
+
+// A message box on the terminal: one "ravmel:" at the start of the line, the
+// caption after it unless the caption is the program's name itself.
+TEST(HeadlessMessageBox, TheTerminalLineNamesTheProgramOnce)
+{
+    struct Case {
+        const char* caption;
+        const char* line;
+    } cases[] = {
+        {"ravmel", "ravmel: 새 게임을 시작할수 없습니다\n"},
+        {"", "ravmel: 새 게임을 시작할수 없습니다\n"},
+        {"DMusic Error", "ravmel: DMusic Error: 새 게임을 시작할수 없습니다\n"},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        printMessageBox(c.caption, "새 게임을 시작할수 없습니다");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.caption;
+    }
+}

@@ -666,5 +666,5 @@ void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
 {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8.c_str(), textUtf8.c_str(),
                                  window) != 0)
-        std::fprintf(stderr, "ravmel: %s: %s\n", captionUtf8.c_str(), textUtf8.c_str());
+        printMessageBox(captionUtf8, textUtf8);
 }
