@@ -15,7 +15,7 @@ struct HostCalls {
     uint8_t* (*surface)(PlatformSurface which);
     void (*visibleChanged)(int firstRow, int endRow);
     void (*present)();
-    void (*presentUnchanged)();
+    void (*presentUnchanged)(int refreshes);
     void (*setPalette)(const uint8_t rgb[768]);
     void (*getPalette)(uint8_t rgb[768]);
     int (*displayFailure)();

@@ -27,8 +27,9 @@ class DisplayDevice {
     int initFullScreen(int width, int height, int bitsPerPixel);
     void clearSurface(DrawTarget target, uint8_t index);
     void present();
-    // present() for a back surface known to hold the visible image already.
-    void presentUnchanged();
+    // present() for a back surface known to hold the visible image already;
+    // `refreshes` such presents in a row, waited for together.
+    void presentUnchanged(int refreshes = 1);
     void copyPictureToBackBuffer(const uint8_t* image);
     void copyVisibleToBack();
     void createPalette(const uint8_t* rgb);

@@ -96,11 +96,11 @@ void DisplayDevice::present()
     if (ready_) host.present();
 }
 
-void DisplayDevice::presentUnchanged()
+void DisplayDevice::presentUnchanged(int refreshes)
 {
-    ++presents;
+    presents += refreshes;
     noteDisplayChange();
-    if (ready_) host.presentUnchanged();
+    if (ready_) host.presentUnchanged(refreshes);
 }
 
 void DisplayDevice::copyPictureToBackBuffer(const uint8_t* image)

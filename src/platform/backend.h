@@ -44,6 +44,10 @@ struct Backend {
     // Waits for the next vertical refresh, then shows the visible surface in
     // the live palette (a virtual clock moves on to the next 1/60 s boundary).
     void (*refresh)();
+    // `count` refreshes in a row at which the image stands: waits for the
+    // last, showing the visible surface only then, in one nap where the
+    // machine allows. Null: the common part calls refresh `count` times.
+    void (*refreshStanding)(int count);
 
     // Milliseconds since init; a virtual clock advances 1 ms at each read.
     uint32_t (*ticks)();

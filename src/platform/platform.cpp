@@ -253,6 +253,21 @@ void flipSurfaces(bool imageChanged)
     backend->refresh();
 }
 
+// Exchanges of an image that stands, waited for together where the backend can.
+void flipStanding(int refreshes)
+{
+    if (!initialised || !backend->refreshStanding) {
+        for (int i = 0; i < refreshes; ++i)
+            flipSurfaces(false);
+        return;
+    }
+    for (int i = 0; i < refreshes; ++i) {
+        std::swap(visible, back);
+        platformWriteTrace("present");
+    }
+    backend->refreshStanding(refreshes);
+}
+
 } // namespace
 
 void platformPresent()
@@ -260,9 +275,12 @@ void platformPresent()
     flipSurfaces(true);
 }
 
-void platformPresentUnchanged()
+void platformPresentUnchanged(int refreshes)
 {
-    flipSurfaces(false);
+    if (refreshes <= 1)
+        flipSurfaces(false);
+    else
+        flipStanding(refreshes);
 }
 
 void platformSetPalette(const uint8_t rgb[768])

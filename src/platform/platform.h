@@ -88,7 +88,11 @@ void platformVisibleChanged(int firstRow, int endRow);
 void platformPresent();
 // The same exchange, for a caller that knows the back surface holds exactly
 // the image the visible one holds: the window need not look for changed rows.
-void platformPresentUnchanged();
+// With `refreshes` above 1 it is that many such exchanges in a row, for a
+// caller that knows nothing will be drawn between them: the window then
+// wakes once, at the last of their refreshes (the trace still has a present
+// for each, and a virtual clock moves on as for each).
+void platformPresentUnchanged(int refreshes = 1);
 // Waits for the next vertical refresh, then sets all 256 live entries
 // (8 bits per channel, r g b r g b ...) and shows the visible image in them.
 void platformSetPalette(const uint8_t rgb[768]);

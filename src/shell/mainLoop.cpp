@@ -37,7 +37,14 @@ bool gameTick()
         wanderTickCounter = 0;
         cyclePalette();
     }
-    drawFieldView();
+    // The next pass reads no key and moves nobody: over a view that stands
+    // it would only present the frame again, so it is waited for with this
+    // one (one wake-up instead of two), and counted as run.
+    bool nextPassIdle = keyTickCounter == 0 && wanderTickCounter + 1 < 5;
+    if (drawFieldViewFor(nextPassIdle ? 2 : 1) == 2) {
+        ++keyTickCounter;
+        ++wanderTickCounter;
+    }
     if (storyFlag(FLAG_END_OF_GAME)) {
         runEnding();
         quitGame();

@@ -121,7 +121,12 @@ void composeView()
 
 void drawFieldView()
 {
-    if (display == nullptr) return;
+    drawFieldViewFor(1);
+}
+
+int drawFieldViewFor(int standingRefreshes)
+{
+    if (display == nullptr) return 1;
     ViewInputs now = currentInputs();
     bool same = lastFrame.presentedInARow > 0 && displayGeneration() == lastFrame.generationAfter &&
                 now == lastFrame.inputs;
@@ -129,11 +134,11 @@ void drawFieldView()
         // The frame is on the visible surface; after its second present the
         // back one holds it too, before that a copy is cheaper than drawing it.
         if (lastFrame.presentedInARow < 2) display->copyVisibleToBack();
-        display->presentUnchanged();
+        display->presentUnchanged(standingRefreshes);
         if (now.keptNote) noteKeptThroughPresent();
         lastFrame.presentedInARow = 2;
         lastFrame.generationAfter = displayGeneration();
-        return;
+        return standingRefreshes;
     }
     composeView();
     if (now.keptNote) drawKeptNote(BACK);
@@ -142,4 +147,5 @@ void drawFieldView()
     lastFrame.presentedInARow = 1;
     lastFrame.inputs = now;
     lastFrame.generationAfter = displayGeneration();
+    return 1;
 }

@@ -41,6 +41,11 @@ int8_t& objectAt(int column, int row);
 
 // Field view and movement
 void drawFieldView();
+// The same, for a caller that knows the next `standingRefreshes` - 1 passes
+// would draw nothing new: when the view stands unchanged it is presented for
+// all of them with one wait. Returns the refreshes presented (1 when the view
+// was drawn anew, and so the passes after it must still run).
+int drawFieldViewFor(int standingRefreshes);
 void moveHero(int key);
 void wanderNpcs();
 

@@ -28,6 +28,7 @@ struct FakeHost {
     static inline std::vector<std::string> traces;
     static inline int presents = 0;
     static inline int unchangedPresents = 0; // of `presents`, those made as unchanged
+    static inline int standingWaits = 0;     // unchanged presents of several refreshes at once
     static inline int visibleChanges = 0;
     static inline int failure = 0;
     static inline uint32_t clock = 0;
@@ -53,10 +54,13 @@ struct FakeHost {
         std::swap(shown, hidden);
         ++presents;
     }
-    static void presentUnchanged()
+    static void presentUnchanged(int refreshes)
     {
-        present();
-        ++unchangedPresents;
+        if (refreshes > 1) ++standingWaits;
+        for (int i = 0; i < refreshes; ++i) {
+            present();
+            ++unchangedPresents;
+        }
     }
     static void setPalette(const uint8_t rgb[768])
     {
@@ -104,7 +108,7 @@ struct FakeHost {
         livePalette.fill(0);
         paletteSteps.clear();
         traces.clear();
-        presents = unchangedPresents = visibleChanges = failure = polls = 0;
+        presents = unchangedPresents = standingWaits = visibleChanges = failure = polls = 0;
         clock = 0;
         quit = false;
         script.clear();

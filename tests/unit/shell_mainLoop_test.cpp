@@ -34,17 +34,40 @@ class MainLoopTest : public FakeHostTest {
 
 } // namespace
 
+// A pass is one present; a tick may present the quiet pass after it as well.
 TEST_F(MainLoopTest, KeysAreReadEverySecondPassAndColoursCycleEveryFifth)
 {
     FakeHost::held = {44}; // Z: read, but no field command
     std::vector<int> pollsAfter, stepsAfter;
-    for (int pass = 1; pass <= 10; ++pass) {
+    int ticks = 0;
+    while (FakeHost::presents < 11) {
+        int before = FakeHost::presents;
         EXPECT_FALSE(gameTick());
-        pollsAfter.push_back(FakeHost::polls);
-        stepsAfter.push_back(static_cast<int>(FakeHost::paletteSteps.size()));
+        ++ticks;
+        for (int pass = before; pass < FakeHost::presents; ++pass) {
+            pollsAfter.push_back(FakeHost::polls);
+            stepsAfter.push_back(static_cast<int>(FakeHost::paletteSteps.size()));
+        }
     }
-    EXPECT_EQ(pollsAfter, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 4, 5}));
-    EXPECT_EQ(stepsAfter, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(pollsAfter, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+    EXPECT_EQ(stepsAfter, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2}));
+    // Passes 3, 7, 9 and 11 read no key and move nobody: each is presented
+    // with the pass before it, in the same wait.
+    EXPECT_EQ(ticks, 7);
+    EXPECT_EQ(FakeHost::standingWaits, 4);
+}
+
+TEST_F(MainLoopTest, APassThatDrawsAnewIsNotJoinedByTheNext)
+{
+    // Right turns the hero on pass 2: the view is drawn anew there, so pass 3
+    // runs on its own; from pass 6 on quiet passes join the one before again.
+    FakeHost::script = {{205}};
+    std::vector<int> presentsAfter;
+    for (int tick = 0; tick < 8; ++tick) {
+        EXPECT_FALSE(gameTick());
+        presentsAfter.push_back(FakeHost::presents);
+    }
+    EXPECT_EQ(presentsAfter, (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 11}));
 }
 
 TEST_F(MainLoopTest, TheEndOfGameFlagEndsThePassAndTheGame)

@@ -96,6 +96,7 @@ const Backend HEADLESS_BACKEND = {
     .pumpEvents = noEvents,
     .visibleChanged = nothingToShow,
     .refresh = headlessWaitRefresh,
+    .refreshStanding = nullptr, // each refresh moves the virtual clock as it always does
     .ticks = headlessTicks,
     .now = headlessNow,
     .idleUntil = restNever,

@@ -20,6 +20,7 @@ const Backend SDL_BACKEND = {
     .pumpEvents = sdlPumpEvents,
     .visibleChanged = sdlVisibleChanged,
     .refresh = sdlRefresh,
+    .refreshStanding = sdlRefreshStanding,
     .ticks = sdlTicks,
     .now = sdlNow,
     .idleUntil = sdlIdleUntil,

@@ -16,6 +16,8 @@ void sdlShutdown();
 bool sdlPumpEvents();
 // Waits for the next vertical refresh and shows the visible surface.
 void sdlRefresh();
+// `count` refreshes over a standing image, waited for in one nap.
+void sdlRefreshStanding(int count);
 // Rows [firstRow, endRow) of the visible surface may have changed.
 void sdlVisibleChanged(int firstRow, int endRow);
 // The window must be painted again although the image did not change.

@@ -66,20 +66,26 @@ void restUntil(uint64_t target)
         if (now >= target) return;
         double ms = (target - now) / countsPerMs;
         if (platformQuitRequested()) return;
-        // One nap to the deadline (a refresh is at most 17 ms away); window
-        // events wait for it, keys are latched meanwhile.
+        // One nap to the deadline (a refresh or a few standing ones away);
+        // window events wait for it, keys are latched meanwhile.
+        constexpr double LONGEST_NAP_MS = 100.0;
         std::this_thread::sleep_for(
-            std::chrono::microseconds(static_cast<long>(std::min(ms, 17.0) * 1000) + 1));
+            std::chrono::microseconds(static_cast<long>(std::min(ms, LONGEST_NAP_MS) * 1000) + 1));
     }
 }
 
-// The first 60 Hz boundary after now, in counter units.
-uint64_t nextBoundary()
+// The `count`th 60 Hz boundary after now, in counter units.
+uint64_t boundaryAfter(int count)
 {
     double frameCounts = countsPerMs * 1000.0 / 60.0;
     uint64_t elapsed = counter() - paceStart;
-    uint64_t frame = static_cast<uint64_t>(elapsed / frameCounts) + 1;
+    uint64_t frame = static_cast<uint64_t>(elapsed / frameCounts) + count;
     return paceStart + static_cast<uint64_t>(frame * frameCounts + 0.5);
+}
+
+uint64_t nextBoundary()
+{
+    return boundaryAfter(1);
 }
 
 // Where the 640x480 image goes in the window: the largest integer scale that
@@ -621,6 +627,21 @@ void sdlRefresh()
     if (!vsyncPacing) restUntil(nextBoundary());
     // Without a present to wait on, vsync cannot pace the loop: our timer does.
     if (!show() && vsyncPacing) restUntil(nextBoundary());
+}
+
+void sdlRefreshStanding(int count)
+{
+    // Tab's quicker refreshes, a card's vsync pacing each present and a
+    // window not up yet all count refreshes one by one.
+    if (count <= 1 || sdlTurbo() || vsyncPacing || !videoUp) {
+        for (int i = 0; i < count; ++i)
+            sdlRefresh();
+        return;
+    }
+    if (platformQuitRequested()) return;
+    if (direct && blackFromServer && !filledBlack) prepareWindowPixels();
+    restUntil(boundaryAfter(count));
+    show();
 }
 
 void sdlVisibleChanged(int firstRow, int endRow)

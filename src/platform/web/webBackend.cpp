@@ -30,6 +30,7 @@ const Backend WEB_BACKEND = {
     .pumpEvents = pumpPageEvents,
     .visibleChanged = webVisibleChanged,
     .refresh = webRefresh,
+    .refreshStanding = nullptr, // the page's frames are paced one by one
     .ticks = webTicks,
     .now = webNow,
     .idleUntil = webIdleUntil,
