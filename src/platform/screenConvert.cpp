@@ -147,7 +147,8 @@ WindowRows windowRows(uint8_t* pixels, int pitch, int first, int scale)
 // Eight pixels, each SCALE (1 or 2) pixels wide, streamed from registers
 // straight to the SCALE window rows at `out`: no line in between to store
 // and load again. The scale is a constant so that the parts stay in registers.
-template <int SCALE>
+// STREAM false: plain stores, for runs written here and there.
+template <int SCALE, bool STREAM = true>
 inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch)
 {
     constexpr int PARTS = 2 * SCALE;
@@ -172,7 +173,10 @@ inline void streamEight(const uint8_t* in, const uint32_t colour[256], uint8_t* 
     for (int copy = 0; copy < SCALE; ++copy) {
         __m128i* to = reinterpret_cast<__m128i*>(out + size_t(copy) * pitch);
         for (int p = 0; p < PARTS; ++p)
-            _mm_stream_si128(to + p, part[p]);
+            if constexpr (STREAM)
+                _mm_stream_si128(to + p, part[p]);
+            else
+                _mm_store_si128(to + p, part[p]);
     }
 }
 
@@ -193,6 +197,24 @@ void streamRowFromRegisters(const uint8_t* in, const uint32_t colour[256], uint8
         streamRowAtScale<1>(in, colour, out, pitch);
     else
         streamRowAtScale<2>(in, colour, out, pitch);
+}
+
+// Of a row, only the runs of eight pixels holding an entry in [low, high]:
+// sixteen pixels tested at a time, the runs that hold none left alone.
+template <int SCALE>
+void writeRunsInRangeAtScale(const uint8_t* in, const uint32_t colour[256], uint8_t* out, int pitch,
+                             uint8_t low, uint8_t high)
+{
+    const __m128i lowest = _mm_set1_epi8(char(low)), span = _mm_set1_epi8(char(high - low));
+    for (int x = 0; x < SCREEN_WIDTH; x += 16) {
+        __m128i above =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), lowest);
+        // Inside the range exactly where the distance above `low` is at most the span.
+        int inside = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(above, span), above));
+        if (inside & 0x00FF) streamEight<SCALE, false>(in + x, colour, out + 4 * x * SCALE, pitch);
+        if (inside & 0xFF00)
+            streamEight<SCALE, false>(in + x + 8, colour, out + 4 * (x + 8) * SCALE, pitch);
+    }
 }
 #endif
 
@@ -221,6 +243,35 @@ void streamRowThroughLine(const uint8_t* image, int y, const uint32_t colour[256
 uint8_t* windowRow(const WindowRows& to, int y)
 {
     return to.pixels + size_t(y - to.first) * to.scale * to.pitch;
+}
+
+#if defined(__SSE2__)
+void writeRunsInRange(const WindowRows& to, const uint8_t* image, int y, const uint32_t colour[256],
+                      uint8_t low, uint8_t high)
+{
+    const uint8_t* in = image + y * SCREEN_WIDTH;
+    if (to.scale == 1)
+        writeRunsInRangeAtScale<1>(in, colour, windowRow(to, y), to.pitch, low, high);
+    else
+        writeRunsInRangeAtScale<2>(in, colour, windowRow(to, y), to.pitch, low, high);
+}
+#endif
+
+// The entries a palette step moved, when they lie close together (a colour
+// rotation moves a handful): [low, high] holds them all.
+bool movedFew(const uint64_t moved[4], uint8_t& low, uint8_t& high)
+{
+    constexpr int FEW = 32;
+    int first = -1, last = -1;
+    for (int i = 0; i < 256; ++i)
+        if (moved[i >> 6] >> (i & 63) & 1) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (first < 0 || last - first >= FEW) return false;
+    low = uint8_t(first);
+    high = uint8_t(last);
+    return true;
 }
 
 // Row y into the window.
@@ -262,13 +313,24 @@ void convertChangedScaled(ShownScreen& shown, const uint8_t* image, const uint8_
     uint64_t moved[4];
     bool paletteMoved = movedColours(shown, rgb, moved);
     bool onlyColours = paletteMoved && mayFirst >= mayEnd; // the image is the one shown
-    bool fromBlocks = onlyColours && to.registers && blocksReady(shown);
+    // A rotation of a few entries (water) changes a few runs of pixels: those
+    // are found and written. A fade moves every entry: each distinct run is
+    // coloured once and copied wherever it is used.
+    uint8_t low = 0, high = 0;
+    bool fewRuns = onlyColours && to.registers && movedFew(moved, low, high);
+    bool fromBlocks = onlyColours && !fewRuns && to.registers && blocksReady(shown);
     if (fromBlocks)
         colourBlocks(shown.blocks, colour);
     else
         shown.blocks.colouredAsShown = false; // the window moves on without them
     for (int y = first; y < end; ++y) {
         if (!rowChanged(shown, image, y, mayFirst, mayEnd, paletteMoved, moved)) continue;
+#if defined(__SSE2__)
+        if (fewRuns) {
+            writeRunsInRange(to, image, y, colour, low, high);
+            continue;
+        }
+#endif
         if (fromBlocks)
             streamBlockRow(shown.blocks, y, windowRow(to, y), to.pitch, to.scale);
         else

@@ -266,3 +266,59 @@ TEST(ScreenConvert, PaletteStepsOverAStillImageShowEveryColour)
             }
         }
 }
+
+// A rotation of a few entries (water) over a still image: every run of eight
+// pixels holding one of them shows its new colour, runs holding none are
+// left as the window has them (where its rows are aligned), drawings in
+// between included.
+TEST(ScreenConvert, ARotationOfAFewColoursWritesOnlyTheRunsThatUseThem)
+{
+    constexpr int FIRST = 139, LAST = 143;
+    for (auto [scale, aligned] : {std::pair{1, true}, {2, true}, {1, false}}) {
+        Screen s;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                s.put(x, y, uint8_t((x / 8 + y) % 60)); // no water
+        // Water at the row's ends, on both sides of a 16-pixel boundary, and
+        // a diagonal river; entry 141 sits inside the range but never moves.
+        for (int y = 100; y < 200; ++y) {
+            s.put(0, y, FIRST);
+            s.put(639, y, LAST);
+            s.put(15, y, FIRST + 1);
+            s.put(16, y, FIRST + 3);
+            for (int x = 2 * y; x < 2 * y + 40; ++x)
+                s.put(x, y, uint8_t(FIRST + (x + y) % 5));
+        }
+        for (int i = 0; i < 768; ++i)
+            s.rgb[i] = uint8_t(i * 11 + 3);
+        Window w(scale, aligned);
+        refresh(s, w);
+        const int markX = 100 * scale, markY = 150 * scale; // a run with no water
+        const uint32_t marker = 0x12345678, kept = w.at(markX, markY);
+        std::memcpy(w.pixels + size_t(markY) * w.pitch + 4 * markX, &marker, 4);
+        auto rotate = [&]() {
+            uint8_t first[3];
+            std::memcpy(first, s.rgb + 3 * FIRST, 3);
+            for (int i = FIRST; i < LAST; ++i)
+                if (i != 141 && i + 1 != 141) std::memcpy(s.rgb + 3 * i, s.rgb + 3 * (i + 1), 3);
+            std::memcpy(s.rgb + 3 * LAST, first, 3);
+            refresh(s, w, 0, 0); // nothing drawn: the image is the one shown
+        };
+        for (int step = 0; step < 6; ++step) {
+            rotate();
+            // (A window whose rows are not aligned gets every changed row whole.)
+            if (aligned) {
+                EXPECT_EQ(w.at(markX, markY), marker)
+                    << "scale " << scale << ": a dry run was written";
+            }
+            std::memcpy(w.pixels + size_t(markY) * w.pitch + 4 * markX, &kept, 4);
+            expectShows(s, w, "a rotation");
+            std::memcpy(w.pixels + size_t(markY) * w.pitch + 4 * markX, &marker, 4);
+        }
+        std::memcpy(w.pixels + size_t(markY) * w.pitch + 4 * markX, &kept, 4);
+        s.put(300, 120, FIRST); // the river grows between two steps
+        refresh(s, w, 120, 121);
+        rotate();
+        expectShows(s, w, "a rotation after a drawing");
+    }
+}
