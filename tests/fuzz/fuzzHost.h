@@ -33,6 +33,11 @@ inline void present()
 {
     std::swap(shown, hidden);
 }
+inline void presentUnchanged(int refreshes)
+{
+    for (int i = 0; i < refreshes; ++i)
+        present();
+}
 inline void setPalette(const uint8_t rgb[768])
 {
     std::memcpy(palette, rgb, 768);
@@ -84,9 +89,10 @@ inline void start(const std::vector<int>& keyCodes, size_t limit, uint32_t ms)
     clock = 0;
     clockLimit = ms;
     quit = false;
-    host = HostCalls{surface,       visibleChanged, present,     present,   setPalette,
-                     getPalette,    displayFailure, ticks,       idleUntil, pollKeyboard,
-                     forgetKeyTaps, quitRequested,  requestQuit, trace};
+    host = HostCalls{surface,     visibleChanged, present,        presentUnchanged,
+                     setPalette,  getPalette,     displayFailure, ticks,
+                     idleUntil,   pollKeyboard,   forgetKeyTaps,  quitRequested,
+                     requestQuit, trace};
     clearQuitForTests();
     display = new DisplayDevice();
     display->initFullScreen(640, 480, 8);
