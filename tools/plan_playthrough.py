@@ -753,16 +753,32 @@ def route(p):
     p.lines.append("wait 2000")
 
 
+def trace_pace(trace_text):
+    """The pace of a run from its trace: the frames presented and the clock of its last event."""
+    lines = trace_text.splitlines()
+    presents = sum(1 for line in lines if line.endswith(" present"))
+    last = lines[-1].split(" ", 1)[0] if lines else "0"
+    return f"presents {presents}\nlast {last}\n"
+
+
 def write_reference(headless, data, script):
-    """Replays the script as the test does and keeps the last state it dumps."""
+    """Replays the script as the test does and keeps the last state it dumps
+    and the pace of its trace."""
     work = tempfile.mkdtemp(prefix="reference_", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     try:
-        subprocess.run([os.path.abspath(headless), "--script", os.path.abspath(script), "--data", os.path.abspath(data)],
+        subprocess.run([os.path.abspath(headless), "--script", os.path.abspath(script), "--data", os.path.abspath(data),
+                        "--trace", "trace.txt"],
                        cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
         with open(os.path.join(work, "st"), "rb") as f:
             state = f.read()
+        with open(os.path.join(work, "trace.txt"), encoding="utf-8") as f:
+            pace = trace_pace(f.read())
     finally:
         shutil.rmtree(work, ignore_errors=True)
+    pace_file = os.path.join(os.path.dirname(os.path.abspath(script)), "trace-pace.txt")
+    with open(pace_file, "w", encoding="utf-8") as f:
+        f.write("# the recorded playthrough's pace (tools/plan_playthrough.py): frames presented and\n"
+                "# the clock of the trace's last event; a pass more or less anywhere moves them\n" + pace)
     out = os.path.join(os.path.dirname(os.path.abspath(script)), "final-state.txt")
     text = inspect_save.to_text(state).replace(
         "# a save file,", "# the state the recorded playthrough ends in (tools/plan_playthrough.py);", 1)

@@ -39,8 +39,10 @@ bool gameTick()
     }
     // The next pass reads no key and moves nobody: over a view that stands
     // it would only present the frame again, so it is waited for with this
-    // one (one wake-up instead of two), and counted as run.
-    bool nextPassIdle = keyTickCounter == 0 && wanderTickCounter + 1 < 5;
+    // one (one wake-up instead of two), and counted as run. Not when this
+    // pass goes on into the ending: that starts right after its present.
+    bool nextPassIdle =
+        keyTickCounter == 0 && wanderTickCounter + 1 < 5 && !storyFlag(FLAG_END_OF_GAME);
     if (drawFieldViewFor(nextPassIdle ? 2 : 1) == 2) {
         ++keyTickCounter;
         ++wanderTickCounter;

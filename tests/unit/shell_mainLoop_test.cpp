@@ -70,6 +70,20 @@ TEST_F(MainLoopTest, APassThatDrawsAnewIsNotJoinedByTheNext)
     EXPECT_EQ(presentsAfter, (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 11}));
 }
 
+TEST_F(MainLoopTest, TheEndingStartsRightAfterThePassThatFindsItsFlag)
+{
+    // Pass 2 reads a key and finds the view standing: pass 3 would join its
+    // wait, but the flag (set by what pass 2 did) sends it into the ending first.
+    EXPECT_FALSE(gameTick());
+    FakeHost::held = {44}; // Z: read, but no field command
+    FakeHost::onPoll = [](int n) {
+        if (n == 0) gameState.eventFlags[30] = 1; // the first poll, on pass 2
+        if (n > 5000) FakeHost::quit = true;
+    };
+    EXPECT_TRUE(gameTick());
+    EXPECT_EQ(FakeHost::standingWaits, 0);
+}
+
 TEST_F(MainLoopTest, TheEndOfGameFlagEndsThePassAndTheGame)
 {
     gameState.eventFlags[30] = 1;
