@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -244,28 +245,18 @@ void platformVisibleChanged(int firstRow, int endRow)
 
 namespace {
 
-void flipSurfaces(bool imageChanged)
+void exchangeSurfaces()
 {
     std::swap(visible, back);
     platformWriteTrace("present");
+}
+
+void flipSurfaces(bool imageChanged)
+{
+    exchangeSurfaces();
     if (!initialised) return;
     if (imageChanged) backend->visibleChanged(0, SCREEN_HEIGHT);
     backend->refresh();
-}
-
-// Exchanges of an image that stands, waited for together where the backend can.
-void flipStanding(int refreshes)
-{
-    if (!initialised || !backend->refreshStanding) {
-        for (int i = 0; i < refreshes; ++i)
-            flipSurfaces(false);
-        return;
-    }
-    for (int i = 0; i < refreshes; ++i) {
-        std::swap(visible, back);
-        platformWriteTrace("present");
-    }
-    backend->refreshStanding(refreshes);
 }
 
 } // namespace
@@ -277,10 +268,15 @@ void platformPresent()
 
 void platformPresentUnchanged(int refreshes)
 {
-    if (refreshes <= 1)
+    // Exchanges of an image that stands, waited for together where the backend can.
+    if (refreshes > 1 && initialised && backend->refreshStanding) {
+        for (int i = 0; i < refreshes; ++i)
+            exchangeSurfaces();
+        backend->refreshStanding(refreshes);
+        return;
+    }
+    for (int i = 0; i < std::max(refreshes, 1); ++i)
         flipSurfaces(false);
-    else
-        flipStanding(refreshes);
 }
 
 void platformSetPalette(const uint8_t rgb[768])

@@ -14,6 +14,11 @@ int32_t wanderTickCounter = 0;
 
 namespace {
 
+// The field's rhythm in passes: keys are read every second, the characters
+// wander and the colours rotate every fifth.
+constexpr int32_t KEY_READ_PASSES = 2;
+constexpr int32_t WANDER_PASSES = 5;
+
 // The headless `state FILE` command: the whole state in the save layout.
 bool dumpState(const std::string& path)
 {
@@ -26,13 +31,13 @@ bool gameTick()
 {
     runTitleSequence();
     if (gameQuitting()) return true;
-    if (++keyTickCounter >= 2) {
+    if (++keyTickCounter >= KEY_READ_PASSES) {
         keyTickCounter = 0;
         KeyCode key = readKey();
         if (key >= 0) dispatchFieldKey(key);
         if (gameQuitting()) return true;
     }
-    if (++wanderTickCounter >= 5) {
+    if (++wanderTickCounter >= WANDER_PASSES) {
         wanderNpcs();
         wanderTickCounter = 0;
         cyclePalette();
@@ -41,8 +46,8 @@ bool gameTick()
     // it would only present the frame again, so it is waited for with this
     // one (one wake-up instead of two), and counted as run. Not when this
     // pass goes on into the ending: that starts right after its present.
-    bool nextPassIdle =
-        keyTickCounter == 0 && wanderTickCounter + 1 < 5 && !storyFlag(FLAG_END_OF_GAME);
+    bool nextPassIdle = keyTickCounter + 1 < KEY_READ_PASSES &&
+                        wanderTickCounter + 1 < WANDER_PASSES && !storyFlag(FLAG_END_OF_GAME);
     if (drawFieldViewFor(nextPassIdle ? 2 : 1) == 2) {
         ++keyTickCounter;
         ++wanderTickCounter;
