@@ -2,10 +2,11 @@
 """check_floors.py -- the include lines of src/ run down the floors.
 
 The floors, from the bottom: platform, core, the devices (display, input,
-sound), widgets, the game folders (world, party, towns, battle, sequences),
-shell, main.cpp. A file may include its own folder and any floor below its
-own; the game folders may also include one another, since the rules make
-some of their calls mutual (talk starts a battle, a battle redraws the field).
+sound), widgets, the field (the map and the field view), the game folders
+(world, party, towns, battle, sequences), shell, main.cpp. A file may include
+its own folder and any floor below its own; the game folders may also include
+one another (talk starts a battle, a battle ends the story), as long as no
+include cycle runs among them: every arrow between folders runs one way.
 Beside the floors:
   - src/platform/ includes nothing of the game;
   - the game sees the platform only through platform/platform.h, never a
@@ -29,6 +30,7 @@ FLOORS = [
     ("core", ["core"]),
     ("devices", ["display", "input", "sound"]),
     ("widgets", ["widgets"]),
+    ("field", ["field"]),
     ("game", ["world", "party", "towns", "battle", "sequences"]),
     ("shell", ["shell"]),
     ("main", ["main.cpp"]),
@@ -155,10 +157,8 @@ def main():
             failures.append("%s/%s:%d: #include %s: %s" % (src, source, number, target, why))
         if quoted and unit_of(source) != unit_of(target):
             edges.setdefault(unit_of(source), set()).add(unit_of(target))
-    game = set(dict(FLOORS)["game"])
     for group in folder_cycles(edges):
-        if not set(group) <= game:
-            failures.append("%s: include cycle among the folders %s" % (src, " ".join(group)))
+        failures.append("%s: include cycle among the folders %s" % (src, " ".join(group)))
     for line in failures:
         print(line)
     if failures:
@@ -167,9 +167,7 @@ def main():
     print("floors: %d includes of %d files run down the floors" % (count, len(files)))
     for name, folders in reversed(FLOORS):
         print("  %-8s %s" % (name, " ".join(folders)))
-    cycles = [g for g in folder_cycles(edges)]
-    print("folder include cycles: %s" % ("; ".join(" ".join(g) for g in cycles) or "none")
-          + " (allowed only among the game folders)")
+    print("no include cycle among the folders")
     return 0
 
 

@@ -66,9 +66,9 @@ def main():
         put(out, "widgets_textEntry_fuzz", "end-" + name, b[-4:] + b)
     for name, b in files(data, "[0-9].dta", "[0-9][0-9].dta", "field.dta"):
         # Position 30,30 facing 0, whole files.
-        put(out, "world_loadMap_fuzz", name, bytes([30, 30, 0, 1]) + b)
+        put(out, "field_loadMap_fuzz", name, bytes([30, 30, 0, 1]) + b)
     for name, b in files(data, "npc.dta"):
-        put(out, "world_loadMap_fuzz", name, bytes([10, 10, 2, 0]) + b[9 * 200 * 27:10 * 200 * 27])
+        put(out, "field_loadMap_fuzz", name, bytes([10, 10, 2, 0]) + b[9 * 200 * 27:10 * 200 * 27])
     for name, b in files(data, "item.dta", "awepon.dta", "dwepon.dta", "amagic.dta",
                          "dmagic.dta", "pilsal.dta", "hero.dta", "enemy.dta"):
         # Record 1, two enemies and a party of two, keys Enter, Enter, Down.

@@ -7,11 +7,11 @@
 #include "core/gameState.h"
 #include "core/quit.h"
 #include "display/display.h"
+#include "field/field.h"
 #include "input/input.h"
 #include "sequences/sequences.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
-#include "world/world.h"
 
 EnemyRecord enemies[ENEMY_SLOTS];
 int32_t battleGrid[GRID_ROWS][GRID_COLS];

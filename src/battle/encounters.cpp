@@ -2,8 +2,8 @@
 #include "battle/battle.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "field/field.h"
 #include "input/input.h"
-#include "world/world.h"
 
 namespace {
 

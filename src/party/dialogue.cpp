@@ -8,8 +8,8 @@
 #include "core/quit.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "field/field.h"
 #include "input/input.h"
-#include "world/world.h"
 
 DialogueTap dialogueTap;
 

@@ -6,9 +6,9 @@
 #include "core/quit.h"
 #include "core/saveFiles.h"
 #include "core/text.h"
+#include "field/field.h"
 #include "party/dialogue.h"
 #include "party/party.h"
-#include "world/world.h"
 
 namespace {
 

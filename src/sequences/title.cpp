@@ -4,13 +4,13 @@
 #include "core/saveFiles.h"
 #include "core/text.h"
 #include "display/display.h"
+#include "field/field.h"
 #include "input/input.h"
 #include "party/party.h"
 #include "platform/platform.h"
 #include "sequences/sequences.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
-#include "world/world.h"
 
 uint8_t titleShown = 0;
 

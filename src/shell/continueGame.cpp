@@ -5,10 +5,10 @@
 #include "core/gameState.h"
 #include "core/saveFiles.h"
 #include "display/display.h"
+#include "field/field.h"
 #include "sequences/sequences.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "world/world.h"
 
 namespace {
 

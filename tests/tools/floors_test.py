@@ -12,8 +12,8 @@ import unittest
 
 CHECK, SCRATCH = sys.argv[1:3]
 
-# A tree that keeps every rule: each floor includes the one below, the game
-# folders include one another, the SDL backend includes SDL.
+# A tree that keeps every rule: each floor includes the one below, a game
+# folder includes another one way, the SDL backend includes SDL.
 CLEAN = {
     "platform/platform.h": "",
     "platform/backend.h": '#include "platform/platform.h"\n',
@@ -22,9 +22,10 @@ CLEAN = {
     "core/files.h": '#include "platform/platform.h"\n',
     "display/display.h": '#include "core/files.h"\n',
     "widgets/widgets.h": '#include "display/display.h"\n',
+    "field/field.h": '#include "widgets/widgets.h"\n',
     "world/talk.cpp": '#include "battle/battle.h"\n#include "widgets/widgets.h"\n',
-    "battle/battle.h": '#include "world/world.h"\n',
-    "world/world.h": "",
+    "battle/battle.h": '#include "field/field.h"\n',
+    "world/world.h": '#include "field/field.h"\n',
     "shell/shell.h": '#include "world/world.h"\n',
     "main.cpp": '#include <cstdio>\n#include "shell/shell.h"\n#include "platform/platform.h"\n',
 }
@@ -33,7 +34,7 @@ CLEAN = {
 BREAKS = [
     ("platform/platform.cpp", '#include "core/text.h"', "the platform includes the game"),
     ("display/palette.cpp", '#include "platform/backend.h"', "only through platform/platform.h"),
-    ("world/fieldView.cpp", '#include "platform/sdl/sdlBackend.h"', "only through platform/platform.h"),
+    ("field/fieldView.cpp", '#include "platform/sdl/sdlBackend.h"', "only through platform/platform.h"),
     ("sound/music.cpp", "#include <SDL_mixer.h>", "an SDL header outside src/platform/sdl/"),
     ("platform/keyNames.cpp", "#include <SDL.h>", "an SDL header outside src/platform/sdl/"),
     ("platform/headless/headlessAudio.cpp", "#include <X11/Xlib.h>", "an Xlib header outside src/platform/sdl/"),
@@ -43,6 +44,7 @@ BREAKS = [
      "headless includes the sdl backend"),
     ("core/text.cpp", '#include "display/display.h"', "up a floor (core on the core floor includes display"),
     ("widgets/menu.cpp", '#include "world/world.h"', "up a floor"),
+    ("field/fieldView.cpp", '#include "party/party.h"', "up a floor (field on the field floor"),
     ("battle/flow.cpp", '#include "shell/shell.h"', "up a floor"),
     ("input/keys.cpp", '#include "display/display.h"', "sideways on the devices floor"),
     ("tools/extra.cpp", '#include "core/files.h"', "a folder on no floor"),
@@ -68,7 +70,16 @@ class Floors(unittest.TestCase):
         write_tree(root, CLEAN)
         result = check(root)
         self.assertEqual(result.returncode, 0, result.stdout)
-        self.assertIn("folder include cycles: battle world", result.stdout)
+        self.assertIn("no include cycle among the folders", result.stdout)
+
+    def test_a_cycle_among_the_game_folders_fails(self):
+        root = os.path.join(SCRATCH, "game_cycle")
+        files = dict(CLEAN)
+        files["battle/battle.h"] += '#include "world/world.h"\n'
+        write_tree(root, files)
+        result = check(root)
+        self.assertEqual(result.returncode, 1, result.stdout)
+        self.assertIn("%s: include cycle among the folders battle world" % root, result.stdout)
 
     def test_each_break_is_named_by_file_and_line(self):
         for path, line, words in BREAKS:
@@ -93,7 +104,7 @@ class Floors(unittest.TestCase):
         result = check(root)
         self.assertEqual(result.returncode, 1)
         self.assertIn("%s/core/files.h:2: #include shell/shell.h: up a floor" % root, result.stdout)
-        self.assertIn("include cycle among the folders battle core display shell widgets world",
+        self.assertIn("include cycle among the folders battle core display field shell widgets world",
                       result.stdout)
 
 

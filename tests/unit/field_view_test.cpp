@@ -9,7 +9,7 @@
 
 #include "core/gameState.h"
 #include "fakeHost.h"
-#include "world/world.h"
+#include "field/field.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/gameState.h"
 #include "display/display.h"
+#include "field/field.h"
 #include "widgets/widgets.h"
-#include "world/world.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/files.h"
 #include "core/gameState.h"
-#include "world/world.h"
+#include "field/field.h"
 
 FieldMap fieldMap;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/gameState.h"
+#include "field/field.h"
 #include "scratchDir.h"
-#include "world/world.h"
 
 namespace {
 
