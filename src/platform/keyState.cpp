@@ -6,12 +6,17 @@
 
 namespace {
 
-constexpr int LEFT_ALT = 56, RIGHT_ALT = 184, ENTER = 28, PAD_ENTER = 156;
+constexpr int LEFT_ALT = 56, RIGHT_ALT = 184, ENTER = 28, PAD_ENTER = 156, F10 = 68;
 
 uint8_t keyDown[256];
 uint8_t keyLatched[256];   // went down since the last read
 uint8_t keySwallowed[256]; // its press was taken by the window (Alt+Enter)
 uint8_t altPending[256];   // an Alt down, held back until the next key
+// Keys that went down behind an Alt held back: the Alt is read on its own
+// first, these from the read after. Read together, the Alt (the lower code)
+// would answer the read and the other press would be lost.
+uint8_t keyBehindAlt[256];
+bool altOwnRead = false; // an Alt joined the keys and has not been read yet
 
 bool isAlt(int code)
 {
@@ -26,6 +31,7 @@ void releasePendingAlts()
         altPending[code] = 0;
         keyDown[code] = 1;
         keyLatched[code] = 1;
+        altOwnRead = true;
     }
 }
 
@@ -55,6 +61,7 @@ KeyDownResult keyStateDown(int code, bool repeat, bool altHeld)
     releasePendingAlts();
     keyDown[code] = 1;
     keyLatched[code] = 1;
+    if (altOwnRead) keyBehindAlt[code] = 1;
     return KEY_FOR_GAME;
 }
 
@@ -76,14 +83,26 @@ void keyStateReleaseAll()
 
 void keyStateForgetTaps()
 {
+    // F10 is the way out from anywhere: tapped while nothing read the keys,
+    // it still ends the game at the next read, as if it were held.
+    uint8_t quitTapped = keyLatched[F10];
     std::memset(keyLatched, 0, sizeof keyLatched);
+    keyLatched[F10] = quitTapped;
+    for (int code = 0; code < 256; ++code)
+        if (!keyDown[code]) keyBehindAlt[code] = 0;
+    altOwnRead = altOwnRead && (keyDown[LEFT_ALT] || keyDown[RIGHT_ALT]);
 }
 
 void keyStateRead(uint8_t keys[256])
 {
     for (int code = 0; code < 256; ++code)
-        keys[code] = keyDown[code] || keyLatched[code] ? 0x80 : 0;
+        keys[code] = (keyDown[code] || keyLatched[code]) && !keyBehindAlt[code] ? 0x80 : 0;
     std::memset(keyLatched, 0, sizeof keyLatched);
+    // The keys that waited behind an Alt are seen at this next read, held or not.
+    for (int code = 0; code < 256; ++code)
+        if (keyBehindAlt[code]) keyLatched[code] = 1;
+    std::memset(keyBehindAlt, 0, sizeof keyBehindAlt);
+    altOwnRead = false;
 }
 
 void keyStateReset()
@@ -91,4 +110,6 @@ void keyStateReset()
     keyStateReleaseAll();
     std::memset(keyLatched, 0, sizeof keyLatched);
     std::memset(keySwallowed, 0, sizeof keySwallowed);
+    std::memset(keyBehindAlt, 0, sizeof keyBehindAlt);
+    altOwnRead = false;
 }

@@ -4,8 +4,9 @@
 // key that goes down and up between two reads is still seen by the next one.
 // An Alt that goes down is held back until the next key says whose it is:
 // with Enter it is the window's full-screen shortcut and neither key reaches
-// the game; with any other key it joins the game's keys; let go alone, it is
-// a press of its own.
+// the game; with any other key it joins the game's keys, read on its own
+// first and the other key at the read after; let go alone, it is a press of
+// its own.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ KeyDownResult keyStateDown(int code, bool repeat, bool altHeld);
 void keyStateUp(int code);
 // Every key let go (the window lost the keyboard): held-back Alts are dropped.
 void keyStateReleaseAll();
-// Presses made since the last read are forgotten; keys held stay down.
+// Presses made since the last read are forgotten; keys held stay down, and
+// so does a tap of F10 (the way out is never forgotten).
 void keyStateForgetTaps();
 // Fills the game's 256 key bytes (0x80: down now, or went down since the
 // last read) and starts a new read.

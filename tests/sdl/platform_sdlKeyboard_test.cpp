@@ -81,16 +81,18 @@ TEST_F(SdlKeyboard, AltEnterIsTakenByTheWindow)
 TEST_F(SdlKeyboard, AnAltOfNoShortcutStillReachesTheGame)
 {
     constexpr int SC_RALT = 230;
+    // With a key beside it the Alt has a poll of its own, and the key the
+    // poll after: read together, the Alt (the lower code) would win.
     const struct {
         const char* what;
         int alt;
         bool withA;
-        const char *whileHeld, *afterRelease;
+        const char *whileHeld, *nextPoll, *afterRelease;
     } cases[] = {
-        {"left Alt alone", SC_LALT, false, "", "56"},
-        {"right Alt alone", SC_RALT, false, "", "184"},
-        {"left Alt with A", SC_LALT, true, "30,56", ""},
-        {"right Alt with A", SC_RALT, true, "30,184", ""},
+        {"left Alt alone", SC_LALT, false, "", "", "56"},
+        {"right Alt alone", SC_RALT, false, "", "", "184"},
+        {"left Alt with A", SC_LALT, true, "56", "30,56", ""},
+        {"right Alt with A", SC_RALT, true, "184", "30,184", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +100,7 @@ TEST_F(SdlKeyboard, AnAltOfNoShortcutStillReachesTheGame)
         sdlKeyEvent(c.alt, true, true, true); // auto-repeat while held
         if (c.withA) sdlKeyEvent(SC_A, true, false, true);
         EXPECT_EQ(poll(), c.whileHeld);
+        EXPECT_EQ(poll(), c.nextPoll);
         if (c.withA) sdlKeyEvent(SC_A, false, false, true);
         sdlKeyEvent(c.alt, false, false, false);
         EXPECT_EQ(poll(), c.afterRelease);
@@ -107,6 +110,59 @@ TEST_F(SdlKeyboard, AnAltOfNoShortcutStillReachesTheGame)
     sdlKeyEvent(SC_LALT, true, false, false);
     sdlReleaseAllKeys();
     sdlKeyEvent(SC_LALT, false, false, false);
+    EXPECT_EQ(poll(), "");
+}
+
+// Alt, then a key tapped before the next poll: both presses reach the game,
+// each at a poll of its own (the key's tap is not lost behind the Alt's).
+TEST_F(SdlKeyboard, AltThenAnotherKeyLosesNoPress)
+{
+    constexpr int SC_DOWN = 81, SC_ESCAPE = 41;
+    const struct {
+        const char* what;
+        int key;
+        bool altLetGo; // the Alt went up before the first poll, too
+        const char *first, *second;
+    } cases[] = {
+        {"Down tapped, Alt held", SC_DOWN, false, "56", "56,208"},
+        {"Down tapped, Alt let go", SC_DOWN, true, "56", "208"},
+        {"Esc (below Alt) tapped", SC_ESCAPE, true, "56", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sdlKeyEvent(SC_LALT, true, false, false);
+        sdlKeyEvent(c.key, true, false, true);
+        sdlKeyEvent(c.key, false, false, true);
+        if (c.altLetGo) sdlKeyEvent(SC_LALT, false, false, false);
+        EXPECT_EQ(poll(), c.first);
+        EXPECT_EQ(poll(), c.second);
+        sdlKeyEvent(SC_LALT, false, false, false);
+        poll();
+        EXPECT_EQ(poll(), "");
+    }
+    // A second key behind the same Alt waits with the first.
+    sdlKeyEvent(SC_LALT, true, false, false);
+    sdlKeyEvent(SC_DOWN, true, false, true);
+    sdlKeyEvent(SC_A, true, false, true);
+    EXPECT_EQ(poll(), "56");
+    EXPECT_EQ(poll(), "30,56,208");
+    for (int key : {SC_DOWN, SC_A, SC_LALT})
+        sdlKeyEvent(key, false, false, false);
+    EXPECT_EQ(poll(), "");
+}
+
+// F10 is never forgotten: tapped while nothing polled (a delay, a fade), it
+// is still seen by the next poll, once, as other taps are not.
+TEST_F(SdlKeyboard, AnF10TapOutlivesTheWaitsThatForgetTaps)
+{
+    constexpr int SC_F10 = 67;
+    sdlKeyEvent(SC_F10, true, false, false);
+    sdlKeyEvent(SC_F10, false, false, false);
+    sdlKeyEvent(SC_A, true, false, false);
+    sdlKeyEvent(SC_A, false, false, false);
+    sdlForgetKeyTaps();
+    sdlForgetKeyTaps();
+    EXPECT_EQ(poll(), "68");
     EXPECT_EQ(poll(), "");
 }
 
