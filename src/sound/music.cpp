@@ -54,8 +54,9 @@ void SoundBank::stopMusic()
     platformStopMidi();
 }
 
-// A file that is missing or would not play is refused before the mixer
-// sees it: the music stays stopped and the game goes on.
+// A file that is missing or cannot be read as MIDI is refused before the
+// mixer sees it: the music stays stopped and the game goes on. Any other
+// plays, written over into the form the player takes.
 bool SoundBank::loadAndPlaySegment(const std::string& fileName, int repeats)
 {
     if (!musicReady) {
@@ -63,14 +64,15 @@ bool SoundBank::loadAndPlaySegment(const std::string& fileName, int repeats)
         loaderMissingReported = true;
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(dataFile(fileName), bytes) || !isPlayableMidi(bytes.data(), bytes.size())) {
+    std::vector<uint8_t> bytes, piece;
+    if (!readWholeFile(dataFile(fileName), bytes) ||
+        !readMidiPiece(bytes.data(), bytes.size(), piece)) {
         musicFailed(T("세그먼트 에러"));
         return false;
     }
     int plays = (repeats & 0xFFFF) + 1; // the repeat count keeps its low 16 bits
     std::string error;
-    if (!platformPlayMidi(bytes.data(), bytes.size(), plays, fileName, error)) {
+    if (!platformPlayMidi(piece.data(), piece.size(), plays, fileName, error)) {
         if (!error.empty())
             std::fprintf(stderr, "ravmel: %s: %s\n", fileName.c_str(), error.c_str());
         musicFailed(T("소프프웨어 신디포트 활성화 에러 "));

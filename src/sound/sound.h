@@ -19,8 +19,10 @@ struct WaveData {
 // Parses a RIFF/WAVE image the way the effect loader does. On failure
 // returns false and sets `failure` to the loader's failure text (cp949).
 bool parseWave(const uint8_t* bytes, size_t size, WaveData& out, std::string& failure);
-// Checks that a file is a playable standard MIDI file (MThd, a track with events).
-bool isPlayableMidi(const uint8_t* bytes, size_t size);
+// Reads a standard MIDI file of any format and time base (or one wrapped in
+// RIFF) and writes the piece as the player plays it: one track in beats,
+// lasting at least a refresh. False for bytes that cannot be read as MIDI.
+bool readMidiPiece(const uint8_t* bytes, size_t size, std::vector<uint8_t>& piece);
 // The fields of a parsed format record the mixer needs (tag 0 if none); an
 // extensible record of integer PCM counts as plain PCM (tag 1).
 PcmFormat wavePcmFormat(const WaveData& wave);

@@ -1,11 +1,14 @@
 // Music through the real mixer on SDL's disk driver, whose output is read
 // back: a short piece starts again after its end, the files old tools wrote
-// play, and the pieces the check refuses for having no length hang it.
+// play, every shape of standard file plays (or rests) and repeats without
+// holding the game or the mixer, and the pieces of no length the reader
+// lengthens would have hung the player as they were.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,7 +144,7 @@ TEST_F(DiskMixer, PaddedAndOverlongFilesPlay)
     }
 }
 
-// What the check refuses for having no length, handed to the mixer anyway:
+// What the reader lengthens for having no length, handed to the player as it is:
 // it runs through the plays without producing sound, and its output (music
 // and effects alike) stalls -- for seconds with the rules' 10001 plays of an
 // empty track, for about 16 s with notes of no length, here cut to 1000
@@ -153,7 +156,6 @@ TEST_F(DiskMixer, PiecesOfNoLengthHangTheMixer)
     for (const auto& [name, file] : piecesOfNoLength()) {
         SCOPED_TRACE(name);
         int count = plays[next++];
-        EXPECT_FALSE(isPlayableMidi(file.data(), file.size()));
         writePiece("none.mid", file);
         SDL_Delay(100);
         long start = written();
@@ -173,4 +175,79 @@ TEST_F(DiskMixer, PiecesOfNoLengthHangTheMixer)
         ASSERT_TRUE(started) << error;
         EXPECT_LT(grown, BYTES_PER_SECOND * 400 / 1000 / 2) << "the mixer went on at its pace";
     }
+}
+
+namespace {
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+} // namespace
+
+// Each shape a data author may ship, through the game's music player: it
+// starts, the mixer keeps its pace while it plays (a round of no length would
+// stall it), what sounds is heard again after its round, what rests stays
+// silent, and neither starting nor stopping it holds the game's thread.
+TEST_F(DiskMixer, EveryShapeOfPiecePlaysAndRepeats)
+{
+    // a note of 60 ms, then rest to 250 ms, in ticks of one millisecond
+    const Bytes ms = {0x00, 0x90, 72, 110, 0x3C, 0x80, 72, 0, 0x81, 0x3E, 0xFF, 0x2F, 0x00};
+    // the same at 480 ticks a beat of 500 ms
+    const Bytes beats = {0x00, 0x90, 72, 110, 0x3A, 0x80, 72, 0, 0x81, 0x36, 0xFF, 0x2F, 0x00};
+    const Bytes blip = {0,   0xFF, 0x51, 3,  0x07, 0x53, 0x00, 0,    0x90, 72,
+                        110, 5,    0x80, 72, 0,    0,    0xFF, 0x2F, 0};
+    enum Heard { SILENT, REPEATS, SOUNDS };
+    const struct {
+        const char* name;
+        Bytes file;
+        Heard heard;
+    } cases[] = {
+        {"a two-second rest", join({header(0, 1, 480), track({0x8F, 0x00, 0xFF, 0x2F, 0x00})}),
+         SILENT},
+        {"only an end of track", join({header(0, 1, 480), track(END)}), SILENT},
+        {"only a program change",
+         join({header(0, 1, 480), track({0x00, 0xC0, 0x05, 0x00, 0xFF, 0x2F, 0x00})}), SILENT},
+        {"an empty track", piecesOfNoLength()[0].second, SILENT},
+        {"notes of no length (a click a refresh)", piecesOfNoLength()[1].second, SOUNDS},
+        {"time code", join({header(0, 1, 0xE728), track(ms)}), REPEATS},
+        {"format 2", join({header(2, 2, 480), track(beats), track(beats)}), REPEATS},
+        {"a note of 5 ms", join({header(0, 1, 480), track(blip)}), SOUNDS},
+    };
+    double longestHold = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePiece("shape.mid", c.file);
+        long start = written();
+        auto before = std::chrono::steady_clock::now();
+        ASSERT_TRUE(bank->playMusic("shape.mid"));
+        longestHold = std::max(longestHold, millisecondsSince(before));
+        SDL_Delay(700);
+        long grown = written() - start;
+        before = std::chrono::steady_clock::now();
+        bank->stopMusic();
+        longestHold = std::max(longestHold, millisecondsSince(before));
+        EXPECT_GT(grown, BYTES_PER_SECOND * 700 / 1000 / 2) << "the mixer fell behind";
+        std::vector<int> peaks = loudness(start);
+        int loudest = 0;
+        for (int p : peaks)
+            loudest = std::max(loudest, p);
+        if (c.heard == SILENT) {
+            EXPECT_LT(loudest, 3000);
+        }
+        if (c.heard == REPEATS) {
+            EXPECT_GE(onsets(peaks), 2) << "not heard again";
+        }
+        if (c.heard == SOUNDS) {
+            // still sounding at the end: a note of 5 ms played once would be long gone
+            int late = 0;
+            for (size_t i = peaks.size() * 3 / 4; i < peaks.size(); ++i)
+                late = std::max(late, peaks[i]);
+            EXPECT_GE(late, 1500) << "not heard to the end";
+        }
+    }
+    std::printf("longest hold of the game's thread: %.1f ms\n", longestHold);
+    EXPECT_LT(longestHold, 250) << "the game waited on the mixer";
 }

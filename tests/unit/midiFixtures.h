@@ -70,7 +70,8 @@ inline std::vector<std::pair<const char*, Bytes>> paddedOrOverlong()
     };
 }
 
-// Pieces of no length, which the mixer loops without end: its output stalls.
+// Pieces of no length, which the player runs through all their rounds at
+// once: handed to it as they are, its output stalls.
 inline std::vector<std::pair<const char*, Bytes>> piecesOfNoLength()
 {
     return {
@@ -78,6 +79,70 @@ inline std::vector<std::pair<const char*, Bytes>> piecesOfNoLength()
         {"notes of no length",
          join({header(0, 1, 480), track({0, 0x90, 60, 100, 0, 0x80, 60, 0})})},
     };
+}
+
+// What the reader wrote, read back: one track in beats, its notes' starts
+// (microseconds and ticks) and the length of one round.
+struct Piece {
+    bool valid = false;
+    std::vector<double> notes;
+    std::vector<uint64_t> noteTicks;
+    double lengthUs = 0;
+};
+
+inline Piece describe(const Bytes& b)
+{
+    Piece p;
+    auto be = [&](size_t at, int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = v << 8 | b[at + size_t(i)];
+        return v;
+    };
+    if (b.size() < 22 || be(0, 4) != 0x4D546864 || be(4, 4) != 6 || be(8, 2) != 0 ||
+        be(10, 2) != 1 || be(14, 4) != 0x4D54726B || be(18, 4) != b.size() - 22)
+        return p;
+    double division = be(12, 2), tempo = 500000, us = 0;
+    if (division == 0 || division >= 0x8000) return p;
+    uint64_t tick = 0;
+    size_t at = 22;
+    auto number = [&] {
+        uint32_t v = 0;
+        while (at < b.size()) {
+            uint8_t c = b[at++];
+            v = v << 7 | (c & 0x7F);
+            if (!(c & 0x80)) break;
+        }
+        return v;
+    };
+    while (at < b.size()) {
+        uint32_t delta = number();
+        tick += delta;
+        us += delta * tempo / division;
+        uint8_t status = b[at++];
+        if (status == 0xFF) {
+            uint8_t type = b[at++];
+            uint32_t length = number();
+            if (type == 0x51) tempo = be(at, 3);
+            at += length;
+            if (type == 0x2F) {
+                p.lengthUs = us;
+                p.valid = at == b.size();
+                return p;
+            }
+        } else if (status == 0xF0) {
+            at += number();
+        } else {
+            if (!(status & 0x80)) return p; // the reader always writes the status
+            uint8_t type = status & 0xF0;
+            if (type == 0x90 && b[at + 1] > 0) {
+                p.notes.push_back(us);
+                p.noteTicks.push_back(tick);
+            }
+            at += type == 0xC0 || type == 0xD0 ? 1 : 2;
+        }
+    }
+    return p;
 }
 
 } // namespace midiFixtures

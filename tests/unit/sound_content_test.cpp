@@ -49,6 +49,7 @@ TEST(SoundContent, TunesArePlayable)
 {
     for (const char* name : {"o.mid", "t.mid", "f.mid", "end.mid"}) {
         std::vector<uint8_t> bytes = builtFile(name);
-        EXPECT_TRUE(isPlayableMidi(bytes.data(), bytes.size())) << name;
+        std::vector<uint8_t> piece;
+        EXPECT_TRUE(readMidiPiece(bytes.data(), bytes.size(), piece)) << name;
     }
 }
