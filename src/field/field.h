@@ -46,3 +46,5 @@ void drawFieldView();
 // all of them with one wait. Returns the refreshes presented (1 when the view
 // was drawn anew, and so the passes after it must still run).
 int drawFieldViewFor(int standingRefreshes);
+// Tests only: no frame was presented before, so the next one is drawn anew.
+void forgetLastFrameForTests();

@@ -119,6 +119,11 @@ void composeView()
 
 } // namespace
 
+void forgetLastFrameForTests()
+{
+    lastFrame = LastFrame{};
+}
+
 void drawFieldView()
 {
     drawFieldViewFor(1);

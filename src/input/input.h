@@ -65,6 +65,8 @@ extern uint8_t previousKeys[256];
 // Polls so far in which some key was down that was up at the poll before
 // (a key held on counts once): "has the player pressed anything since?".
 uint32_t keyDownsSeen();
+// Tests only: no key was down at the polls before, none pressed so far.
+void forgetKeysForTests();
 // Applies the keypad fold table to a key-state array.
 void foldKeypad(uint8_t* keys);
 // The main key a keypad key is folded onto, or -1 for a key that is no

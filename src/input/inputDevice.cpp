@@ -80,6 +80,13 @@ uint32_t keyDownsSeen()
     return keyDowns;
 }
 
+void forgetKeysForTests()
+{
+    std::memset(lastLevel, 0, sizeof lastLevel);
+    std::memset(previousKeys, 0, sizeof previousKeys);
+    keyDowns = 0;
+}
+
 void InputDevice::pollKeys()
 {
     if (!keyboardEnabled) return;

@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/keyRecording.h"
 #include "platform/keyScript.h"
+#include "platform/keyState.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void resetLayer()
     std::memset(lastSeen, 0, sizeof lastSeen);
     replay = KeyReplay();
     replaying = false;
+    keyStateReset(); // no key is down in a run that has not seen one
 }
 
 // Reports every key that changed since the poll before.

@@ -18,6 +18,7 @@ std::vector<uint8_t> startingState;
 
 bool setStartingState(const uint8_t* bytes, size_t size)
 {
+    startingState.clear();
     if (!isValidStateImage(bytes, size)) return false;
     startingState.assign(bytes, bytes + size);
     return true;

@@ -27,3 +27,6 @@ int runMainLoop();
 bool setStartingState(const uint8_t* bytes, size_t size);
 // Takes the starting state set above, loads its map and shows the field.
 void continueFromStartingState();
+// Tests only: every mutable global of the game as the program starts with it
+// (HACKING.md lists them); the platform shut down, the fake host taken away.
+void resetGameForTests();

@@ -104,6 +104,11 @@ void noteKeptThroughPresent()
     note.frame = framesPresented();
 }
 
+void forgetKeptNoteForTests()
+{
+    note = KeptNote{};
+}
+
 void showMessage(MessageId id)
 {
     showLines(dialogueEntry(id));

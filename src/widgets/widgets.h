@@ -24,6 +24,8 @@ bool noteToKeep();
 void drawKeptNote(DrawTarget target);
 // After presenting a frame that holds the kept note.
 void noteKeptThroughPresent();
+// Tests only: no note is kept.
+void forgetKeptNoteForTests();
 // The same window for the engine's own texts (cp949 lines, not "say.txt").
 void showLines(const std::vector<std::string>& lines);
 void showLinesThenWait(const std::vector<std::string>& lines);
