@@ -74,8 +74,8 @@ def main():
         # Record 1, two enemies and a party of two, keys Enter, Enter, Down.
         put(out, "party_recordTables_fuzz", name, bytes([1, 0x12, 3, 0, 1, 5]) + b)
     for name, b in files(data, "install.dta"):
-        put(out, "shell_saveFile_fuzz", name, b)
-        put(out, "shell_saveFile_fuzz", "new-game", new_game_header(b))
+        put(out, "core_saveFile_fuzz", name, b)
+        put(out, "core_saveFile_fuzz", "new-game", new_game_header(b))
     scripts = {
         "walk": b"# walk\nkey Enter\nwait 500\nkey Up 3\nhold Left\nwait 100\nrelease Left\n"
                 b"shot a.png\nstate a.txt\nquit\n",
@@ -91,14 +91,14 @@ def main():
         "bad": b"\xef\xbb\xbf# c\nscale = 99\nnothing\nfullscreen = maybe\r\nx = 1\n",
     }
     for name, b in settings.items():
-        put(out, "shell_settings_fuzz", name, b)
+        put(out, "core_settings_fuzz", name, b)
     user_dirs = {
         "home": b'XDG_DESKTOP_DIR="$HOME/Desktop"\nXDG_PICTURES_DIR="$HOME/Pictures"\n',
         "absolute": b"# comment\n  XDG_PICTURES_DIR=/srv/pictures  \n",
         "unquoted": b'XDG_PICTURES_DIR="$HOME\nXDG_PICTURES_DIR=""\n',
     }
     for name, b in user_dirs.items():
-        put(out, "shell_userDirs_fuzz", name, b)
+        put(out, "core_userDirs_fuzz", name, b)
     for name, b in files(data, "*.wav"):
         # The device the game opens (44100 Hz, 16-bit, stereo) and a small one.
         put(out, "platform_waveConversion_fuzz", name, bytes([0]) + b)

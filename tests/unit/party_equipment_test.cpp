@@ -1,5 +1,5 @@
 // Changing equipment against the job, the weight and the two-handed rule; changing jobs.
-#include "story_fixture.h"
+#include "world_fixture.h"
 
 using namespace storytest;
 using Lines = std::vector<std::string>;

@@ -1,5 +1,5 @@
 // The party menu: status pages as formatted bytes, the order change, the save slots, quitting.
-#include "story_fixture.h"
+#include "world_fixture.h"
 
 #include "core/saveFiles.h"
 

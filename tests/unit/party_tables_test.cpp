@@ -1,5 +1,5 @@
 // Records read by number into the inventory and the stocks; using up an item; a hero joining.
-#include "story_fixture.h"
+#include "world_fixture.h"
 
 using namespace storytest;
 using Lines = std::vector<std::string>;

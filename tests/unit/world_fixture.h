@@ -1,4 +1,4 @@
-// story_fixture.h -- a small world for the story and party tests.
+// world_fixture.h -- a small world for the story and party tests.
 //
 // The dialogue seam is taken over (lines, notes and menus are logged, menus
 // answer from a queue), and a scratch data directory holds tables whose

@@ -1,5 +1,5 @@
 // Casting defence spells outside battle, and learning spells and moves from the stocks.
-#include "story_fixture.h"
+#include "world_fixture.h"
 
 using namespace storytest;
 using Lines = std::vector<std::string>;

@@ -1,5 +1,5 @@
 // The story table: what each character says, which flags it reads and sets, what it gives.
-#include "story_fixture.h"
+#include "world_fixture.h"
 
 using namespace storytest;
 using Lines = std::vector<std::string>;

@@ -1,5 +1,5 @@
 // Searching the cell in front (doors, exits, locked spots, treasures) and using items.
-#include "story_fixture.h"
+#include "world_fixture.h"
 
 using namespace storytest;
 using Lines = std::vector<std::string>;
