@@ -25,10 +25,11 @@ bool isValidStateImage(const uint8_t* bytes, size_t size)
     if (!bytes || size != GAME_STATE_SIZE) return false;
     GameState header;
     std::memcpy(&header, bytes, GAME_STATE_HEADER_SIZE);
+    // Only what would index past a table is refused. Money beyond the cap
+    // or below zero harms nothing (a gain is capped, a price above the money
+    // is refused), and the way back is checked by the exit that takes it.
     return within(header.partySize, 1, 4) && isPlace(header.mapNumber, header.posX, header.posY) &&
-           within(header.facing, 0, 7) &&
-           isPlace(header.returnMap, header.returnX, header.returnY) &&
-           within(header.money, 0, MONEY_MAX);
+           within(header.facing, 0, 7);
 }
 
 // The slot's previous version is kept beside it as "<slot>.bak".

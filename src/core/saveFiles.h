@@ -10,9 +10,10 @@ struct GameState;
 
 constexpr int SAVE_SLOTS = 4;
 
-// Checks a state image: right length and a header whose fields are in range
-// (party size, map, position, facing, return point, money): what would make
-// the game misbehave. A name that fills its field is read as its 10 bytes.
+// Checks a state image: right length and the header fields that index the
+// game's tables in range (party size 1..4, map 0..26, view origin 0..50,
+// facing 0..7). Every other field loads as it was written. A name that
+// fills its field is read as its 10 bytes.
 bool isValidStateImage(const uint8_t* bytes, size_t size);
 // Writes the whole state; the slot's previous version becomes "<path>.bak".
 // False when the file could not be written (the old file is then left as it was).

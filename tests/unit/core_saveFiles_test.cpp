@@ -82,13 +82,10 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
         {"party of 5", 4207, 42, 5},
         {"map 27", 4207, 34, 27},
         {"map -1", 4207, 34, 0xFF},
-        {"posX 51", 4207, 35, 51},
+        {"view origin x 51", 4207, 35, 51},
+        {"view origin y 51", 4207, 36, 51},
         {"posY -1", 4207, 36, 0xFF},
         {"facing 8", 4207, 33, 8},
-        {"return map 27", 4207, 37, 27},
-        {"return x -1", 4207, 38, 0xFF},
-        {"return y 51", 4207, 39, 51},
-        {"money < 0", 4207, 41, 0x80},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -117,6 +114,51 @@ TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
     oddHeader[42] = 9;
     dir.write("install.dta", oddHeader);
     EXPECT_TRUE(readGameState(dir.file("install.dta"), false));
+}
+
+// The limits of the header: what indexes a table is checked up to its last
+// entry; money and the way back load as written, whatever they hold.
+TEST(SaveFiles, TheHeaderLoadsAsWrittenUpToTheLimitsOfTheTables)
+{
+    ScratchDir dir;
+    fillState(5);
+    ASSERT_TRUE(writeGameState(dir.file("good")));
+    const std::vector<uint8_t> good = dir.read("good");
+    const struct {
+        const char* what;
+        int offset;
+        std::vector<uint8_t> bytes;
+        bool loads;
+    } cases[] = {
+        {"money -1", 40, {0xFF, 0xFF}, true},
+        {"money 0", 40, {0, 0}, true},
+        {"money 30000", 40, {0x30, 0x75}, true},
+        {"money 30001", 40, {0x31, 0x75}, true},
+        {"money 32767", 40, {0xFF, 0x7F}, true},
+        {"money -32768", 40, {0x00, 0x80}, true},
+        {"facing 7", 33, {7}, true},
+        {"facing 8", 33, {8}, false},
+        {"view origin 50, 50", 35, {50, 50}, true},
+        {"view origin x 51", 35, {51}, false},
+        {"view origin y 51", 36, {51}, false},
+        {"map 26", 34, {26}, true},
+        {"map 27", 34, {27}, false},
+        {"a party of 4", 42, {4}, true},
+        {"a party of 5", 42, {5}, false},
+        {"a way back to map 27", 37, {27}, true},
+        {"a way back to x -1", 38, {0xFF}, true},
+        {"a way back to y 51", 39, {51}, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> file = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + c.offset);
+        dir.write("slot", file);
+        fillState(77);
+        std::vector<uint8_t> before = stateBytes();
+        EXPECT_EQ(isValidStateImage(file.data(), file.size()), c.loads) << c.what;
+        EXPECT_EQ(readGameState(dir.file("slot")), c.loads) << c.what;
+        EXPECT_EQ(stateBytes(), c.loads ? file : before) << c.what;
+    }
 }
 
 TEST(SaveFiles, NewGameHeaderClearsEverythingButTheNineFields)
