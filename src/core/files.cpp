@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -234,7 +236,12 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         if (holding) tidy(held);
         return false;
     }
-    if (holding && !renamed(WriteStep::BACKUP_RENAME, held, backupPath)) tidy(held);
+    // A held version that cannot become the backup keeps its held name, and
+    // the next start finishes the move (heldBackups): it is the only copy.
+    if (holding) {
+        bool moved = renamed(WriteStep::BACKUP_RENAME, held, backupPath);
+        (void)moved;
+    }
     // Past the rename the new file is in place and reads back, so a failed
     // directory sync is not reported as a lost save (that would be the
     // false message).
@@ -281,6 +288,34 @@ std::string finishInterruptedSwap(const std::string& a, const std::string& b)
     syncDirectoryOf(a);
     if (!done) return "an interrupted swap of " + a + " and " + b + " could not be finished";
     return "an interrupted swap of " + a + " and " + b + " was " + what;
+}
+
+std::vector<std::string> heldBackups(const std::string& backupPath)
+{
+    std::string dir = directoryOf(backupPath);
+    std::string base = backupPath.substr(backupPath.find_last_of('/') + 1) + ".";
+    std::vector<std::pair<timespec, std::string>> found;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return {};
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < base.size() + 3 || name.compare(0, base.size(), base) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        std::string path = backupPath.substr(0, backupPath.size() + 1 - base.size()) + name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back({st.st_mtim, path});
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec < b.first.tv_sec
+                                                : a.first.tv_nsec < b.first.tv_nsec;
+    });
+    std::vector<std::string> paths;
+    for (const auto& f : found)
+        paths.push_back(f.second);
+    return paths;
 }
 
 void injectWriteFault(WriteStep step, int error)

@@ -32,8 +32,9 @@ bool readFileRange(const std::string& path, long offset, void* out, size_t size)
 // replaced) that is synced, closed and renamed over the target, then syncs
 // the directory; a failed write never destroys the old file. With a
 // `backupPath`, the old file (if any) becomes the backup once the new file
-// is in place. False when any step up to that rename failed; the old file
-// and its backup are then as they were.
+// is in place; when that last move fails the old file keeps the name it was
+// held under (heldBackups). False when any step up to that rename failed;
+// the old file and its backup are then as they were.
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          const std::string& backupPath = "");
 // Exchanges the contents of two existing files by three renames through
@@ -44,6 +45,10 @@ bool swapFiles(const std::string& a, const std::string& b);
 // After a crash inside swapFiles: completes the swap (or undoes it when only
 // one version is left). "" when there was nothing to do, else what was done.
 std::string finishInterruptedSwap(const std::string& a, const std::string& b);
+
+// The versions a write held aside for `backupPath` ("<backup>.tmp" or
+// "<backup>.<anything>.tmp") and could not move to it, oldest first.
+std::vector<std::string> heldBackups(const std::string& backupPath);
 
 // Tests only: the next write or swap fails at `step` with errno `error`;
 // SHORT_WRITE writes half the data, then fails. An error of 0 stops there

@@ -2,6 +2,7 @@
 #include "core/saveFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -16,6 +17,32 @@ namespace {
 bool within(int value, int low, int high)
 {
     return value >= low && value <= high;
+}
+
+// A save that put its new version in place but could not move the old one
+// to the backup left it under its held name: the move is finished here. A
+// held file that is the slot itself (a save stopped before its rename) is
+// no version of its own and goes; one that is not a whole state (a copy cut
+// short by a crash) is left alone.
+std::vector<std::string> finishHeldBackups(const std::string& path, const std::string& backup)
+{
+    std::vector<std::string> done;
+    std::vector<uint8_t> slot, held;
+    bool haveSlot = readStateImage(path, slot);
+    for (const std::string& name : heldBackups(backup)) {
+        if (!readStateImage(name, held)) {
+            done.push_back(name + " is not a whole save; it is kept");
+        } else if (haveSlot && held == slot) {
+            ::unlink(name.c_str());
+        } else if (::rename(name.c_str(), backup.c_str()) == 0) {
+            done.push_back("the previous version of " + path + ", held as " + name +
+                           ", became its backup " + backup);
+        } else {
+            done.push_back(name + " (the previous version of " + path +
+                           ") could not become its backup; it is kept");
+        }
+    }
+    return done;
 }
 
 } // namespace
@@ -70,6 +97,7 @@ void applyNewGameHeader()
 RestoreResult restoreBackup(int slot)
 {
     std::string path = saveSlotPath(slot), backup = path + ".bak";
+    finishHeldBackups(path, backup);
     finishInterruptedSwap(path, backup);
     std::vector<uint8_t> older;
     if (!readStateImage(backup, older) || !isValidStateImage(older.data(), older.size()))
@@ -86,6 +114,8 @@ std::vector<std::string> finishInterruptedRestores()
     std::vector<std::string> done;
     for (int slot = 0; slot < SAVE_SLOTS; ++slot) {
         std::string path = saveSlotPath(slot);
+        for (const std::string& what : finishHeldBackups(path, path + ".bak"))
+            done.push_back(what);
         std::string what = finishInterruptedSwap(path, path + ".bak");
         if (!what.empty()) done.push_back(what);
     }

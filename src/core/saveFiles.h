@@ -33,7 +33,8 @@ bool readStateImage(const std::string& path, std::vector<uint8_t>& bytes);
 enum class RestoreResult { DONE, NO_BACKUP, FAILED };
 RestoreResult restoreBackup(int slot);
 // At start-up: every slot's swap that a crash interrupted is completed (or
-// undone when only one version is left); what was done, one line each.
+// undone when only one version is left), and a previous version that a save
+// could not move to the backup is moved there; what was done, one line each.
 std::vector<std::string> finishInterruptedRestores();
 // The new-game settings of the header after reading "install.dta".
 void applyNewGameHeader();

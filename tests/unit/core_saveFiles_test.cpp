@@ -276,6 +276,18 @@ TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
         if (f.error != 0) {
             EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
         }
+        // The previous version that could not become the backup is kept
+        // under the name it was held by, and the next start moves it there.
+        std::vector<std::string> held = heldBackups(dir.file("save.000.bak"));
+        if (f.step == WriteStep::BACKUP_RENAME) {
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(dir.read(std::filesystem::path(held[0]).filename().string()), slot);
+        }
+        finishInterruptedRestores();
+        EXPECT_TRUE(heldBackups(dir.file("save.000.bak")).empty());
+        bool nothingHeld = f.step == WriteStep::BACKUP_LINK;
+        EXPECT_EQ(dir.read("save.000.bak"), f.saved && !nothingHeld ? slot : backup);
+        EXPECT_EQ(dir.read("save.000"), f.saved ? third : slot);
         // The next save goes through whatever a crash left behind.
         fillState(4);
         const std::vector<uint8_t> fourth = stateBytes();
@@ -377,4 +389,41 @@ TEST(SaveFiles, BackupHoldsThePreviousVersionAndStaleTemporariesAreReplaced)
     fillState(3);
     ASSERT_TRUE(writeGameState(saveSlotPath(2)));
     EXPECT_EQ(dir.read("save.002.bak"), second);
+}
+
+// --restore with the slot gone and only its backup left: the backup is copied
+// in and stays the backup; a copy that fails or dies leaves the backup whole.
+TEST(SaveFiles, ARestoreWithOnlyTheBackupLeftCopiesItIn)
+{
+    ScratchDir dir;
+    fillState(1);
+    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+    fillState(2);
+    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+    const std::vector<uint8_t> older = dir.read("save.000.bak");
+    const struct {
+        const char* what;
+        WriteStep step;
+        int error;
+    } faults[] = {
+        {"none", WriteStep::NONE, 0},
+        {"open", WriteStep::OPEN, EACCES},
+        {"rename", WriteStep::RENAME, EXDEV},
+        {"crash at the rename", WriteStep::RENAME, 0},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        std::filesystem::remove(dir.file("save.000"));
+        injectWriteFault(f.step, f.error);
+        RestoreResult result = restoreBackup(0);
+        injectWriteFault(WriteStep::NONE, 0);
+        bool done = f.step == WriteStep::NONE;
+        EXPECT_EQ(result, done ? RestoreResult::DONE : RestoreResult::FAILED);
+        EXPECT_EQ(std::filesystem::exists(dir.file("save.000")), done);
+        if (done) {
+            EXPECT_EQ(dir.read("save.000"), older);
+        }
+        finishInterruptedRestores(); // the next start
+        EXPECT_EQ(dir.read("save.000.bak"), older);
+    }
 }
