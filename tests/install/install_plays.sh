@@ -12,7 +12,7 @@ printf 'png' > "$shot"
 cmake --install "$build" --prefix "$out/prefix" > "$out/install.log"
 rm -f "$shot"
 prefix=$out/prefix
-for f in bin/ravmel share/ravmel/say.txt share/ravmel/ravmel-pack.txt share/man/man6/ravmel.6 \
+for f in bin/ravmel share/ravmel/say.txt share/ravmel/ravmel-pack.txt share/man/man6/ravmel.6.gz \
     share/icons/hicolor/48x48/apps/ravmel.png share/ravmel-tools/inspect_save.py; do
     [ -e "$prefix/$f" ] || fail "no $f installed"
 done

@@ -18,9 +18,16 @@ for need in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfluidsynth3 libpng16-16 libc6; 
 done
 dpkg-deb -c "$deb" | grep -Eq 'share/ravmel/(save\.|error\.txt|ravmel-.*\.png)' && fail "build leftovers packed"
 
+for doc in copyright changelog.gz README.md licences/unifont.txt; do
+    dpkg-deb -c "$deb" | grep -q "usr/share/doc/ravmel/$doc\$" || fail "no usr/share/doc/ravmel/$doc"
+done
+
 dpkg -x "$deb" "$out/root"
-game=$out/root/usr/bin/ravmel
-[ -x "$game" ] || fail "no usr/bin/ravmel in the package"
+# ./dev package puts the game in usr/games, as Debian keeps games; a build
+# configured by hand keeps bin/.
+game=$out/root/usr/games/ravmel
+[ -x "$game" ] || game=$out/root/usr/bin/ravmel
+[ -x "$game" ] || fail "no usr/games/ravmel or usr/bin/ravmel in the package"
 printf 'wait 3000\nquit\n' > "$out/title.txt"
 cd "$out/elsewhere"
 HOME=$out/elsewhere XDG_DATA_HOME=$out/elsewhere/share \

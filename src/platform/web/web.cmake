@@ -75,12 +75,14 @@ add_custom_command(
           ${CMAKE_BINARY_DIR}/generated/iconPixels.cpp
   COMMAND ${CMAKE_COMMAND} -E copy ${FLUIDSYNTH} ${SITE_DIR}/libfluidsynth.js
   COMMAND ${CMAKE_COMMAND} -E copy ${RAVMEL_SOUNDFONT} ${SITE_DIR}/TimGM6mb.sf2
-  COMMAND ${CMAKE_COMMAND} -E copy ${SYNTH}/LICENSE ${SITE_DIR}/licences/js-synthesizer.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${SYNTH}/externals/LICENSE.fluidsynth.txt ${SITE_DIR}/licences/fluidsynth.txt
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/doc/timgm6mb-soundfont/copyright
-          ${SITE_DIR}/licences/TimGM6mb.txt
+  # The licences every package carries (dist/copyright names what each covers).
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/dist/licences ${SITE_DIR}/licences
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/copyright ${SITE_DIR}/licences/copyright.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${SITE_DIR}/licences/ravmel.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/LICENSE ${SITE_DIR}/licences/content.txt
   DEPENDS ${WEB_DIR}/page/index.html ${WEB_DIR}/page/ravmel.css ${WEB_DIR}/page/ravmel-page.js
           ${CMAKE_SOURCE_DIR}/tools/make_icon.py
           ${SYNTH}/dist/js-synthesizer.min.js ${FLUIDSYNTH} ${RAVMEL_SOUNDFONT}
+          ${CMAKE_SOURCE_DIR}/dist/copyright
   COMMENT "Putting the page together in ${SITE_DIR}")
 add_custom_target(site ALL DEPENDS ${SITE_OUTPUTS})
