@@ -51,6 +51,32 @@ test('the first town, reached by the recorded keys, is the headless picture', as
   await page.close();
 });
 
+test('the whole playthrough, replayed on the fast clock, ends in the headless build\'s 4207 bytes', async (env) => {
+  const keys = fs.readFileSync(path.join(env.source, 'tests', 'playthrough', 'playthrough.keys'), 'utf8');
+  const run = h.headlessRun(env.headless, env.data, env.scratch, 'playthrough', keys, null,
+                            ['--final-state', 'final.bin']);
+  const want = fs.readFileSync(path.join(run, 'final.bin'));
+  const page = await h.openPage(env.context);
+  const started = Date.now();
+  await page.goto(replayUrl(env.url, run, '&fast&final-state'));
+  await h.waitEnded(page, 40 * 60000);
+  const seconds = (Date.now() - started) / 1000;
+  const state = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile(Module.ravmelStateFile))));
+  if (!state.equals(want)) {
+    fs.writeFileSync(path.join(run, 'page-final.bin'), state);
+    throw new Error('the page ended in other bytes than the headless build (page-final.bin beside final.bin in ' + run + ')');
+  }
+  // On the same clock the two runs are one: every event at the same millisecond.
+  const trace = await h.readTrace(page), headlessTrace = fs.readFileSync(path.join(run, 'headless.trace'), 'utf8');
+  if (trace !== headlessTrace) {
+    fs.writeFileSync(path.join(run, 'page.trace'), trace);
+    throw new Error('the page\'s trace differs from the headless one (page.trace beside headless.trace in ' + run + ')');
+  }
+  const last = Number(trace.trim().split('\n').pop().split(' ')[0]);
+  env.note('the playthrough: ' + (last / 60000).toFixed(1) + ' game minutes in ' + seconds.toFixed(1) + ' s in the page');
+  await page.close();
+});
+
 test('a missing data file shows the desktop\'s message box', async (env) => {
   const run = h.headlessRun(env.headless, env.data, env.scratch, 'missing', 'wait 3000\n',
                             (data) => fs.rmSync(path.join(data, 'o.mid')));
@@ -259,6 +285,7 @@ async function main() {
   fs.mkdirSync(scratch, { recursive: true });
   const server = await h.serve(site, scratch);
   let results = [];
+  const notes = []; // figures the cases measured, printed with the results
   try {
     const browser = await h.launch(nodeModules);
     try {
@@ -266,7 +293,8 @@ async function main() {
       // The cases play in real time, each in a context of its own, so they
       // run side by side: the test takes as long as its longest case.
       const chosen = cases.filter((c) => !only || c.name.includes(only));
-      const env = { url: server.url, browser, headless, data, scratch };
+      const env = { url: server.url, browser, headless, data, scratch, source: path.resolve(__dirname, '..', '..'),
+                    note: (line) => notes.push(line) };
       results = await Promise.all(chosen.map((c) => runCase(c, env)));
     } finally {
       await browser.close();
@@ -275,6 +303,7 @@ async function main() {
     server.stop();
   }
   for (const lines of results) console.log(lines.join('\n'));
+  for (const line of notes) console.log('# ' + line);
   const failed = results.filter((lines) => lines[0].startsWith('not ok')).length;
   const passed = results.length - failed;
   console.log(passed + ' passed, ' + failed + ' failed');

@@ -218,8 +218,8 @@ function differingPixels(a, b, box) {
 
 // A headless run of a key script on a copy of the pack; `prepare` may change
 // the copy first. Writes the script's recording beside it, for the page to
-// replay; returns the scratch folder of the run.
-function headlessRun(headless, data, scratch, name, script, prepare) {
+// replay (`args` are more options of the run); returns the scratch folder of the run.
+function headlessRun(headless, data, scratch, name, script, prepare, args) {
   const dir = path.join(scratch, name);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(dir, { recursive: true });
@@ -229,7 +229,7 @@ function headlessRun(headless, data, scratch, name, script, prepare) {
   if (prepare) prepare(path.join(dir, 'data'));
   fs.writeFileSync(path.join(dir, 'script.txt'), script);
   childProcess.execFileSync(headless, ['--script', 'script.txt', '--data', 'data', '--trace', 'headless.trace',
-                                       '--record', 'keys.rec'], { cwd: dir, stdio: 'ignore' });
+                                       '--record', 'keys.rec', ...(args || [])], { cwd: dir, stdio: 'ignore' });
   return dir;
 }
 

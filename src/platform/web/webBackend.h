@@ -47,6 +47,14 @@ uint32_t webTicks();
 uint32_t webNow();
 void webIdleUntil(uint32_t deadline);
 void webPollKeys(uint8_t keys[256]);
+// The fast clock of a replay (the page's ?fast): the headless build's
+// virtual clock, moved by the game's reads, polls (webFastTick) and refreshes
+// (webFastRefresh, to the next 1/60 s boundary); the browser still gets its
+// turns. Turbo does nothing then.
+void webSetFast(bool on);
+bool webFast();
+void webFastTick();
+void webFastRefresh();
 // Tab held: the clock runs four times faster and three of four refreshes are
 // skipped, as in the window.
 void webSetTurbo(bool on);

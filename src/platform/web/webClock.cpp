@@ -1,4 +1,5 @@
-// webClock.cpp -- the game clock, turbo, and giving the browser its turns.
+// webClock.cpp -- the game clock, turbo, the fast clock of a replay, and
+// giving the browser its turns.
 //
 // The game waits inside its own loops; ASYNCIFY unwinds the stack at every
 // sleep here so the browser can run its events and paint, then rewinds it.
@@ -18,6 +19,11 @@ constexpr int TURBO = 4;
 constexpr double LONGEST_BUSY_MS = 12.0;
 
 bool turbo = false;
+// A fast replay runs on the headless build's virtual clock: every read and
+// poll moves it 1 ms, a refresh moves it to the next 1/60 s boundary, and no
+// wait takes real time. The run, its trace included, is the headless run's.
+bool fast = false;
+uint64_t fastClock = 0;
 bool clockStarted = false;
 double lastReal = 0; // real ms at the last clock read
 double gameClock = 0;
@@ -87,10 +93,32 @@ void webYieldIfBusy()
     if (realMs() - busySince > LONGEST_BUSY_MS) webSleep(0);
 }
 
+void webSetFast(bool on)
+{
+    fast = on;
+    fastClock = 0;
+}
+
+bool webFast()
+{
+    return fast;
+}
+
+void webFastTick()
+{
+    ++fastClock;
+}
+
+void webFastRefresh()
+{
+    uint64_t frame = fastClock * 60 / 1000 + 1;
+    fastClock = (frame * 1000 + 59) / 60;
+}
+
 void webSetTurbo(bool on)
 {
     webNow(); // the time so far counts at the old pace
-    turbo = on;
+    turbo = on && !fast;
 }
 
 bool webTurbo()
@@ -111,6 +139,7 @@ bool webSkipRefresh()
 
 uint32_t webNow()
 {
+    if (fast) return static_cast<uint32_t>(fastClock);
     double real = realMs();
     if (!clockStarted) {
         clockStarted = true;
@@ -125,6 +154,7 @@ uint32_t webNow()
 
 uint32_t webTicks()
 {
+    if (fast) webFastTick();
     webYieldIfBusy();
     webRefreshIfDue();
     return webNow();
@@ -132,6 +162,7 @@ uint32_t webTicks()
 
 void webIdleUntil(uint32_t deadline)
 {
+    if (fast) return; // the clock moves only as the game reads it
     for (;;) {
         int32_t left = static_cast<int32_t>(deadline - webNow());
         if (left <= 0 || platformQuitRequested()) return;

@@ -97,7 +97,8 @@ void webPollKeys(uint8_t keys[256])
     // A key-wait loop polls back to back: the browser gets its turn between
     // such polls, or no key would ever arrive. Presses are latched meanwhile.
     double now = emscripten_get_now();
-    if (now - lastPoll < 1.0)
+    if (webFast()) webFastTick(); // as a headless poll does; turns come from the busy limit
+    if (now - lastPoll < 1.0 && !webFast())
         webSleep(0.5);
     else
         webYieldIfBusy();

@@ -92,6 +92,7 @@ bool webInit(const PlatformOptions&, std::string& error, int& failure)
     shown->valid = false;
     canvasPixels.assign(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT, 0xFF000000u);
     videoUp = true;
+    webSetFast(EM_ASM_INT({ return Module.ravmelFast ? 1 : 0; }) != 0);
     webOpenKeys();
     paceStart = emscripten_get_now();
     webCanvasExposed();
@@ -115,6 +116,14 @@ void webShutdown()
 void webRefresh()
 {
     if (platformQuitRequested()) return;
+    if (webFast()) {
+        // The virtual clock moves on at once; the canvas follows at the
+        // browser's pace, whatever the game draws in between.
+        webFastRefresh();
+        webYieldIfBusy();
+        webRefreshIfDue();
+        return;
+    }
     if (webSkipRefresh()) {
         visibleDirty = true; // shown by a later refresh
         webYieldIfBusy();

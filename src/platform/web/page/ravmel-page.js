@@ -29,6 +29,10 @@ var Module = (function () {
   if (params.has('trace')) args.push('--trace', TRACE_FILE);
   if (params.has('final-state')) args.push('--final-state', STATE_FILE);
   if (params.get('replay')) args.push('--replay', REPLAY_FILE);
+  // ?fast beside ?replay= plays the recording on the headless build's
+  // virtual clock, as fast as the browser allows (a whole playthrough in a
+  // test): the same run as headless, byte for byte.
+  const fast = !!params.get('replay') && params.has('fast');
 
   function $(id) { return document.getElementById(id); }
   function say(text) { $('status').textContent = text; }
@@ -383,6 +387,7 @@ var Module = (function () {
   return {
     arguments: args,
     canvas: canvas,
+    ravmelFast: fast,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     setStatus: function (text) { if (text) $('loading').textContent = text; },
