@@ -34,17 +34,39 @@ target_compile_options(engine PRIVATE ${RAVMEL_WARNINGS})
 target_compile_definitions(engine PUBLIC RAVMEL_VERSION="${PROJECT_VERSION}")
 target_link_libraries(engine PUBLIC ravmel_platform)
 
+set(WEB_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=262144
+    -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web)
+
+# ASYNCIFY instruments only what can be on the stack at a wait: what reaches
+# one by direct calls (it finds those itself) and, for the indirect calls, the
+# list asyncify_list.py makes from a probe of the same module with its names
+# kept: our own functions that make indirect calls, and their callers. The C
+# and C++ libraries' indirect calls never reach a wait and stay as they are.
+set(ASYNCIFY_DIR ${CMAKE_BINARY_DIR}/asyncify)
+set(ASYNCIFY_LIST ${ASYNCIFY_DIR}/asyncify-add.txt)
+add_executable(ravmel_probe src/main.cpp ${WEB_DIR}/webOnly.cpp)
+target_link_libraries(ravmel_probe PRIVATE engine ravmel_web)
+set_target_properties(ravmel_probe PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ASYNCIFY_DIR})
+target_link_options(ravmel_probe PRIVATE ${WEB_LINK_OPTIONS} --profiling-funcs
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -lidbfs.js)
+find_program(WASM_DIS wasm-dis REQUIRED)
+add_custom_command(
+  OUTPUT ${ASYNCIFY_LIST}
+  COMMAND ${Python3_EXECUTABLE} ${WEB_DIR}/asyncify_list.py ${ASYNCIFY_DIR}/ravmel_probe.wasm
+          ${ASYNCIFY_LIST} ${WASM_DIS}
+  DEPENDS ravmel_probe ${WEB_DIR}/asyncify_list.py
+  COMMENT "Listing the functions that can be on the stack at a wait")
+add_custom_target(asyncify_list DEPENDS ${ASYNCIFY_LIST})
+
 # The game for the page: ravmel.js and ravmel.wasm, the pack beside them as
 # ravmel.data (LZ4-compressed: a tenth of its size, whatever the host serves).
 add_executable(ravmel src/main.cpp ${WEB_DIR}/webOnly.cpp)
 target_link_libraries(ravmel PRIVATE engine ravmel_web)
 target_compile_options(ravmel PRIVATE ${RAVMEL_WARNINGS})
 set_target_properties(ravmel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR}
-                      LINK_DEPENDS ${CONTENT_STAMP})
-add_dependencies(ravmel content)
-target_link_options(ravmel PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
-  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+                      LINK_DEPENDS "${CONTENT_STAMP};${ASYNCIFY_LIST}")
+add_dependencies(ravmel content asyncify_list)
+target_link_options(ravmel PRIVATE ${WEB_LINK_OPTIONS} -sASYNCIFY_ADD=@${ASYNCIFY_LIST}
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   -lidbfs.js -sLZ4=1
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data@/data"
