@@ -1,11 +1,14 @@
 // main.cpp -- command line, then the shell's main loop.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "comforts/comforts.h"
+#include "core/comfortSettings.h"
 #include "core/dataCheck.h"
 #include "core/files.h"
 #include "core/saveFiles.h"
@@ -42,6 +45,8 @@ const char* const USAGE =
     "                     the recording carries the save it started from\n"
     "  --replay FILE      play a recording back instead of the keyboard\n"
     "  --final-state FILE write the game state (save-file layout) when the run ends\n"
+    "  --settings FILE    read (and let the options page write) this settings file\n"
+    "                     instead of the usual one; headless runs read one only so\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "Files: saves (save.000..save.003, with backups save.00N.bak) and error.txt go to\n"
@@ -55,7 +60,8 @@ const char* const USAGE =
     "save directory.\n"
     "Keys in the game: arrows and Home/End/PgUp/PgDn walk, Space opens the command menu,\n"
     "F1..F8 run the commands, Esc leaves a menu, F10 quits, Alt+Enter toggles full screen,\n"
-    "F12 takes a screenshot, holding Tab runs waits and fades four times faster.\n";
+    "F12 takes a screenshot, holding Tab runs waits and fades four times faster,\n"
+    "F9 opens the options page (docs/comforts.md: the comforts, each off by default).\n";
 
 int badUsage(const std::string& message)
 {
@@ -97,6 +103,7 @@ struct CommandLine {
     int restoreSlot = -1;
     bool checkData = false;
     std::string checkDir;
+    std::string settingsFile; // --settings
 };
 
 // A whole number low..high into `out`; false for anything else.
@@ -155,6 +162,8 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             if (!value(o.recordFile)) return "--record needs a file";
         } else if (arg == "--replay") {
             if (!value(o.replayFile)) return "--replay needs a file";
+        } else if (arg == "--settings") {
+            if (!value(line.settingsFile)) return "--settings needs a file";
         } else if (arg == "--final-state") {
             if (!value(o.finalStateFile)) return "--final-state needs a file";
         } else if (arg == "--soundfont") {
@@ -179,14 +188,16 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
 }
 
 // The settings file fills in what the command line left open. A headless
-// run ignores it, so scripted runs are the same on every machine.
-void applySettingsFile(CommandLine& line)
+// run ignores it (unless --settings names one), so scripted runs are the
+// same on every machine. Returns the file the options page writes to.
+std::string applySettingsFile(CommandLine& line)
 {
     PlatformOptions& o = line.options;
-    if (o.headless) return;
+    if (o.headless && line.settingsFile.empty()) return "";
+    std::string path = line.settingsFile.empty() ? settingsPath() : line.settingsFile;
     Settings settings;
     std::vector<std::string> problems;
-    loadSettings(settingsPath(), settings, problems);
+    loadSettings(path, settings, problems);
     for (const std::string& problem : problems)
         std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
     if (!line.windowSet) o.windowed = settings.windowed;
@@ -195,6 +206,70 @@ void applySettingsFile(CommandLine& line)
     if (!line.musicSet) o.musicVolume = settings.musicVolume;
     if (!line.effectsSet) o.effectVolume = settings.effectVolume;
     o.drawing = settings.drawing;
+    activeComforts = settings.comforts;
+    // The page shows the window's settings as the file gives them.
+    auto& shown = activeComforts.values;
+    shown["fullscreen"] = settings.windowed ? "no" : "yes";
+    shown["scale"] = std::to_string(settings.scale);
+    shown["music_volume"] = std::to_string(settings.musicVolume);
+    shown["effect_volume"] = std::to_string(settings.effectVolume);
+    shown["drawing"] = settings.drawing;
+    return path;
+}
+
+constexpr const char* QUICK_LINE = "save.quick = ";
+
+std::string hexOf(const std::vector<uint8_t>& bytes)
+{
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += DIGITS[b >> 4];
+        out += DIGITS[b & 15];
+    }
+    return out;
+}
+
+std::vector<uint8_t> bytesOfHex(const std::string& hex)
+{
+    std::vector<uint8_t> out;
+    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(digit(hex[i]) << 4 | digit(hex[i + 1])));
+    return out;
+}
+
+// A replay takes the comforts its recording carries (none from a recording
+// made before there were any) and writes no settings; a recording carries
+// the comforts in force, with the quick save it may load.
+void takeRecordedComforts(CommandLine& line, std::string& settingsFile)
+{
+    PlatformOptions& o = line.options;
+    if (!o.replayFile.empty()) {
+        std::vector<uint8_t> state;
+        bool has = false;
+        std::string text, error;
+        if (platformRecordingHeader(o.replayFile, state, has, text, error)) {
+            ComfortSettings carried = parseComforts(text);
+            for (const auto& [name, value] : activeComforts.values)
+                if (!isComfortSetting(name)) carried.values[name] = value;
+            activeComforts = carried;
+            comfortsOffered = has;
+            size_t at = text.find(QUICK_LINE);
+            std::string hex = at == std::string::npos
+                                  ? ""
+                                  : text.substr(at + std::strlen(QUICK_LINE),
+                                                text.find('\n', at) - at - std::strlen(QUICK_LINE));
+            setReplayQuickState(bytesOfHex(hex), true);
+        }
+        settingsFile.clear();
+    }
+    if (!o.recordFile.empty() && comfortsOffered) {
+        o.recordComforts = true;
+        o.recordComfortsText = formatComforts(activeComforts);
+        std::vector<uint8_t> quick = quickStateForRecording();
+        if (!quick.empty()) o.recordComfortsText += QUICK_LINE + hexOf(quick) + "\n";
+    }
 }
 
 int checkData(const std::string& dir)
@@ -289,17 +364,20 @@ int main(int argc, char** argv)
     for (const std::string& done : finishInterruptedRestores())
         std::fprintf(stderr, "ravmel: %s\n", done.c_str());
     if (line.restoreSlot >= 0) return restoreSlot(line.restoreSlot);
-    applySettingsFile(line);
+    std::string settingsFile = applySettingsFile(line);
     line.options.screenshotDir = picturesDirectory(saveDirectory());
     if (!platformCheckOptions(line.options, problem)) return badUsage(problem);
     problem = chooseStart(line);
     if (!problem.empty()) return badUsage(problem);
+    takeRecordedComforts(line, settingsFile);
+    startComforts(settingsFile);
 
     // A display that cannot be set up is not the end here: the shell's own
     // display set-up sees it, writes "error.txt" and quits.
     std::string error;
     if (!platformInit(line.options, error)) std::fprintf(stderr, "ravmel: %s\n", error.c_str());
     int code = runMainLoop();
+    stopComforts();
     // A recording (or state, or trace) that could not be written is no
     // success, even though the game itself ended well.
     if (!platformShutdown() && code == 0) code = 1;

@@ -3,10 +3,12 @@
 
 The floors, from the bottom: platform, core, the devices (display, input,
 sound), widgets, the field (the map and the field view), the game folders
-(world, party, towns, battle, sequences), shell, main.cpp. A file may include
-its own folder and any floor below its own; the game folders may also include
-one another (talk starts a battle, a battle ends the story), as long as no
-include cycle runs among them: every arrow between folders runs one way.
+(world, party, towns, battle, sequences), shell with the comforts beside it,
+main.cpp. A file may include its own folder and any floor below its own; the
+game folders may also include one another (talk starts a battle, a battle
+ends the story), and so may the shell and the comforts (the shell's field
+pass hands its key read to the comforts), as long as no include cycle runs
+among them: every arrow between folders runs one way.
 Beside the floors:
   - src/platform/ includes nothing of the game;
   - the game sees the platform only through platform/platform.h, never a
@@ -32,11 +34,11 @@ FLOORS = [
     ("widgets", ["widgets"]),
     ("field", ["field"]),
     ("game", ["world", "party", "towns", "battle", "sequences"]),
-    ("shell", ["shell"]),
+    ("shell", ["shell", "comforts"]),
     ("main", ["main.cpp"]),
 ]
 # Floors whose folders may include one another.
-SIDEWAYS = {"game"}
+SIDEWAYS = {"game", "shell"}
 # The one platform header the game includes.
 PLATFORM_DOOR = "platform/platform.h"
 BACKENDS = ["sdl", "headless", "web"]

@@ -71,6 +71,8 @@ std::string applySetting(const std::string& name, const std::string& value, Sett
         s.drawing = value;
     } else if (name == "effect_volume") {
         if (!parseNumber(value, 0, 100, s.effectVolume)) return "effect_volume takes 0..100";
+    } else if (isComfortSetting(name)) {
+        return applyComfortSetting(name, value, s.comforts);
     } else {
         return "unknown setting '" + name + "'";
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/comfortSettings.h"
+
 // What the settings file can set; the command line overrides each.
 struct Settings {
     bool windowed = false; // full screen unless set
@@ -15,6 +17,8 @@ struct Settings {
     // Who draws the window: "auto" (the graphics card where one can draw,
     // else straight into the window's pixels), "card" or "window".
     std::string drawing = "auto";
+    // The comforts (options page, bindings ...), each off unless set.
+    ComfortSettings comforts;
 };
 
 // Reads "name = value" lines ('#' starts a comment). A line that cannot be

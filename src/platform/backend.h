@@ -79,6 +79,9 @@ struct Backend {
     bool (*playMidi)(const uint8_t* data, size_t size, int plays, std::string& error);
     void (*stopMidi)();
 
+    // True while the fast pace runs; null where there is none (headless).
+    bool (*turboRunning)();
+
     // A file the game writes (a save, error.txt) was just written; a backend
     // whose files live elsewhere (the page's IndexedDB) keeps them now.
     // Null where written files stay where they were written.

@@ -42,13 +42,19 @@ void encodeRun(std::vector<uint8_t>& out, const KeyRun& run)
     out.insert(out.end(), run.down.begin(), run.down.end());
 }
 
-std::vector<uint8_t> header(const std::vector<uint8_t>& extra)
+// A recording without comforts keeps the first version's layout.
+std::vector<uint8_t> header(const std::vector<uint8_t>& extra, bool hasComforts,
+                            const std::string& comforts)
 {
     std::vector<uint8_t> out(MAGIC, MAGIC + 8);
-    put16(out, KEY_RECORDING_VERSION);
+    put16(out, hasComforts ? 2 : 1);
     put16(out, 0);
     put32(out, static_cast<uint32_t>(extra.size()));
     out.insert(out.end(), extra.begin(), extra.end());
+    if (hasComforts) {
+        put32(out, static_cast<uint32_t>(comforts.size()));
+        out.insert(out.end(), comforts.begin(), comforts.end());
+    }
     return out;
 }
 
@@ -64,7 +70,7 @@ std::vector<uint8_t> downKeys(const uint8_t keys[256])
 
 std::vector<uint8_t> encodeKeyRecording(const KeyRecording& recording)
 {
-    std::vector<uint8_t> out = header(recording.extra);
+    std::vector<uint8_t> out = header(recording.extra, recording.hasComforts, recording.comforts);
     for (const KeyRun& run : recording.runs)
         encodeRun(out, run);
     return out;
@@ -90,7 +96,18 @@ bool decodeKeyRecording(const uint8_t* bytes, size_t size, KeyRecording& recordi
         return false;
     }
     recording.extra.assign(bytes + HEADER_SIZE, bytes + HEADER_SIZE + extra);
-    for (size_t at = HEADER_SIZE + extra; at < size;) {
+    size_t at = HEADER_SIZE + extra;
+    if (version >= 2) {
+        if (size - at < 4 || get32(bytes + at) > size - at - 4) {
+            error = "key recording ends inside its header";
+            return false;
+        }
+        uint32_t length = get32(bytes + at);
+        recording.hasComforts = true;
+        recording.comforts.assign(reinterpret_cast<const char*>(bytes + at + 4), length);
+        at += 4 + length;
+    }
+    while (at < size) {
         KeyRun run;
         if (size - at < 5 || size - at - 5 < bytes[at + 4]) {
             error = "key recording cut short at byte " + std::to_string(at);
@@ -151,7 +168,8 @@ void flushRun(KeyRecorder& recorder)
 } // namespace
 
 bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
-                     const std::vector<uint8_t>& extra)
+                     const std::vector<uint8_t>& extra, bool hasComforts,
+                     const std::string& comforts)
 {
     recorder = KeyRecorder();
     recorder.path = path;
@@ -162,7 +180,7 @@ bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string
         std::fprintf(stderr, "ravmel: %s; the run goes on unrecorded\n", error.c_str());
         return false;
     }
-    if (!put(recorder, header(extra))) error = recorder.failure;
+    if (!put(recorder, header(extra, hasComforts, comforts))) error = recorder.failure;
     return !recorder.failed;
 }
 

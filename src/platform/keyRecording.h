@@ -3,11 +3,15 @@
 //
 // File layout (little-endian):
 //   0  8  magic "RVMLKEYS"
-//   8  2  version (1)
+//   8  2  version (1, or 2 with the comforts block)
 //  10  2  flags (0)
 //  12  4  size of the extra block that follows: 0, or a 4207-byte game
 //         state the recorded run started from (--continue)
 //  16  .. the extra block
+//  version 2 only, after the extra block:
+//      4  size of the comforts block
+//      .. the comforts in force when the run began, "name = value" lines
+//         (UTF-8): what a replay needs to take the same course
 //  then runs until the end of the file, each:
 //      4  polls the state lasted (at least 1)
 //      1  number of keys down
@@ -19,7 +23,7 @@
 #include <string>
 #include <vector>
 
-constexpr uint16_t KEY_RECORDING_VERSION = 1;
+constexpr uint16_t KEY_RECORDING_VERSION = 2;
 
 struct KeyRun {
     uint32_t polls = 0;
@@ -28,6 +32,10 @@ struct KeyRun {
 
 struct KeyRecording {
     std::vector<uint8_t> extra;
+    // Version 2: the comforts block (possibly empty). A version-1 file was
+    // made before there were comforts: its replay runs with none.
+    bool hasComforts = false;
+    std::string comforts;
     std::vector<KeyRun> runs;
 };
 
@@ -51,7 +59,8 @@ struct KeyRecorder {
 };
 // False (said on stderr) when the file cannot be made or its header written.
 bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string& error,
-                     const std::vector<uint8_t>& extra = {});
+                     const std::vector<uint8_t>& extra = {}, bool hasComforts = false,
+                     const std::string& comforts = "");
 void recordKeyPoll(KeyRecorder& recorder, const uint8_t keys[256]);
 // Writes the last run and closes the file; false when any write, the sync
 // or the close failed (recorder.failure says which), also for an open that

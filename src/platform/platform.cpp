@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/keyNames.h"
 #include "platform/keyRecording.h"
 #include "platform/keyScript.h"
 #include "platform/keyState.h"
@@ -38,6 +39,8 @@ KeyRecorder recorder;
 KeyReplay replay;
 bool replaying = false;
 uint8_t lastSeen[256];
+PlatformComforts comforts;
+uint8_t unmoved[256];
 
 // SIGTERM or SIGINT: the run ends as a closed window ends it, at the next
 // look at the quit request (every wait and key read makes one). Should the
@@ -75,6 +78,7 @@ void resetLayer()
     back = surfaceMemory.data() + SURFACE_BYTES;
     std::memset(livePalette, 0, sizeof livePalette);
     std::memset(lastSeen, 0, sizeof lastSeen);
+    std::memset(unmoved, 0, sizeof unmoved);
     replay = KeyReplay();
     replaying = false;
     keyStateReset(); // no key is down in a run that has not seen one
@@ -99,6 +103,19 @@ bool fifoHasReader(const std::string& path)
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+// The keys as the game is to see them: each key in its position gives the
+// codes the player put on it.
+void moveKeys(uint8_t keys[256])
+{
+    std::memcpy(unmoved, keys, sizeof unmoved);
+    if (!comforts.keysMoved) return;
+    std::memset(keys, 0, 256);
+    for (int code = 0; code < 256; ++code)
+        if (unmoved[code])
+            for (uint8_t to : comforts.keyGives[code])
+                keys[to] = 0x80;
 }
 
 bool canWrite(const std::string& path)
@@ -143,9 +160,19 @@ bool platformOffersWindow()
 bool platformRecordingStart(const std::string& file, std::vector<uint8_t>& state,
                             std::string& error)
 {
+    bool hasComforts = false;
+    std::string text;
+    return platformRecordingHeader(file, state, hasComforts, text, error);
+}
+
+bool platformRecordingHeader(const std::string& file, std::vector<uint8_t>& state,
+                             bool& hasComforts, std::string& text, std::string& error)
+{
     KeyRecording recording;
     if (!loadKeyRecording(file, recording, error)) return false;
     state = recording.extra;
+    hasComforts = recording.hasComforts;
+    text = recording.comforts;
     return true;
 }
 
@@ -168,7 +195,8 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
     }
     recorder = KeyRecorder();
     if (!opts.recordFile.empty())
-        openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart);
+        openKeyRecorder(recorder, opts.recordFile, problem, opts.recordStart, opts.recordComforts,
+                        opts.recordComfortsText);
     return backend->init(opts, error, displayFailure);
 }
 
@@ -310,14 +338,17 @@ void platformPollKeyboard(uint8_t keys[256])
     uint8_t seen[256] = {};
     if (initialised) {
         ScriptEnd end = backend->pollKeys(seen);
+        moveKeys(seen);
         // A replay ends the run when it runs out, not the script beside it.
         if (end == ScriptEnd::QUIT_COMMAND || (end == ScriptEnd::RAN_OUT && !replaying))
             platformRequestQuit();
         if (replaying && !quitRequested) {
             uint8_t recorded[256];
             if (!replayKeyPoll(replay, recorded)) platformRequestQuit();
-            for (int i = 0; i < 256; ++i)
+            for (int i = 0; i < 256; ++i) {
                 seen[i] = (backend->scripted && seen[i]) || recorded[i] ? 0x80 : 0;
+                unmoved[i] = (backend->scripted && unmoved[i]) || recorded[i] ? 0x80 : 0;
+            }
         }
         if (quitRequested) std::memset(seen, 0, sizeof seen);
         // The poll at which the layer ended the run is not recorded, so a
@@ -332,6 +363,53 @@ void platformPollKeyboard(uint8_t keys[256])
 void platformForgetKeyTaps()
 {
     if (initialised && !replaying) backend->forgetKeyTaps();
+}
+
+// ----------------------------------------------------------------- comforts
+
+void platformSetComforts(const PlatformComforts& chosen)
+{
+    comforts = chosen;
+}
+
+const PlatformComforts& platformComforts()
+{
+    return comforts;
+}
+
+bool platformTurboRunning()
+{
+    return initialised && backend->turboRunning && backend->turboRunning();
+}
+
+void platformUnmovedKeys(uint8_t keys[256])
+{
+    std::memcpy(keys, unmoved, sizeof unmoved);
+}
+
+int platformKeyCode(const std::string& name)
+{
+    return keyCodeForName(name);
+}
+
+std::string platformKeyName(int code)
+{
+    return keyNameForCode(code);
+}
+
+int padButtonDefaultCode(PadButton button)
+{
+    // A and B choose and go back, X and Start open the command menu, Y
+    // talks, the shoulders search and open the party menu.
+    constexpr int CODES[PAD_BUTTONS] = {28, 1, 57, 59, 1, 57, 60, 66, 200, 208, 203, 205};
+    return button >= 0 && button < PAD_BUTTONS ? CODES[button] : -1;
+}
+
+int padButtonCode(PadButton button)
+{
+    if (button < 0 || button >= PAD_BUTTONS) return -1;
+    int chosen = comforts.padGives[button];
+    return chosen == -1 ? padButtonDefaultCode(button) : chosen < 0 ? -1 : chosen;
 }
 
 // ----------------------------------------------------------------- messages

@@ -38,7 +38,11 @@ struct PlatformOptions {
     int musicVolume = 100;            // 0..100
     int effectVolume = 100;           // 0..100
     std::vector<uint8_t> recordStart; // both: a starting state the recording carries
-    std::string screenshotDir;        // SDL: where F12 writes its PNGs ("" = working directory)
+    // both: the recording carries the comforts in force ("name = value"
+    // lines), so that its replay takes the same course.
+    bool recordComforts = false;
+    std::string recordComfortsText;
+    std::string screenshotDir; // SDL: where F12 writes its PNGs ("" = working directory)
 };
 
 // Checks what can be checked before the game starts (the script, the
@@ -52,6 +56,10 @@ bool platformOffersWindow();
 // is no recording.
 bool platformRecordingStart(const std::string& file, std::vector<uint8_t>& state,
                             std::string& error);
+// The same, with the comforts block: `hasComforts` false for a recording
+// made before there were comforts (its replay runs with none).
+bool platformRecordingHeader(const std::string& file, std::vector<uint8_t>& state,
+                             bool& hasComforts, std::string& comforts, std::string& error);
 // Opens the window (or the headless machine). On failure returns false and
 // puts a short English reason into `error`; the caller maps it onto the
 // display's own failure texts.
@@ -177,6 +185,55 @@ bool isRegularFile(const std::string& path);
 // A file the game writes was just written in full: a backend that keeps
 // such files elsewhere (the browser's IndexedDB) copies them there now.
 void platformFilesChanged();
+
+// ------------------------------------------------------------------ comforts
+
+// Game-controller buttons the player may put on other keys.
+enum PadButton {
+    PAD_A,
+    PAD_B,
+    PAD_X,
+    PAD_Y,
+    PAD_BACK,
+    PAD_START,
+    PAD_LEFT_SHOULDER,
+    PAD_RIGHT_SHOULDER,
+    PAD_UP,
+    PAD_DOWN,
+    PAD_LEFT,
+    PAD_RIGHT,
+    PAD_BUTTONS
+};
+
+// What the player changed of the window's keys and pace. The defaults are
+// the game as it always was: every key gives its own code, Tab held runs
+// four times faster, the controller's buttons give the keys of the README.
+struct PlatformComforts {
+    bool turboToggle = false; // Tab switches the fast pace on and off instead
+    int turboSpeed = 4;       // 2, 4 or 8
+    // When `keysMoved`, keyGives[p] lists the codes the key in position p
+    // gives the game (none, one or several); otherwise every key gives its own.
+    bool keysMoved = false;
+    std::vector<uint8_t> keyGives[256];
+    // The code each button gives; -1 keeps the button's own key, -2 none.
+    int padGives[PAD_BUTTONS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+// Takes effect at the next poll (a replay's recorded keys are not moved again).
+void platformSetComforts(const PlatformComforts& comforts);
+const PlatformComforts& platformComforts();
+// True while the fast pace runs (Tab held, or switched on).
+bool platformTurboRunning();
+// The keys of the latest poll as the keyboard gave them, before they were
+// moved to other codes (a replay: as recorded).
+void platformUnmovedKeys(uint8_t keys[256]);
+// The scan code for a key name as scripts and settings write them ("Up",
+// "Kp8", "F10", "#200"), -1 when unknown; and a code's name.
+int platformKeyCode(const std::string& name);
+std::string platformKeyName(int code);
+// The code a button gives by default (the README's table), -1 for none.
+int padButtonDefaultCode(PadButton button);
+// The code a button gives now: the player's choice, else the default.
+int padButtonCode(PadButton button);
 
 // --------------------------------------------------------------- messages
 

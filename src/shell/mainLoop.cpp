@@ -1,4 +1,5 @@
 // mainLoop.cpp -- the idle loop and its one pass, gameTick.
+#include "comforts/comforts.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/hostCalls.h"
@@ -33,7 +34,10 @@ bool gameTick()
     if (gameQuitting()) return true;
     if (++keyTickCounter >= KEY_READ_PASSES) {
         keyTickCounter = 0;
+        comfortsBeforeFieldRead();
         KeyCode key = readKey();
+        // A quick load put the party elsewhere: the key was read for the old place.
+        if (comfortsAfterFieldRead()) key = -1;
         if (key >= 0) dispatchFieldKey(key);
         if (gameQuitting()) return true;
     }

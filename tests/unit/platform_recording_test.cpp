@@ -74,6 +74,28 @@ TEST(KeyRecording, KeepsTheExtraBlockAndRunsThroughEncoding)
     EXPECT_EQ(back.runs[1].down, (std::vector<uint8_t>{42, 200}));
 }
 
+TEST(KeyRecording, CarriesTheComfortsInTheSecondVersion)
+{
+    KeyRecording recording;
+    recording.extra = {9};
+    recording.hasComforts = true;
+    recording.comforts = "quick_save = yes\n";
+    recording.runs = {{2, {67}}};
+    std::vector<uint8_t> bytes = encodeKeyRecording(recording);
+    ASSERT_EQ(bytes.size(), 16u + 1 + 4 + 17 + 6);
+    EXPECT_EQ(bytes[8], 2);
+    KeyRecording back;
+    std::string error;
+    ASSERT_TRUE(decodeKeyRecording(bytes.data(), bytes.size(), back, error)) << error;
+    EXPECT_TRUE(back.hasComforts);
+    EXPECT_EQ(back.comforts, recording.comforts);
+    EXPECT_EQ(back.extra, recording.extra);
+    ASSERT_EQ(back.runs.size(), 1u);
+    // Without comforts the file is the first version's, byte for byte.
+    recording.hasComforts = false;
+    EXPECT_EQ(encodeKeyRecording(recording)[8], 1);
+}
+
 TEST(KeyRecording, RefusesDamagedAndNewerFiles)
 {
     KeyRecording recording;
@@ -90,8 +112,11 @@ TEST(KeyRecording, RefusesDamagedAndNewerFiles)
     bad[0] = 'X';
     cases.push_back({"magic", bad, "not a key recording"});
     bad = good;
-    bad[8] = 2;
-    cases.push_back({"version", bad, "key recording of version 2, this program reads version 1"});
+    bad[8] = 3;
+    cases.push_back({"version", bad, "key recording of version 3, this program reads version 2"});
+    bad = good;
+    bad[8] = 2; // a second version's file whose comforts block is missing
+    cases.push_back({"comforts", bad, "key recording ends inside its header"});
     bad = good;
     bad[12] = 200;
     cases.push_back({"extra", bad, "key recording ends inside its header"});

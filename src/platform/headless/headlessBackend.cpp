@@ -112,5 +112,6 @@ const Backend HEADLESS_BACKEND = {
     .musicOpen = headlessMusicOpen,
     .playMidi = headlessPlayMidi,
     .stopMidi = headlessStopMidi,
+    .turboRunning = nullptr,
     .filesChanged = nullptr, // written files stay where they were written
 };

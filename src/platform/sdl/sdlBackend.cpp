@@ -36,5 +36,6 @@ const Backend SDL_BACKEND = {
     .musicOpen = sdlMusicOpen,
     .playMidi = sdlPlayMidi,
     .stopMidi = sdlStopMidi,
+    .turboRunning = sdlTurbo,
     .filesChanged = nullptr, // written files stay where they were written
 };

@@ -1,5 +1,5 @@
 // sdlComforts.cpp -- the window's own keys the game never sees: F12 takes a
-// screenshot, Tab held runs the clock and the refresh four times faster.
+// screenshot, Tab held (or pressed, to switch) runs the clock and the refresh faster.
 #include <SDL.h>
 
 #include <cstdio>
@@ -13,12 +13,17 @@
 
 namespace {
 
-constexpr int TURBO = 4;
+// The fast pace the player chose: 2, 4 (the default) or 8 times.
+int speed()
+{
+    int chosen = platformComforts().turboSpeed;
+    return chosen == 2 || chosen == 8 ? chosen : 4;
+}
 
 bool turbo = false;
 bool clockStarted = false;
 uint64_t lastReal = 0;  // SDL ticks at the last clock read
-uint64_t gameClock = 0; // runs TURBO times faster while Tab is held
+uint64_t gameClock = 0; // runs faster while the turbo is on
 unsigned skipped = 0;
 
 bool exists(const std::string& path)
@@ -47,7 +52,11 @@ std::string screenshotName()
 bool sdlWindowKey(int scancode, bool down, bool repeat)
 {
     if (scancode == SDL_SCANCODE_TAB) {
-        sdlSetTurbo(down);
+        // Held, or (as the player may choose) pressed once to switch.
+        if (!platformComforts().turboToggle)
+            sdlSetTurbo(down);
+        else if (down && !repeat)
+            sdlSetTurbo(!turbo);
         return true;
     }
     if (scancode != SDL_SCANCODE_F12) return false;
@@ -68,13 +77,13 @@ bool sdlTurbo()
 
 uint32_t sdlRealMs(uint32_t gameMs)
 {
-    return turbo ? (gameMs + TURBO - 1) / TURBO : gameMs;
+    return turbo ? (gameMs + speed() - 1) / speed() : gameMs;
 }
 
 bool sdlSkipRefresh()
 {
     if (!turbo) return false;
-    return ++skipped % TURBO != 0;
+    return ++skipped % speed() != 0;
 }
 
 uint32_t sdlNow()
@@ -84,7 +93,7 @@ uint32_t sdlNow()
         clockStarted = true;
         gameClock = lastReal = real;
     }
-    if (real > lastReal) gameClock += (real - lastReal) * (turbo ? TURBO : 1);
+    if (real > lastReal) gameClock += (real - lastReal) * (turbo ? speed() : 1);
     lastReal = real;
     return static_cast<uint32_t>(gameClock);
 }

@@ -53,18 +53,18 @@ void closePad(SDL_JoystickID id)
 int sdlButtonKeyCode(int button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 200;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 208;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 203;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 205;
-    case SDL_CONTROLLER_BUTTON_A: return 28;
-    case SDL_CONTROLLER_BUTTON_B: return 1;
-    case SDL_CONTROLLER_BUTTON_X: return 57;
-    case SDL_CONTROLLER_BUTTON_Y: return 59;
-    case SDL_CONTROLLER_BUTTON_START: return 57;
-    case SDL_CONTROLLER_BUTTON_BACK: return 1;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 60;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 66;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return padButtonCode(PAD_UP);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return padButtonCode(PAD_DOWN);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return padButtonCode(PAD_LEFT);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return padButtonCode(PAD_RIGHT);
+    case SDL_CONTROLLER_BUTTON_A: return padButtonCode(PAD_A);
+    case SDL_CONTROLLER_BUTTON_B: return padButtonCode(PAD_B);
+    case SDL_CONTROLLER_BUTTON_X: return padButtonCode(PAD_X);
+    case SDL_CONTROLLER_BUTTON_Y: return padButtonCode(PAD_Y);
+    case SDL_CONTROLLER_BUTTON_START: return padButtonCode(PAD_START);
+    case SDL_CONTROLLER_BUTTON_BACK: return padButtonCode(PAD_BACK);
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return padButtonCode(PAD_LEFT_SHOULDER);
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return padButtonCode(PAD_RIGHT_SHOULDER);
     default: return -1;
     }
 }

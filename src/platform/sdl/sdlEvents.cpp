@@ -58,7 +58,7 @@ void sdlKeyEvent(int scancode, bool down, bool repeat, bool altHeld)
 void sdlReleaseAllKeys()
 {
     keyStateReleaseAll();
-    sdlSetTurbo(false);
+    if (!platformComforts().turboToggle) sdlSetTurbo(false); // Tab's release never comes
 }
 
 void sdlForgetKeyTaps()

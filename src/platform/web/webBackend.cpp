@@ -46,5 +46,6 @@ const Backend WEB_BACKEND = {
     .musicOpen = webMusicOpen,
     .playMidi = webPlayMidi,
     .stopMidi = webStopMidi,
+    .turboRunning = webTurbo,
     .filesChanged = webFilesChanged,
 };

@@ -13,7 +13,12 @@
 
 namespace {
 
-constexpr int TURBO = 4;
+// The fast pace the player chose: 2, 4 (the default) or 8 times.
+int speed()
+{
+    int chosen = platformComforts().turboSpeed;
+    return chosen == 2 || chosen == 8 ? chosen : 4;
+}
 // Longer than this without a turn and the page would stutter and its
 // events wait: clock reads and polls hand control over.
 constexpr double LONGEST_BUSY_MS = 12.0;
@@ -128,13 +133,13 @@ bool webTurbo()
 
 uint32_t webRealMs(uint32_t gameMs)
 {
-    return turbo ? (gameMs + TURBO - 1) / TURBO : gameMs;
+    return turbo ? (gameMs + speed() - 1) / speed() : gameMs;
 }
 
 bool webSkipRefresh()
 {
     if (!turbo) return false;
-    return ++skipped % TURBO != 0;
+    return ++skipped % speed() != 0;
 }
 
 uint32_t webNow()
@@ -147,7 +152,7 @@ uint32_t webNow()
         gameClock = 0;
         busySince = real;
     }
-    if (real > lastReal) gameClock += (real - lastReal) * (turbo ? TURBO : 1);
+    if (real > lastReal) gameClock += (real - lastReal) * (turbo ? speed() : 1);
     lastReal = real;
     return static_cast<uint32_t>(static_cast<uint64_t>(gameClock));
 }

@@ -26,7 +26,11 @@ EM_JS(int, jsPageTakesKeys, (),
 bool pageKey(const char* code, bool down, bool repeat)
 {
     if (std::strcmp(code, "Tab") == 0) {
-        webSetTurbo(down);
+        // Held, or (as the player may choose) pressed once to switch.
+        if (!platformComforts().turboToggle)
+            webSetTurbo(down);
+        else if (down && !repeat)
+            webSetTurbo(!webTurbo());
         return true;
     }
     if (std::strcmp(code, "F12") != 0) return false;
@@ -83,7 +87,7 @@ void webCloseKeys()
 void webReleaseAllKeys()
 {
     keyStateReleaseAll();
-    webSetTurbo(false);
+    if (!platformComforts().turboToggle) webSetTurbo(false); // Tab's release never comes
 }
 
 void webForgetKeyTaps()

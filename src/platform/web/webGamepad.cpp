@@ -14,19 +14,19 @@ constexpr double STICK_OFF = 8000.0 / 32767; // and below this it stops again
 constexpr double SAMPLE_EVERY_MS = 4;        // polls come faster than pads change
 
 // Buttons of the Gamepad API's standard mapping.
-enum PadButton {
-    PAD_A = 0,
-    PAD_B = 1,
-    PAD_X = 2,
-    PAD_Y = 3,
-    PAD_LEFT_SHOULDER = 4,
-    PAD_RIGHT_SHOULDER = 5,
-    PAD_BACK = 8,
-    PAD_START = 9,
-    PAD_UP = 12,
-    PAD_DOWN = 13,
-    PAD_LEFT = 14,
-    PAD_RIGHT = 15,
+enum WebPadButton {
+    WEB_PAD_A = 0,
+    WEB_PAD_B = 1,
+    WEB_PAD_X = 2,
+    WEB_PAD_Y = 3,
+    WEB_PAD_LEFT_SHOULDER = 4,
+    WEB_PAD_RIGHT_SHOULDER = 5,
+    WEB_PAD_BACK = 8,
+    WEB_PAD_START = 9,
+    WEB_PAD_UP = 12,
+    WEB_PAD_DOWN = 13,
+    WEB_PAD_LEFT = 14,
+    WEB_PAD_RIGHT = 15,
 };
 
 uint8_t padDown[256];
@@ -95,18 +95,18 @@ void samplePads()
 int webPadButtonKeyCode(int button)
 {
     switch (button) {
-    case PAD_UP: return 200;
-    case PAD_DOWN: return 208;
-    case PAD_LEFT: return 203;
-    case PAD_RIGHT: return 205;
-    case PAD_A: return 28;
-    case PAD_B: return 1;
-    case PAD_X: return 57;
-    case PAD_Y: return 59;
-    case PAD_START: return 57;
-    case PAD_BACK: return 1;
-    case PAD_LEFT_SHOULDER: return 60;
-    case PAD_RIGHT_SHOULDER: return 66;
+    case WEB_PAD_UP: return padButtonCode(PAD_UP);
+    case WEB_PAD_DOWN: return padButtonCode(PAD_DOWN);
+    case WEB_PAD_LEFT: return padButtonCode(PAD_LEFT);
+    case WEB_PAD_RIGHT: return padButtonCode(PAD_RIGHT);
+    case WEB_PAD_A: return padButtonCode(PAD_A);
+    case WEB_PAD_B: return padButtonCode(PAD_B);
+    case WEB_PAD_X: return padButtonCode(PAD_X);
+    case WEB_PAD_Y: return padButtonCode(PAD_Y);
+    case WEB_PAD_START: return padButtonCode(PAD_START);
+    case WEB_PAD_BACK: return padButtonCode(PAD_BACK);
+    case WEB_PAD_LEFT_SHOULDER: return padButtonCode(PAD_LEFT_SHOULDER);
+    case WEB_PAD_RIGHT_SHOULDER: return padButtonCode(PAD_RIGHT_SHOULDER);
     default: return -1;
     }
 }

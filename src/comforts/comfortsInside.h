@@ -1,0 +1,17 @@
+// comfortsInside.h -- what the comforts' own files share.
+#pragma once
+
+#include <string>
+
+// Puts the comforts' calls into the host table (startComforts does).
+void installComfortHost();
+// The map the party stood on at the field's last pass (-1: none yet).
+int& comfortsLastMap();
+// Where the page writes ("" nowhere) and whether this run is a replay.
+extern std::string comfortsSettingsFile;
+extern bool comfortsReplaying;
+// A comfort's own text in the language the player chose (UTF-8).
+inline const char* pick(const char* korean, const char* english, bool inEnglish)
+{
+    return inEnglish ? english : korean;
+}
