@@ -114,7 +114,7 @@ TEST(KeyRecording, RefusesDamagedAndNewerFiles)
     bad = good;
     bad[8] = 3;
     cases.push_back({"version", bad, "key recording of version 3, this program reads version 2"});
-    bad = good;
+    bad.assign(good.begin(), good.begin() + 16);
     bad[8] = 2; // a second version's file whose comforts block is missing
     cases.push_back({"comforts", bad, "key recording ends inside its header"});
     bad = good;

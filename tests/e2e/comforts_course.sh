@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# comforts_course.sh -- the comforts keep their promises: with those that do not change the
+# course turned on and the options page opened on the way, the recorded playthrough ends in
+# the reference's 4207 bytes; the page writes the settings file with its comments and unknown
+# lines kept; a run with quick save, quick load and a moved key replays exactly from its
+# recording alone, without touching the player's files; and a recording made before there were
+# comforts replays with none of them (the page does not open).
+# Arguments: the headless binary, the built data dir, a scratch dir.
+set -euo pipefail
+bin=$1 data=$2 scratch=$3
+here=$(cd "$(dirname "$0")/.." && pwd)
+rm -rf "$scratch" && mkdir -p "$scratch"
+cd "$scratch"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# --- the playthrough, with every comfort that leaves the course alone, and the page opened
+cat > course.ini <<'EOF'
+# every comfort that does not change the course of the game
+slot_details = yes
+battle_lines = yes
+shop_figures = yes
+save_note = yes
+turbo = toggle   # fast forward: pressed, not held
+turbo_speed = 8
+language = en
+EOF
+# The page opened at the start, early in the story and late in it; each
+# time a setting is changed on it and it is closed again.
+awk 'NR==5 {print "key F9\nkey Down\nkey Right\nkey Esc"}
+     NR==4000 {print "key F9\nkey Esc"}
+     NR==9000 {print "key F9\nkey Up\nkey Left\nkey F9"}
+     {print}' "$here/playthrough/playthrough.keys" > course.keys
+"$bin" --script course.keys --data "$data" --settings course.ini --trace course.trace > out.txt 2>&1 ||
+    fail "the playthrough with comforts did not run: $(cat out.txt)"
+[ "$(grep -c ' options open' course.trace)" = 3 ] || fail "the page did not open three times"
+PYTHONPATH="$here/../tools" python3 - "$here/playthrough/final-state.txt" <<'PY' || exit 1
+import sys
+import inspect_save
+state = open("st", "rb").read()
+reference = inspect_save.from_text(open(sys.argv[1], encoding="utf-8").read())
+if state != reference:
+    sys.exit("FAIL: with the comforts on, the playthrough ends elsewhere than the reference")
+print("with the comforts on and the page opened, the playthrough ends in the reference's 4207 bytes")
+PY
+# The page's changes are in the file; its comments stay where they were.
+grep -q '^# every comfort that does not change the course of the game$' course.ini || fail "a comment was lost"
+grep -q '^turbo = toggle   # fast forward: pressed, not held$' course.ini || fail "a comment was lost"
+grep -q '^effect_volume = 0$' course.ini || fail "the page's change was not written: $(cat course.ini)"
+
+# --- quick save, quick load and a moved key, recorded and replayed
+mkdir -p saves && cp -r "$data"/. saves/ && rm -f saves/save.*
+cat > quick.ini <<'EOF'
+quick_save = yes
+key.up = Up, W
+EOF
+cat > quick.txt <<'EOF'
+key Enter
+key Enter
+key Enter
+wait 500
+key W
+wait 300
+state before.bin
+key F11
+wait 300
+key W
+wait 300
+key W
+wait 300
+state moved.bin
+hold LShift
+key F11
+release LShift
+wait 300
+state loaded.bin
+key W
+wait 300
+EOF
+"$bin" --script quick.txt --data saves --settings quick.ini --record quick.keys --final-state a.bin > out.txt 2>&1 ||
+    fail "the quick save run did not run: $(cat out.txt)"
+[ -f saves/save.quick ] || fail "no save.quick was written"
+cmp -s before.bin saves/save.quick || fail "save.quick is not the state it was made in"
+cmp -s before.bin moved.bin && fail "W did not walk (the moved key)"
+cmp -s before.bin loaded.bin || fail "the quick load did not bring the saved state back"
+rm saves/save.quick*
+"$bin" --replay quick.keys --data saves --final-state b.bin > out.txt 2>&1 || fail "the replay did not run: $(cat out.txt)"
+cmp -s a.bin b.bin || fail "the replay of quick save, quick load and the moved key ended elsewhere"
+[ ! -e saves/save.quick ] || fail "the replay wrote the player's save.quick"
+echo "quick save, quick load and a moved key replay exactly from the recording alone"
+
+# --- a recording made before there were comforts replays without them
+printf 'key Enter\nkey Enter\nkey Enter\nwait 300\nkey F9\nkey Down\nkey Esc\nwait 300\n' > old.txt
+"$bin" --script old.txt --data saves --record new.keys > out.txt 2>&1 || fail "$(cat out.txt)"
+python3 - <<'PY'
+# The first version's layout: no comforts block after the (empty) extra block.
+b = bytearray(open("new.keys", "rb").read())
+assert b[8] == 2, "a recording of this program carries its comforts"
+extra = int.from_bytes(b[12:16], "little")
+size = int.from_bytes(b[16 + extra:20 + extra], "little")
+b[8] = 1
+del b[16 + extra:20 + extra + size]
+open("old.keys", "wb").write(bytes(b))
+PY
+"$bin" --replay old.keys --data saves --trace old.trace > out.txt 2>&1 || fail "$(cat out.txt)"
+"$bin" --replay new.keys --data saves --trace new.trace > out.txt 2>&1 || fail "$(cat out.txt)"
+grep -q ' options open' new.trace || fail "the page did not open in the replay of its recording"
+grep -q ' options open' old.trace && fail "the page opened in the replay of a recording from before the comforts"
+echo "a recording from before the comforts replays with none of them"
