@@ -8,7 +8,7 @@
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/saveFiles.h"
-#include "world/world.h"
+#include "field/field.h"
 
 namespace {
 
