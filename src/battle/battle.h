@@ -15,7 +15,7 @@ enum class BattleEnd {
 };
 // enemyType 1..22, count 0..4. Only WON follows a fight that took place and
 // was won; a story step or reward hangs on that alone. A battle that cannot
-// be set up names the broken file on the terminal and in "error.txt".
+// be set up names the broken file on the terminal.
 BattleEnd runBattle(int8_t enemyType, int8_t count);
 
 // ------------------------------------------------------------ battle state

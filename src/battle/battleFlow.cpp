@@ -43,16 +43,14 @@ int heroHpSum()
     return sum;
 }
 
-// The player is told in the two places a broken installation is looked for.
+// The terminal names the broken file; "error.txt" is left to the display's
+// set-up, which a launcher reads it for.
 void reportMissingEnemy(int enemyType)
 {
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "enemy.dta: record 0 or %d is missing (the file is absent or too short); "
-                  "the battle cannot be set up\n",
-                  enemyType);
-    std::fprintf(stderr, "ravmel: %s", text);
-    writeFileAtomically(saveFile("error.txt"), text, std::strlen(text));
+    std::fprintf(stderr,
+                 "ravmel: enemy.dta: record 0 or %d is missing (the file is absent or too "
+                 "short); the battle cannot be set up\n",
+                 enemyType);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // title.cpp -- the title sequence: logo, title menu, then a new game or a saved one.
+#include <cstdio>
+
 #include "core/files.h"
 #include "core/quit.h"
 #include "core/saveFiles.h"
@@ -45,15 +47,15 @@ bool chooseNewGame()
 
 // The starting party comes from "install.dta". Without the whole file there
 // is none (a nameless hero of 0 HP is no start): the player is told in a
-// message box, "error.txt" keeps the reason, and the title menu comes back.
+// message box, the terminal names the file, and the title menu comes back.
+// "error.txt" is left to the display's set-up, which a launcher reads it for.
 bool readStartingParty()
 {
     std::string path = dataFile("install.dta");
     if (readGameState(path, false)) return true;
-    const char* text = "install.dta 화일이 없거나 짧아서 새 게임을 시작할수 없습니다";
-    std::string log = std::string(T(text)) + "\n" + path + "\n";
-    writeFileAtomically(saveFile("error.txt"), log.data(), log.size());
-    platformMessageBox("ravmel", text);
+    std::fprintf(stderr, "ravmel: %s is missing or shorter than %d bytes: no new game\n",
+                 path.c_str(), GAME_STATE_SIZE);
+    platformMessageBox("ravmel", "install.dta 화일이 없거나 짧아서 새 게임을 시작할수 없습니다");
     return false;
 }
 

@@ -52,10 +52,13 @@ TEST_F(BattleFlow, MissingOrShortEnemyTableSkipsTheFight)
             e.hp = 77;
         gameState.money = 10;
         std::filesystem::remove(dir->file("error.txt"));
+        testing::internal::CaptureStderr();
         EXPECT_EQ(runBattle(5, 2), BattleEnd::NOT_SET_UP);
+        std::string told = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(gameQuitting());
         EXPECT_EQ(+gameState.money, 10);
-        EXPECT_NE(dir->text("error.txt").find("enemy.dta"), std::string::npos);
+        EXPECT_NE(told.find("enemy.dta"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir->file("error.txt"))); // the display's file
         for (const auto& e : enemies)
             EXPECT_EQ(e.hp, 77); // no half-read slot
         EXPECT_EQ(drawsTaken(), 0);
@@ -80,11 +83,14 @@ TEST_F(BattleFlow, TheFinalFightThatCannotBeSetUpIsNoVictory)
         gameState.posX = gameState.posY = 20;
         objectAt(28, 29) = 113;
         press({"Enter"}); // line "128" is read
+        testing::internal::CaptureStderr();
         talkToFront();
+        std::string told = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(gameQuitting());
         EXPECT_EQ(+gameState.eventFlags[30], 0);
         EXPECT_EQ(+gameState.money, 10);
-        EXPECT_NE(dir->text("error.txt").find("enemy.dta"), std::string::npos);
+        EXPECT_NE(told.find("enemy.dta"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(dir->file("error.txt")));
         FakeHost::script.clear();
     }
 }

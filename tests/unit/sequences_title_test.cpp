@@ -167,8 +167,9 @@ TEST_F(Sequences, ContinueWithoutASaveComesBackToTheTitle)
 }
 
 // Without the whole "install.dta" there is no starting party: the player is
-// told (message box and "error.txt", both naming the file) and the title
-// menu comes back; no game starts with a nameless hero of 0 HP.
+// told (a message box, and the terminal naming the file) and the title menu
+// comes back; no game starts with a nameless hero of 0 HP. "error.txt" is
+// the display's: what it holds stays.
 class NoStartingParty : public Sequences, public testing::WithParamInterface<int> {};
 
 TEST_P(NoStartingParty, IsToldAndTheTitleMenuComesBack)
@@ -176,6 +177,9 @@ TEST_P(NoStartingParty, IsToldAndTheTitleMenuComesBack)
     const GameState before = gameState;
     std::filesystem::remove(dir.file("install.dta"));
     if (GetParam() >= 0) dir.write("install.dta", std::vector<uint8_t>(size_t(GetParam()), 0x11));
+    const std::vector<uint8_t> displayReason(
+        T("해상도 설정 실패"), T("해상도 설정 실패") + std::strlen(T("해상도 설정 실패")));
+    dir.write("error.txt", displayReason);
     keys.press(KEY_SPACE).press(KEY_ENTER).press(KEY_ENTER).press(KEY_F10);
     testing::internal::CaptureStderr();
     runTitleSequence();
@@ -191,10 +195,8 @@ TEST_P(NoStartingParty, IsToldAndTheTitleMenuComesBack)
     EXPECT_NE(told.find("install.dta 화일이 없거나 짧아서 새 게임을 시작할수 없습니다"),
               std::string::npos)
         << told;
-    std::vector<uint8_t> log = dir.read("error.txt");
-    std::string text(log.begin(), log.end());
-    EXPECT_EQ(text.rfind(toCp949("install.dta 화일이 없거나"), 0), 0u) << text;
-    EXPECT_NE(text.find(dir.file("install.dta")), std::string::npos) << text;
+    EXPECT_NE(told.find(dir.file("install.dta")), std::string::npos) << told;
+    EXPECT_EQ(dir.read("error.txt"), displayReason);
 }
 
 // Missing, empty, one byte short.
