@@ -32,7 +32,8 @@ const char* const USAGE =
     "  --soundfont FILE   the General MIDI SoundFont (.sf2) for the music\n"
     "  --music-volume N   music volume 0..100 (default 100)\n"
     "  --effect-volume N  sound effect volume 0..100 (default 100)\n"
-    "  --continue N       start from save slot N (0..3, the file save.00N) without the title\n"
+    "  --continue N       start from save slot N (0..3: the file save.00N, shown in the\n"
+    "                     game as 데이타 N+1) without the title\n"
     "  --restore N        put the backup save.00N.bak back into slot N (the slot it\n"
     "                     replaces becomes the backup), then exit\n"
     "  --check-data [DIR] name every game file missing, unreadable or of the wrong size\n"
@@ -78,16 +79,37 @@ bool holdsGameData(const fs::path& dir)
 // The working directory when it holds game data, else the build's data/
 // directory beside the program, else the installed pack (share/ravmel beside
 // bin/), else the working directory all the same.
+fs::path programPath(const char* argv0)
+{
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) program = fs::absolute(argv0, ec);
+    return ec ? fs::path() : program;
+}
+
+// The pack installed with the program: share/ravmel beside its bin/.
+fs::path installedPack(const char* argv0)
+{
+    return programPath(argv0).parent_path().parent_path() / "share" / "ravmel";
+}
+
+// The installed pack is the program's data, never the player's place, even
+// where it can be written to (a game run as root).
+bool isInstalledPack(const std::string& dir, const char* argv0)
+{
+    std::error_code ec;
+    return fs::equivalent(dir, installedPack(argv0), ec) && !ec;
+}
+
 std::string defaultDataDirectory(const char* argv0)
 {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     if (!ec && holdsGameData(cwd)) return cwd.string();
-    fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) program = fs::absolute(argv0, ec);
+    fs::path program = programPath(argv0);
     fs::path beside = program.parent_path() / "data";
-    if (!ec && fs::is_directory(beside, ec)) return beside.string();
-    fs::path installed = program.parent_path().parent_path() / "share" / "ravmel";
+    if (!program.empty() && fs::is_directory(beside, ec)) return beside.string();
+    fs::path installed = installedPack(argv0);
     if (holdsGameData(installed)) return installed.string();
     return ec || cwd.empty() ? std::string(".") : cwd.string();
 }
@@ -297,17 +319,18 @@ int checkData(const std::string& dir)
 // backup, so nothing is lost and a second --restore undoes the first.
 int restoreSlot(int slot)
 {
-    std::string path = saveSlotPath(slot), backup = path + ".bak";
+    std::string path = saveSlotPath(slot), backup = path + ".bak", label = slotLabel(slot);
     switch (restoreBackup(slot)) {
     case RestoreResult::DONE:
-        std::printf("%s restored from %s\n", path.c_str(), backup.c_str());
+        std::printf("%s restored from its backup %s\n", label.c_str(), backup.c_str());
         return 0;
     case RestoreResult::NO_BACKUP:
-        std::fprintf(stderr, "ravmel: %s is missing or not a valid save\n", backup.c_str());
+        std::fprintf(stderr, "ravmel: %s: its backup %s is missing or not a valid save\n",
+                     label.c_str(), backup.c_str());
         return 1;
     case RestoreResult::FAILED: break;
     }
-    std::fprintf(stderr, "ravmel: cannot restore %s: %s and %s are as they were\n", path.c_str(),
+    std::fprintf(stderr, "ravmel: cannot restore %s: %s and %s are as they were\n", label.c_str(),
                  path.c_str(), backup.c_str());
     return 1;
 }
@@ -320,8 +343,8 @@ std::string chooseStart(CommandLine& line)
         std::vector<uint8_t> bytes;
         std::string path = saveSlotPath(line.continueSlot);
         if (!readStateImage(path, bytes) || !setStartingState(bytes.data(), bytes.size()))
-            return "slot " + std::to_string(line.continueSlot) + " (" + path +
-                   ") holds no valid save";
+            return "--continue " + std::to_string(line.continueSlot) + ": " +
+                   slotLabel(line.continueSlot) + " holds no valid save (" + path + ")";
         o.recordStart = bytes;
     }
     if (!o.replayFile.empty()) {
@@ -359,11 +382,15 @@ int main(int argc, char** argv)
     std::string dataDir = line.dataDir.empty() ? defaultDataDirectory(argv[0]) : line.dataDir;
     if (line.checkData) return checkData(line.checkDir.empty() ? dataDir : line.checkDir);
     setDataDirectory(dataDir);
-    std::string saves = chooseSaveDirectory(dataDir);
+    std::string saves = chooseSaveDirectory(dataDir, isInstalledPack(dataDir, argv[0]));
     if (!saves.empty()) setSaveDirectory(saves);
     for (const std::string& done : finishInterruptedRestores())
         std::fprintf(stderr, "ravmel: %s\n", done.c_str());
     if (line.restoreSlot >= 0) return restoreSlot(line.restoreSlot);
+    // The game plays whatever is there as the rules say; the player learns
+    // at once what is missing instead of meeting it as a wrong game.
+    std::string dataProblems = dataProblemsLine(dataDir, checkDataDirectory(dataDir));
+    if (!dataProblems.empty()) std::fprintf(stderr, "ravmel: %s\n", dataProblems.c_str());
     std::string settingsFile = applySettingsFile(line);
     line.options.screenshotDir = picturesDirectory(saveDirectory());
     if (!platformCheckOptions(line.options, problem)) return badUsage(problem);

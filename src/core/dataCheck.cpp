@@ -1,7 +1,9 @@
 // dataCheck.cpp -- every game file present, readable and of a size the game can use.
 #include "core/dataCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
@@ -51,15 +53,17 @@ std::vector<Expected> expectedFiles()
     return files;
 }
 
-// What is wrong with one file, or "".
+// What is wrong with one file, or "". Sizes come from the directory: the
+// check runs at every start, and reading the whole pack would slow it.
 std::string fileProblem(const std::string& path, Rule rule, long size)
 {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return "missing";
     if (!S_ISREG(st.st_mode)) return "not a file";
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) return "unreadable";
-    long have = static_cast<long>(bytes.size());
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return "unreadable";
+    ::close(fd);
+    long have = static_cast<long>(st.st_size);
     if (rule == Rule::EXACT && have != size)
         return std::to_string(have) + " bytes, must be " + std::to_string(size);
     if (rule == Rule::AT_LEAST && have < size)
@@ -96,4 +100,14 @@ DataCheckResult checkDataDirectory(const std::string& dir)
     result.freePack = readWholeFile(dataFile(FREE_PACK_MARKER), marker) && !marker.empty();
     setDataDirectory(keep);
     return result;
+}
+
+std::string dataProblemsLine(const std::string& dir, const DataCheckResult& result)
+{
+    if (result.noGameFiles) return dir + ": no game files (ravmel --check-data)";
+    if (result.problems.empty()) return "";
+    std::string line = dir + ": ";
+    for (size_t i = 0; i < result.problems.size(); ++i)
+        line += (i ? "; " : "") + result.problems[i];
+    return line + " (ravmel --check-data)";
 }

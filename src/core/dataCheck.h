@@ -15,3 +15,5 @@ struct DataCheckResult {
 };
 
 DataCheckResult checkDataDirectory(const std::string& dir);
+// The problems on one line, as the game says them at start-up ("" when none).
+std::string dataProblemsLine(const std::string& dir, const DataCheckResult& result);

@@ -128,3 +128,11 @@ std::string saveSlotPath(int slot)
     std::snprintf(name, sizeof name, "save.%03d", slot < 0 ? 0 : slot % 1000);
     return saveFile(name);
 }
+
+std::string slotLabel(int slot)
+{
+    char label[48];
+    std::snprintf(label, sizeof label, "데이타 %d (save.%03d)", slot + 1,
+                  slot < 0 ? 0 : slot % 1000);
+    return label;
+}

@@ -40,3 +40,5 @@ std::vector<std::string> finishInterruptedRestores();
 void applyNewGameHeader();
 // Name of save slot 0..3 in the save directory.
 std::string saveSlotPath(int slot);
+// The slot as the player knows it, with its file: "데이타 2 (save.001)" (UTF-8).
+std::string slotLabel(int slot);

@@ -174,13 +174,13 @@ std::string userDataDirectory()
     return homeBased("XDG_DATA_HOME", ".local/share") + "/ravmel";
 }
 
-std::string chooseSaveDirectory(const std::string& dataDir)
+std::string chooseSaveDirectory(const std::string& dataDir, bool installed)
 {
-    if (writableDirectory(dataDir.empty() ? "." : dataDir)) return dataDir;
+    if (!installed && writableDirectory(dataDir.empty() ? "." : dataDir)) return dataDir;
     std::string user = userDataDirectory();
     std::error_code ec;
     fs::create_directories(user, ec);
-    return writableDirectory(user) ? user : "";
+    return writableDirectory(user) || installed ? user : "";
 }
 
 std::string picturesDirectory(const std::string& fallback)

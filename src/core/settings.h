@@ -42,8 +42,9 @@ std::string settingsPath();
 // $XDG_DATA_HOME/ravmel (default ~/.local/share/ravmel).
 std::string userDataDirectory();
 // Where saves and "error.txt" go: the data directory when it can be written
-// to, else the user's data directory (created when missing). Empty when
-// neither can be used; the caller then keeps the data directory.
-std::string chooseSaveDirectory(const std::string& dataDir);
+// to and is not an installed pack (`installed`), else the user's data
+// directory (created when missing). Empty when the data directory is to be
+// kept; an installed pack never is, even when no other can be used.
+std::string chooseSaveDirectory(const std::string& dataDir, bool installed = false);
 // $XDG_PICTURES_DIR (also from ~/.config/user-dirs.dirs) when it exists, else `fallback`.
 std::string picturesDirectory(const std::string& fallback);

@@ -38,6 +38,8 @@ cmp "$out/recorded.trace" "$out/replayed.trace" || fail "the replay's trace diff
 status=0
 "$bin" --data "$pack" --continue 2 2> "$out/err.txt" || status=$?
 [ "$status" -eq 2 ] && grep -q 'holds no valid save' "$out/err.txt" || fail "an empty slot was continued"
+# the slot named as the game names it, with its file
+grep -q '데이타 3 (save.002)' "$out/err.txt" || { cat "$out/err.txt" >&2; fail "slot 2 not named 데이타 3"; }
 
 # --restore swaps a slot with its backup, so a second one undoes the first.
 cp "$out/recorded.bin" "$pack/save.001"
@@ -45,6 +47,7 @@ head -c 4206 "$out/replayed.bin" > "$pack/save.001.bak" # one byte short: not a 
 status=0
 "$bin" --data "$pack" --restore 1 2> "$out/err.txt" || status=$?
 [ "$status" -eq 1 ] || fail "a broken backup was restored"
+grep -q '데이타 2 (save.001)' "$out/err.txt" || { cat "$out/err.txt" >&2; fail "slot 1 not named 데이타 2"; }
 cmp "$out/recorded.bin" "$pack/save.001" || fail "a refused restore changed the slot"
 cp "$data/install.dta" "$pack/save.001.bak"
 PYTHONPATH="$tools" python3 - "$pack/save.001.bak" <<'PY'

@@ -28,6 +28,23 @@ $command --headless --script "$out/title.txt" --trace "$out/run.trace" 2> "$out/
     fail "the installed game failed: $(cat "$out/err.txt")"
 grep -q 'music start o.mid' "$out/run.trace" || fail "the installed game did not reach its title"
 grep -q messagebox "$out/run.trace" && fail "the installed game reported: $(grep messagebox "$out/run.trace")"
+# The installed pack is the program's data even where it can be written to
+# (as here, or as root): a save goes to the user's data directory.
+cat > "$out/save.txt" <<'SCRIPT'
+key Space
+key Enter
+key Space
+wait 500
+key F8
+key Down 2
+key Enter
+key Enter
+wait 500
+SCRIPT
+XDG_DATA_HOME=$out/xdg $command --headless --script "$out/save.txt" 2> "$out/err.txt" ||
+    fail "the installed game failed to save: $(cat "$out/err.txt")"
+[ -s "$out/xdg/ravmel/save.000" ] || fail "no save in the user's data directory"
+ls "$prefix/share/ravmel" | grep -Eq '^(save\.|error\.txt)' && fail "the game wrote into the installed pack"
 $command --check-data | grep -q "$prefix/share/ravmel: the free content pack; the game can be played" ||
     fail "the installed pack does not pass the data check"
 echo ok

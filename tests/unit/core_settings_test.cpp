@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,4 +221,25 @@ TEST(UserPaths, ASpecialUserDirsFileIsNoPicturesDirectory)
         EXPECT_EQ(picturesDirectory("/saves"), "/saves") << kind;
     }
     fs::remove_all(dir);
+}
+
+// The README and the manual page name every setting the file takes.
+TEST(Settings, TheReadmeAndTheManualNameEverySetting)
+{
+    auto text = [](const std::string& name) {
+        std::ifstream in(std::string(RAVMEL_TEST_DIR) + "/../" + name);
+        EXPECT_TRUE(in) << name;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string readme = text("README.md"), manual = text("dist/ravmel.6");
+    std::istringstream lines(formatSettings(Settings()));
+    std::string line;
+    int names = 0;
+    while (std::getline(lines, line)) {
+        std::string setting = line.substr(0, line.find(" = ") + 3);
+        ++names;
+        EXPECT_NE(readme.find(setting), std::string::npos) << setting;
+        EXPECT_NE(manual.find(setting), std::string::npos) << setting;
+    }
+    EXPECT_GE(names, 6);
 }
