@@ -48,6 +48,12 @@ const char* const USAGE =
     "  --final-state FILE write the game state (save-file layout) when the run ends\n"
     "  --settings FILE    read (and let the options page write) this settings file\n"
     "                     instead of the usual one; headless runs read one only so\n"
+    "  --speech           say every text aloud (speech-dispatcher); L tells where you\n"
+    "                     are, Backspace says the last text again\n"
+    "  --cue-blocked      a soft click when a step is blocked\n"
+    "  --cue-facing       a tone when a gate, a door or a person comes in front\n"
+    "  --colour-filter F  show the colours through a filter: off, protan, deutan,\n"
+    "                     tritan (corrections for colour blindness) or contrast\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "Files: saves (save.000..save.003, with backups save.00N.bak) and error.txt go to\n"
@@ -126,6 +132,8 @@ struct CommandLine {
     bool checkData = false;
     std::string checkDir;
     std::string settingsFile; // --settings
+    // Comforts the command line turns on, over the settings: "speech = on" ...
+    std::vector<std::pair<std::string, std::string>> comforts;
 };
 
 // A whole number low..high into `out`; false for anything else.
@@ -184,6 +192,16 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             if (!value(o.recordFile)) return "--record needs a file";
         } else if (arg == "--replay") {
             if (!value(o.replayFile)) return "--replay needs a file";
+        } else if (arg == "--speech" || arg == "--cue-blocked" || arg == "--cue-facing") {
+            line.comforts.emplace_back(arg.substr(2) == "speech" ? "speech"
+                                       : arg == "--cue-blocked" ? "cue_blocked"
+                                                                : "cue_facing",
+                                       "on");
+        } else if (arg == "--colour-filter") {
+            ComfortSettings tried;
+            if (!value(text) || !applyComfortSetting("colour_filter", text, tried).empty())
+                return "--colour-filter takes off, protan, deutan, tritan or contrast";
+            line.comforts.emplace_back("colour_filter", text);
         } else if (arg == "--settings") {
             if (!value(line.settingsFile)) return "--settings needs a file";
         } else if (arg == "--final-state") {
@@ -397,12 +415,15 @@ int main(int argc, char** argv)
     problem = chooseStart(line);
     if (!problem.empty()) return badUsage(problem);
     takeRecordedComforts(line, settingsFile);
+    for (const auto& [name, value] : line.comforts)
+        activeComforts.values[name] = value;
     startComforts(settingsFile);
 
     // A display that cannot be set up is not the end here: the shell's own
     // display set-up sees it, writes "error.txt" and quits.
     std::string error;
     if (!platformInit(line.options, error)) std::fprintf(stderr, "ravmel: %s\n", error.c_str());
+    startSpeechIfOn();
     int code = runMainLoop();
     stopComforts();
     // A recording (or state, or trace) that could not be written is no

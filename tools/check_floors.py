@@ -45,6 +45,7 @@ BACKENDS = ["sdl", "headless", "web"]
 # System headers that belong to one backend: (start of the name, backend, what).
 LIBRARY_HEADERS = [("SDL", "sdl", "an SDL header"), ("X11/", "sdl", "an Xlib header"),
                    ("fluidsynth", "sdl", "a FluidSynth header"),
+                   ("libspeechd", "sdl", "a speech-dispatcher header"),
                    ("emscripten", "web", "an emscripten header")]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')

@@ -1,9 +1,11 @@
 // partyTurn.cpp -- each hero's command menu, the plain attack and the move.
 #include <cstring>
+#include <string>
 
 #include "battle/battle.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "core/speech.h"
 #include "core/text.h"
 #include "input/input.h"
 #include "sound/sound.h"
@@ -18,6 +20,12 @@ int runCommand(int hero)
     for (int r = 0; r < 6; ++r)
         setMenuRow(r, T(TEXTS[r]));
     const HeroRecord& h = gameState.heroes[hero];
+    if (speechOn) {
+        // Who acts, before the screen and the menu are said.
+        char name[sizeof h.name + 1];
+        copyName(name, h.name, sizeof h.name);
+        speak(name + std::string(T("의 차례")));
+    }
     int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
     switch (choice) {
     case 0: return attackCommand(hero);

@@ -1,9 +1,12 @@
 // targetCursor.cpp -- the frame the player moves over the grid to pick an enemy.
 #include <cstdlib>
+#include <string>
 
 #include "battle/battle.h"
 #include "core/gameState.h"
 #include "core/quit.h"
+#include "core/speech.h"
+#include "core/text.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "widgets/widgets.h"
@@ -16,6 +19,26 @@ void drawCursor(int col, int row)
     drawFrame(VISIBLE, 201 + 80 * col, 80 + 40 * row, 241 + 80 * col, 120 + 40 * row, 4);
 }
 
+// Speech: what stands on the cell under the frame ("앞줄 2칸: 적, 체력 30").
+void speakCell(int col, int row)
+{
+    if (!speechOn) return;
+    std::string text = T(row == 0 ? "윗줄 " : "아랫줄 ") + std::to_string(col + 1) + T("칸: ");
+    std::string who;
+    for (int k = 0; k < ENEMY_SLOTS; ++k)
+        if (enemies[k].battleCol == col && enemies[k].battleRow == row && enemies[k].hp > 0)
+            who = T("적, 체력 ") + std::to_string(enemies[k].hp);
+    for (int h = 0; h < partyCount() && who.empty(); ++h) {
+        const HeroRecord& hero = gameState.heroes[h];
+        if (hero.battleCol == col && hero.battleRow == row && hero.hp > 0) {
+            char name[sizeof hero.name + 1];
+            copyName(name, hero.name, sizeof hero.name);
+            who = name;
+        }
+    }
+    speak(text + (who.empty() ? T("비어 있다") : who));
+}
+
 } // namespace
 
 int chooseTarget(int hero, int reach)
@@ -24,6 +47,7 @@ int chooseTarget(int hero, int reach)
     const int home = gameState.heroes[hero].battleCol;
     int col = home, row = gameState.heroes[hero].battleRow;
     drawCursor(col, row);
+    speakCell(col, row);
     for (;;) {
         KeyCode key = waitKeyPress();
         if (key == -1 || gameQuitting()) return -1;
@@ -34,6 +58,7 @@ int chooseTarget(int hero, int reach)
         loopDelay(100);
         drawBattleView();
         drawCursor(col, row);
+        if (key != KEY_ENTER) speakCell(col, row);
         if (key == KEY_ENTER) break;
     }
     // No cancel key: a cell without a living enemy gives up.

@@ -77,6 +77,7 @@ void pageOpenedAt(uint8_t keys[256])
 void gamePollKeyboard(uint8_t keys[256])
 {
     platformPollKeyboard(keys);
+    takeSpeechKeys(keys);
     if (wentDown(keys, KEY_F9)) {
         pageOpenedAt(keys);
     } else {

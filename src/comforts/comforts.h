@@ -45,3 +45,18 @@ void setReplayQuickState(const std::vector<uint8_t>& state, bool replaying);
 std::vector<uint8_t> quickStateForRecording();
 // The map the party stands on changed: save to "save.auto" when asked to.
 void autoSaveOnMapChange();
+
+// The keys of the speech comfort, which the game never reads.
+constexpr int WHERE_AM_I_KEY = 38; // L
+constexpr int REPEAT_KEY = 14;     // Backspace
+
+// Speech as the comforts in force ask ("speech = on"): opens the system's
+// speech service (on failure one line on the terminal, and the game plays
+// on silently), or closes it. After the platform is up.
+void startSpeechIfOn();
+// The colour filter as the comforts in force ask ("colour_filter").
+void applyColourFilter();
+
+// The "where am I" lines (cp949): the map, the place and facing, what
+// stands in front, the nearest way out and the nearest person.
+std::vector<std::string> whereAmILines();

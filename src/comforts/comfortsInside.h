@@ -1,6 +1,7 @@
 // comfortsInside.h -- what the comforts' own files share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Puts the comforts' calls into the host table (startComforts does).
@@ -10,6 +11,8 @@ int& comfortsLastMap();
 // Where the page writes ("" nowhere) and whether this run is a replay.
 extern std::string comfortsSettingsFile;
 extern bool comfortsReplaying;
+// The speech comfort's keys, taken out of a poll while speech is on.
+void takeSpeechKeys(uint8_t keys[256]);
 // A comfort's own text in the language the player chose (UTF-8).
 inline const char* pick(const char* korean, const char* english, bool inEnglish)
 {

@@ -7,6 +7,7 @@
 #include "comforts/comforts.h"
 #include "comforts/comfortsInside.h"
 #include "core/comfortSettings.h"
+#include "core/speech.h"
 #include "core/quit.h"
 #include "core/text.h"
 #include "display/display.h"
@@ -138,6 +139,9 @@ void applyToWindow()
     PlatformComforts built;
     std::string problem;
     if (buildPlatformComforts(activeComforts, built, problem)) platformSetComforts(built);
+    // Speech and the colours answer at once: the player hears or sees the change.
+    startSpeechIfOn();
+    applyColourFilter();
 }
 
 void keep(const std::string& name, const std::string& written)
@@ -200,6 +204,7 @@ void stepPad(Page& page, const Item& item, int by)
 
 void draw(const Page& page)
 {
+    SpeakingForItself quiet; // the page says its row itself (sayRow)
     bool en = english();
     drawBox(VISIBLE, LEFT, TOP, RIGHT, BOTTOM, BOX);
     drawText(VISIBLE, LEFT + 16, TOP + 10, T(pick("환경 설정", "Options", en)), TEXT);
@@ -221,6 +226,17 @@ void draw(const Page& page)
     std::string where = std::to_string(page.cursor + 1) + "/" + std::to_string(page.all.size());
     drawText(VISIBLE, RIGHT - 16 - 8 * static_cast<int>(where.size()), BOTTOM - 26, where.c_str(),
              TEXT);
+}
+
+// Speech: the row under the cursor with its value, or what the page answered.
+void sayRow(const Page& page, bool opening)
+{
+    if (!speechOn) return;
+    const Item& item = page.all[page.cursor];
+    std::string text = label(item) + ": " + value(item);
+    if (!page.status.empty()) text = page.status + ". " + text;
+    if (opening) text = std::string(pick("환경 설정", "Options", english())) + ". " + text;
+    speak(toCp949(text));
 }
 
 // The lowest key that went down since the page's last poll (keypad folded
@@ -309,11 +325,13 @@ void runOptionsPage()
     platformPollKeyboard(keys); // the F9 that opened it is not a key of the page
     std::memcpy(page.before, keys, sizeof keys);
     draw(page);
+    sayRow(page, true);
     while (!pageOver()) {
         int key = nextKey(page, false);
         if (key < 0) continue;
         if (!answer(page, key)) break;
         draw(page);
+        sayRow(page, false);
     }
     std::memcpy(platformSurface(SURFACE_VISIBLE), under.data(), under.size());
     platformVisibleChanged(0, SCREEN_HEIGHT);

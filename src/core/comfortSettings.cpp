@@ -63,6 +63,19 @@ const std::vector<ComfortRow> ROWS = {
     {"title_after_game_over", "no|yes", "no", "끝난 뒤 처음으로", "Title after game over",
      "전멸한 뒤 끝내지 않고 처음 화면으로",
      "After game over, back to the title instead of quitting", true},
+    {"speech", "off|on", "off", "소리 내어 읽기", "Speech",
+     "화면의 모든 글을 소리 내어 읽기; L은 지금 있는 곳, Backspace는 다시 읽기",
+     "Every text of the screen said aloud; L says where you are, Backspace repeats", true},
+    {"cue_blocked", "off|on", "off", "막힘 소리", "Blocked step cue",
+     "걸음이 막히면 작게 딸깍 (다음에 시작할 때부터)",
+     "A soft click when a step is blocked (from the next start)", true},
+    {"cue_facing", "off|on", "off", "앞 알림 소리", "Facing cue",
+     "문이나 사람을 마주하면 소리 (다음에 시작할 때부터)",
+     "A tone when a gate, a door or a person comes in front (from the next start)", true},
+    {"colour_filter", "off|protan|deutan|tritan|contrast", "off", "색 거르개", "Colour filter",
+     "색맹 세 가지를 위한 보정, 또는 알림창 글자를 흰색 대 검정으로",
+     "Corrections for three kinds of colour blindness, or message text white on black",
+     true},
 };
 
 // Codes the rules read that a binding must leave a key for.

@@ -1,4 +1,5 @@
 // textDrawing.cpp -- cp949 text in 8x16 and 16x16 glyphs, background left as it is.
+#include "core/speech.h"
 #include "display/canvas.h"
 #include "display/font.h"
 
@@ -30,6 +31,7 @@ bool isTrail(uint8_t b)
 void drawText(DrawTarget target, int x, int y, const char* text, int colour)
 {
     if (!text || !*text) return;
+    noteDrawnText(x, y, text);
     Canvas canvas(target);
     if (!canvas) return;
     const auto* p = reinterpret_cast<const unsigned char*>(text);

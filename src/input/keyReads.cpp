@@ -1,14 +1,18 @@
 // keyReads.cpp -- delays and the four key reads, each with the F10 exit.
 #include "core/hostCalls.h"
 #include "core/quit.h"
+#include "core/speech.h"
 #include "input/input.h"
 
 namespace {
 
-// After a quit the device is gone: reads answer "no key" without it.
+// After a quit the device is gone: reads answer "no key" without it. Every
+// read is also where the texts drawn since the last one are said (speech on).
 bool noDevice()
 {
-    return gameQuitting() || !input;
+    if (gameQuitting() || !input) return true;
+    sayDrawnTexts();
+    return false;
 }
 
 // F10 ends the game from any key read.

@@ -86,6 +86,11 @@ struct Backend {
     // whose files live elsewhere (the page's IndexedDB) keeps them now.
     // Null where written files stay where they were written.
     void (*filesChanged)();
+
+    // The system's speech: open it (false with the reason when there is
+    // none) and say a UTF-8 text. Null where the backend has no speech.
+    bool (*speechOpen)(std::string& error);
+    void (*speak)(const std::string& utf8, bool interrupt);
 };
 
 // The backends' tables, each defined by its own library.
@@ -115,12 +120,22 @@ const Backend& platformBackend();
 //                                       card, we into its pixels, SDL's
 //                                       software renderer
 //   signal TERM | signal INT            SIGTERM or SIGINT asked the run to end
+//   speak <text> | speak stop           a text said (speech on), or cut off
+//   text <x> <y> <text> | menu <rows>   with speech on: a text drawn, a menu opened
 //   quit                                the run is ending
 void platformWriteTrace(const std::string& event);
 // Writes a state dump through the shell's hook; false when none is set or it failed.
 bool platformDumpState(const std::string& path);
 // The clock as the trace shows it, without advancing the virtual clock.
 uint32_t platformTraceClock();
+// The colours the image is shown in: the live palette through the colour
+// filter (the live palette itself while it is off).
+void platformShownPalette(uint8_t rgb[768]);
+// The live palette through the colour filter (colourFilter.cpp), and the
+// 3x3 matrix a correcting filter multiplies each colour by (the identity
+// for OFF and CONTRAST).
+void filterColours(ColourFilter filter, const uint8_t in[768], uint8_t out[768]);
+void colourFilterMatrix(ColourFilter filter, float out[3][3]);
 // A message box where there is no screen: one line on stderr.
 void printMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
 // Formats every backend takes: PCM, 1..8 channels, 8/16/32 bits, one frame a block.

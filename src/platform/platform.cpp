@@ -33,6 +33,8 @@ std::vector<uint8_t> surfaceMemory(2 * SURFACE_BYTES);
 uint8_t* visible = surfaceMemory.data();
 uint8_t* back = surfaceMemory.data() + SURFACE_BYTES;
 uint8_t livePalette[768];
+uint8_t shownPalette[768]; // livePalette through the colour filter
+ColourFilter colourFilter = ColourFilter::OFF;
 StateDumpHook stateDumpHook = nullptr;
 std::FILE* traceFile = nullptr;
 KeyRecorder recorder;
@@ -77,6 +79,7 @@ void resetLayer()
     visible = surfaceMemory.data();
     back = surfaceMemory.data() + SURFACE_BYTES;
     std::memset(livePalette, 0, sizeof livePalette);
+    std::memset(shownPalette, 0, sizeof shownPalette);
     std::memset(lastSeen, 0, sizeof lastSeen);
     std::memset(unmoved, 0, sizeof unmoved);
     replay = KeyReplay();
@@ -312,12 +315,26 @@ void platformPresentUnchanged(int refreshes)
 void platformSetPalette(const uint8_t rgb[768])
 {
     std::memcpy(livePalette, rgb, sizeof livePalette);
+    filterColours(colourFilter, livePalette, shownPalette);
     if (initialised) backend->refresh();
 }
 
 void platformGetPalette(uint8_t rgb[768])
 {
     std::memcpy(rgb, livePalette, sizeof livePalette);
+}
+
+void platformShownPalette(uint8_t rgb[768])
+{
+    std::memcpy(rgb, shownPalette, sizeof shownPalette);
+}
+
+void platformSetColourFilter(ColourFilter filter)
+{
+    colourFilter = filter;
+    filterColours(colourFilter, livePalette, shownPalette);
+    // The image on the screen takes the new colours at the next refresh.
+    if (initialised) backend->visibleChanged(0, SCREEN_HEIGHT);
 }
 
 // ----------------------------------------------------------- clock and keys

@@ -235,6 +235,22 @@ int padButtonDefaultCode(PadButton button);
 // The code a button gives now: the player's choice, else the default.
 int padButtonCode(PadButton button);
 
+// ----------------------------------------------- comforts: speech, colours
+
+// Opens the system's speech service (speech-dispatcher on the desktop, the
+// browser's speech synthesis in the page). False with the reason when there
+// is none; the game then plays on silently. Headless: always opens (the
+// trace is all it says).
+bool platformSpeechOpen(std::string& error);
+// Says a UTF-8 text, after what is being said or (`interrupt`) cutting it
+// off. Trace "speak <text>" (after "speak stop" when it interrupts).
+void platformSpeak(const std::string& utf8, bool interrupt);
+
+// A filter the shown colours pass through: the game's surfaces and its
+// palette stay as they are, only what the player sees changes.
+enum class ColourFilter { OFF, PROTAN, DEUTAN, TRITAN, CONTRAST };
+void platformSetColourFilter(ColourFilter filter);
+
 // --------------------------------------------------------------- messages
 
 // A modal message box with one OK button; both texts are UTF-8 (the game

@@ -6,6 +6,7 @@
 #include "core/gameState.h"
 #include "core/hostCalls.h"
 #include "core/quit.h"
+#include "core/speech.h"
 #include "core/text.h"
 #include "display/display.h"
 #include "field/field.h"
@@ -36,6 +37,7 @@ void resetGameForTests()
     shutdownGame(); // the sprite sets, the display and the keyboard
     delete soundBank;
     soundBank = nullptr;
+    resetCues();
     std::memset(masterPalette, 0, sizeof masterPalette);
     forgetKeysForTests();
     resetRandom();
@@ -44,9 +46,11 @@ void resetGameForTests()
     setSaveDirectory("");
     injectWriteFault(WriteStep::NONE, 0);
     clearQuitForTests();
+    resetSpeech();
     setSystemConverterForTests(true);
     host = platformHostCalls();
     platformShutdown();
+    platformSetColourFilter(ColourFilter::OFF);
     platformStopMidi(); // the sound device stays open across runs, as in the program
     platformStopAllPcm();
 }

@@ -59,4 +59,19 @@ extern SoundBank* soundBank;
 
 // Free forms used by the game: do nothing without a sound bank.
 void playSound(int slot);
+
+// The speech comfort's cues, sounds the rules never make: a soft click for
+// a step the way shuts, a tone for a gate or a door in front and one for a
+// person. Each is off until turned on (before the bank opens its slots,
+// where each on gets a slot after the rules' own); playCue does nothing
+// for a cue that is off.
+enum class Cue { BLOCKED, GATE, PERSON };
+void turnCueOn(Cue cue);
+void playCue(Cue cue);
+// Tests only: every cue off.
+void resetCues();
+// The bank's part: how many slots the cues that are on take, and their
+// sounds loaded into the slots from `firstSlot` on.
+int cueSlots();
+void loadCues(int firstSlot);
 bool playMusic(const std::string& fileName);

@@ -42,7 +42,9 @@ void SoundBank::allocateSlots(int n)
 {
     slotCount = n < 0 ? 0 : n;
     slots.assign(size_t(slotCount), false);
-    if (soundDevice) platformAllocatePcmSlots(slotCount);
+    if (!soundDevice) return;
+    platformAllocatePcmSlots(slotCount + cueSlots());
+    loadCues(slotCount);
 }
 
 // After a failure the device is gone: every later load does nothing, so one

@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/quit.h"
+#include "core/speech.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "widgets/widgets.h"
@@ -36,6 +37,7 @@ void clearWindow(DrawTarget target = VISIBLE)
 
 void drawPage(DrawTarget target, const std::vector<std::string>& page)
 {
+    SpeakingForItself quiet;
     for (size_t row = 0; row < page.size(); ++row)
         drawText(target, TEXT_X, TEXT_Y + LINE_HEIGHT * int(row), page[row].c_str(), TEXT_COLOUR);
 }
@@ -46,6 +48,18 @@ std::vector<std::string> dialogueEntry(MessageId id)
     std::vector<uint8_t> bytes;
     if (!readWholeFile(dataFile("say.txt"), bytes)) return {};
     return findTextEntry(std::string(bytes.begin(), bytes.end()), id);
+}
+
+// A page is said whole as it stands, cutting off the page before it.
+void speakPage(const std::vector<std::string>& page)
+{
+    std::string text;
+    for (const std::string& line : page) {
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        if (!text.empty()) text += ' ';
+        text += line;
+    }
+    speak(text);
 }
 
 // The one-second pause makes the player see a full page before a held key
@@ -66,14 +80,19 @@ void showLines(const std::vector<std::string>& lines)
     std::vector<std::string> page;
     for (const std::string& line : lines) {
         page.push_back(line);
-        drawText(VISIBLE, TEXT_X, TEXT_Y + LINE_HEIGHT * int(page.size() - 1), line.c_str(),
-                 TEXT_COLOUR);
+        {
+            SpeakingForItself quiet;
+            drawText(VISIBLE, TEXT_X, TEXT_Y + LINE_HEIGHT * int(page.size() - 1), line.c_str(),
+                     TEXT_COLOUR);
+        }
         if (page.size() < size_t(PAGE_LINES)) continue;
+        speakPage(page);
         pageWait();
         if (gameQuitting()) return;
         clearWindow();
         page.clear();
     }
+    speakPage(page);
     note = KeptNote{page, true, framesPresented(), keyDownsSeen()};
 }
 

@@ -1,10 +1,14 @@
 // selectionMenu.cpp -- the vertical list with a flashing cursor that every choice uses.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/quit.h"
+#include "core/speech.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 
@@ -29,11 +33,21 @@ int rowLength(int row)
 
 void drawRow(int x, int y, int row, int colour)
 {
+    SpeakingForItself quiet;
     char text[MENU_ROW_BYTES];
     int length = rowLength(row);
     std::memcpy(text, MenuTextBuffer[row], length);
     text[length] = '\0';
     drawText(VISIBLE, x, y + ROW_HEIGHT * row, text, colour);
+}
+
+// "<row>, 2/5": the row under the cursor and where it stands in the list.
+void speakRow(int row, int count, bool interrupt)
+{
+    char where[24];
+    std::snprintf(where, sizeof where, ", %d/%d", row + 1, count);
+    std::string text(MenuTextBuffer[row], rowLength(row));
+    speak(text + where, interrupt);
 }
 
 } // namespace
@@ -84,6 +98,10 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
         drawRow(x, y, row, normalColour);
     drawRow(x, y, 0, highlightColour);
 
+    // What the screen says above the menu (its title, a price) comes first.
+    sayDrawnTexts();
+    if (speechOn) platformTrace("menu " + std::to_string(count));
+    speakRow(0, count, false);
     int cursor = 0;
     for (;;) {
         KeyCode key = readKeyPress();
@@ -97,6 +115,7 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
             if (cursor >= count) cursor = 0;
             drawRow(x, y, cursor, highlightColour);
             playSound(SOUND_MOVE);
+            speakRow(cursor, count, true);
         }
         loopDelay(FLASH_MS);
         drawRow(x, y, cursor, normalColour);

@@ -5,6 +5,7 @@
 
 #include "core/files.h"
 #include "core/quit.h"
+#include "core/speech.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -30,9 +31,14 @@ void showDemoText(const char* key)
         const char* text = lines[i].c_str();
         int x = (SCREEN_WIDTH - BYTE_WIDTH * static_cast<int>(std::strlen(text))) / 2;
         int y = TOP + LINE_SPACING * static_cast<int>(i);
-        // The dark copy one pixel lower right gives the bright text its shadow.
-        drawText(VISIBLE, x, y, text, SHADOW_COLOUR);
-        drawText(VISIBLE, x - 1, y - 1, text, TEXT_COLOUR);
+        {
+            // The dark copy one pixel lower right gives the bright text its shadow.
+            SpeakingForItself quiet;
+            drawText(VISIBLE, x, y, text, SHADOW_COLOUR);
+            drawText(VISIBLE, x - 1, y - 1, text, TEXT_COLOUR);
+        }
+        // Each line after the one before, as the page fills.
+        speak(lines[i], i == 0);
         delay(LINE_PAUSE_MS);
         if (gameQuitting()) return;
     }

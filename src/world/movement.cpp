@@ -2,11 +2,15 @@
 #include "battle/battle.h"
 #include "core/gameState.h"
 #include "input/input.h"
+#include "sound/sound.h"
 #include "world/world.h"
 
 namespace {
 
 constexpr int ENCOUNTER_ODDS = 50;
+// Locked doors are the even codes among the searchable cells.
+constexpr int SEARCH_DOORS_FIRST = 30, SEARCH_DOORS_LAST = 47;
+constexpr int LAST_CHARACTER = 121;
 
 // One step direction: the cell tested (relative to the view origin), the
 // change of the origin, and the pair of poses that alternate while walking.
@@ -114,6 +118,18 @@ void wanderStep(NpcRecord& npc)
     }
 }
 
+// The speech comfort's cues, when turned on: the way shut, or a gate, a
+// door or a person now in front. Nothing while they are off.
+void sayWhatTheStepMet(bool moved)
+{
+    if (!moved) playCue(Cue::BLOCKED);
+    int front = objectInFront();
+    if (front >= 8 && front <= 24) playCue(Cue::GATE);
+    if (front >= SEARCH_DOORS_FIRST && front <= SEARCH_DOORS_LAST && front % 2 == 0)
+        playCue(Cue::GATE);
+    if (front >= FIRST_CHARACTER && front <= LAST_CHARACTER) playCue(Cue::PERSON);
+}
+
 } // namespace
 
 void moveHero(int key)
@@ -121,11 +137,13 @@ void moveHero(int key)
     const Step* step = stepForKey(key);
     if (step == nullptr) return;
     int fromX = gameState.posX, fromY = gameState.posY;
-    if (objectAt(fromX + step->testX, fromY + step->testY) == EMPTY_CELL) {
+    bool free = objectAt(fromX + step->testX, fromY + step->testY) == EMPTY_CELL;
+    if (free) {
         gameState.posX = static_cast<int8_t>(fromX + step->dx);
         gameState.posY = static_cast<int8_t>(fromY + step->dy);
     }
     gameState.facing = nextPose(gameState.facing, step->pose);
+    sayWhatTheStepMet(free);
     if (crossEdge(fromX, fromY)) return;
     poisonStep();
     if (randomBelow(ENCOUNTER_ODDS) == 1) rollEncounter();

@@ -85,6 +85,13 @@ constexpr MessageId entranceNotes[] = {"100", "101", "102", "103", "103a",
 
 } // namespace
 
+MessageId entranceNoteOf(int map)
+{
+    int code = map - 1;
+    if (code < 8 || code > 17) return nullptr;
+    return entranceNotes[code - 8];
+}
+
 void searchFront()
 {
     int c = frontObject();

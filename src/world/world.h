@@ -11,6 +11,9 @@ void wanderNpcs();
 void fieldCommandMenu();
 void talkToFront();
 void searchFront();
+// The line said on entering `map` through its entrance ("100" ...), or null
+// for a map entered otherwise.
+const char* entranceNoteOf(int map);
 void useItem();
 void castFieldSpell();
 void learnFromBag();

@@ -18,7 +18,7 @@ ScriptPlayer player;
 void takeShot(const std::string& path)
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     std::string error;
     if (!writeScreenPng(path, platformSurface(SURFACE_VISIBLE), rgb, error))
         std::fprintf(stderr, "ravmel: %s\n", error.c_str());
@@ -114,4 +114,6 @@ const Backend HEADLESS_BACKEND = {
     .stopMidi = headlessStopMidi,
     .turboRunning = nullptr,
     .filesChanged = nullptr, // written files stay where they were written
+    .speechOpen = nullptr,   // a scripted run speaks into its trace only
+    .speak = nullptr,
 };

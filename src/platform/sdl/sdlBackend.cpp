@@ -38,4 +38,6 @@ const Backend SDL_BACKEND = {
     .stopMidi = sdlStopMidi,
     .turboRunning = sdlTurbo,
     .filesChanged = nullptr, // written files stay where they were written
+    .speechOpen = sdlSpeechOpen,
+    .speak = sdlSpeak,
 };

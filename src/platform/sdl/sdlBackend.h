@@ -41,6 +41,9 @@ void sdlReleaseAllKeys();
 void sdlForgetKeyTaps();
 void sdlForgetPadTaps();
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
+// The desktop's speech service (sdlSpeech.cpp).
+bool sdlSpeechOpen(std::string& error);
+void sdlSpeak(const std::string& utf8, bool interrupt);
 void sdlToggleFullScreen();
 // Game controllers, offered as keys (d-pad and left stick = arrows, right
 // stick = the diagonals Home/PgUp/End/PgDn, A Enter, B Esc, X and Start

@@ -101,7 +101,7 @@ uint32_t sdlNow()
 std::string sdlTakeScreenshot()
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     std::string path = screenshotName(), error;
     if (!writeScreenPng(path, platformSurface(SURFACE_VISIBLE), rgb, error)) {
         std::fprintf(stderr, "ravmel: screenshot: %s\n", error.c_str());

@@ -138,7 +138,7 @@ bool bandToShow(const uint8_t* image, const uint8_t rgb[768], int& first, int& e
 bool convertVisible(int& first, int& end)
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
     if (!bandToShow(image, rgb, first, end)) return false;
     uint32_t colour[256];
@@ -201,7 +201,7 @@ void prepareWindowPixels()
 bool firstPictureComing()
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     int first = 0, end = 0;
     if (!bandToShow(platformSurface(SURFACE_VISIBLE), rgb, first, end)) return false;
     if (!filledBlack) prepareWindowPixels();
@@ -216,7 +216,7 @@ bool firstPictureComing()
 bool showDirect()
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
     if (blackFromServer && !firstPictureComing()) {
         visibleDirty = false;
@@ -420,7 +420,7 @@ bool blackBackground()
 bool allBlack()
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
     for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
         if (rgb[3 * image[i]] | rgb[3 * image[i] + 1] | rgb[3 * image[i] + 2]) return false;
@@ -584,7 +584,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     if (blackFromServer) {
         // What the server shows is what the surfaces and palette show.
         uint8_t rgb[768];
-        platformGetPalette(rgb);
+        platformShownPalette(rgb);
         markShown(shown, platformSurface(SURFACE_VISIBLE), rgb, 0, SCREEN_HEIGHT);
         nothingLeftToShow();
         repaint = visibleDirty = false;

@@ -48,4 +48,6 @@ const Backend WEB_BACKEND = {
     .stopMidi = webStopMidi,
     .turboRunning = webTurbo,
     .filesChanged = webFilesChanged,
+    .speechOpen = webSpeechOpen,
+    .speak = webSpeak,
 };

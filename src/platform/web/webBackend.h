@@ -94,3 +94,7 @@ void webMessageBox(const std::string& captionUtf8, const std::string& textUtf8);
 // A file the game writes changed: the page copies the home directory,
 // where saves and settings live, into IndexedDB now.
 void webFilesChanged();
+
+// The browser's speech synthesis and the page's live region (webSpeech.cpp).
+bool webSpeechOpen(std::string& error);
+void webSpeak(const std::string& utf8, bool interrupt);

@@ -53,7 +53,7 @@ bool show()
     visibleDirty = false;
     if (!videoUp) return false;
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
     int first = 0, end = 0;
     changedRows(*shown, image, rgb, mayFirst, mayEnd, first, end);
@@ -165,7 +165,7 @@ void webRefreshIfDue()
 void webTakeScreenshot()
 {
     uint8_t rgb[768];
-    platformGetPalette(rgb);
+    platformShownPalette(rgb);
     uint32_t colour[256];
     canvasColours(rgb, colour);
     std::vector<uint32_t> pixels(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);

@@ -33,6 +33,9 @@ var Module = (function () {
   // virtual clock, as fast as the browser allows (a whole playthrough in a
   // test): the same run as headless, byte for byte.
   const fast = !!params.get('replay') && params.has('fast');
+  // ?speech says every text aloud; ?colour-filter=protan|deutan|tritan|contrast.
+  if (params.has('speech')) args.push('--speech');
+  if (params.get('colour-filter')) args.push('--colour-filter', params.get('colour-filter'));
 
   function $(id) { return document.getElementById(id); }
   function say(text) { $('status').textContent = text; }
