@@ -194,8 +194,8 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             if (!value(o.replayFile)) return "--replay needs a file";
         } else if (arg == "--speech" || arg == "--cue-blocked" || arg == "--cue-facing") {
             line.comforts.emplace_back(arg.substr(2) == "speech" ? "speech"
-                                       : arg == "--cue-blocked" ? "cue_blocked"
-                                                                : "cue_facing",
+                                       : arg == "--cue-blocked"  ? "cue_blocked"
+                                                                 : "cue_facing",
                                        "on");
         } else if (arg == "--colour-filter") {
             ComfortSettings tried;

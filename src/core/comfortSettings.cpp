@@ -74,8 +74,7 @@ const std::vector<ComfortRow> ROWS = {
      "A tone when a gate, a door or a person comes in front (from the next start)", true},
     {"colour_filter", "off|protan|deutan|tritan|contrast", "off", "색 거르개", "Colour filter",
      "색맹 세 가지를 위한 보정, 또는 알림창 글자를 흰색 대 검정으로",
-     "Corrections for three kinds of colour blindness, or message text white on black",
-     true},
+     "Corrections for three kinds of colour blindness, or message text white on black", true},
 };
 
 // Codes the rules read that a binding must leave a key for.
