@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's icon: an isometric grass tile with a small hero on it.
 
-  make_icon.py OUT.png OUT.cpp
+  make_icon.py OUT.png OUT.cpp [SIZE=BIG.png ...]
 
 Writes a 48x48 RGBA PNG (for the menu entry) and the same pixels as a C++
-array `ICON_RGBA` (for the window), both from the drawing below.
+array `ICON_RGBA` (for the window), both from the drawing below; each
+SIZE=BIG.png more is the same icon SIZE pixels square, its pixels blown up
+without smoothing (the page's app icons).
 """
 import struct
 import sys
@@ -38,14 +40,18 @@ def image():
     return [pixel(x, y) for y in range(SIZE) for x in range(SIZE)]
 
 
-def png(pixels):
-    raw = b"".join(b"\0" + bytes(v for p in pixels[y * SIZE:(y + 1) * SIZE] for v in p)
-                   for y in range(SIZE))
+def scaled(pixels, size):
+    return [pixels[(y * SIZE // size) * SIZE + x * SIZE // size] for y in range(size) for x in range(size)]
+
+
+def png(pixels, size=SIZE):
+    raw = b"".join(b"\0" + bytes(v for p in pixels[y * size:(y + 1) * size] for v in p)
+                   for y in range(size))
 
     def chunk(kind, data):
         c = struct.pack(">I", len(data)) + kind + data
         return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
@@ -60,13 +66,17 @@ def cpp(pixels):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3 or not all("=" in a for a in sys.argv[3:]):
         sys.exit(__doc__)
     pixels = image()
     with open(sys.argv[1], "wb") as f:
         f.write(png(pixels))
     with open(sys.argv[2], "w") as f:
         f.write(cpp(pixels))
+    for more in sys.argv[3:]:
+        size, out = more.split("=", 1)
+        with open(out, "wb") as f:
+            f.write(png(scaled(pixels, int(size)), int(size)))
 
 
 if __name__ == "__main__":

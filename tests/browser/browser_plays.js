@@ -122,13 +122,24 @@ test('a save outlives a reload of the page and loads back whole', async (env) =>
   const saved = fs.readFileSync(path.join(saving, 'data', 'save.000'));
   const loading = h.headlessRun(env.headless, env.data, env.scratch, 'continue', CONTINUE_SLOT_1,
                                 (data) => fs.writeFileSync(path.join(data, 'save.000'), saved));
-  const context = await env.browser.newContext(); // IndexedDB of its own, kept across reloads
+  const context = await env.browser.newContext({ locale: 'en-US' }); // IndexedDB of its own, kept across reloads
   const page = await h.openPage(context);
   await page.goto(replayUrl(env.url, saving));
   await h.waitEnded(page, 120000);
   await h.waitFor('the saves to be kept', () => page.evaluate(() => Module.ravmelSaves.syncs > 0 && !Module.ravmelSaves.syncing), 10000);
   const inPage = Buffer.from(await page.evaluate(() => Array.from(Module.ravmelSaves.read('save.000'))));
   if (!inPage.equals(saved)) throw new Error('the page saved other bytes than the headless game');
+  // The first save asked the browser to keep the saves for good, and the help says its answer.
+  const kept = await h.waitFor('the answer on persistent storage', () => page.evaluate(() =>
+    /granted|refused/.test(Module.ravmelSaves.persistence) && document.getElementById('storage').textContent), 10000);
+  if (!/^Saves: the browser (granted|did not grant)/.test(kept)) throw new Error('the help says: ' + kept);
+  // Another game on the same host (another path) has slots of its own.
+  const other = await context.newPage();
+  await other.goto(env.url + 'again/index.html');
+  await other.waitForSelector('#loading[hidden]', { state: 'attached', timeout: 30000 });
+  const otherSaves = await other.evaluate(() => Module.ravmelSaves.names());
+  if (otherSaves.length) throw new Error('the page at another path sees the saves ' + otherSaves.join(', '));
+  await other.close();
   await page.goto(replayUrl(env.url, loading, '&final-state'));
   await h.waitEnded(page, 120000);
   const state = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile(Module.ravmelStateFile))));
@@ -227,6 +238,118 @@ test('a game pad\'s buttons and sticks are the desktop\'s keys', async (env) => 
   await page.close();
 });
 
+// A phone-sized touch screen, as Chromium emulates one, in Korean.
+const PHONE = { viewport: { width: 393, height: 851 }, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true,
+                locale: 'ko-KR' };
+
+test('on a touch screen the title leads to the first town by taps alone, in Korean', async (env) => {
+  const context = await env.browser.newContext(PHONE);
+  try {
+    const page = await h.openPage(context);
+    await page.goto(env.url + 'index.html?trace');
+    await h.waitEvents(page, /^fade in$/, 1, 30000);
+    const shown = await page.evaluate(() => ({ lang: document.documentElement.lang, touch: !document.getElementById('touch').hidden,
+                                               again: document.getElementById('again').textContent }));
+    if (shown.lang !== 'ko' || !shown.touch || shown.again !== '다시 하기') throw new Error('the phone\'s page: ' + JSON.stringify(shown));
+    await h.tapUntilSeen(page, '#actions [data-key="57"]', 57); // the logo
+    await h.waitEvents(page, /^key 57 up$/, 1, 20000);
+    await h.tapUntilSeen(page, '#actions [data-key="28"]', 28); // "새로운 게임 시작"
+    await h.waitEvents(page, /^key 28 up$/, 1, 30000);
+    await h.tapUntilSeen(page, '#actions [data-key="57"]', 57); // the opening text
+    await h.waitEvents(page, /^music start t\.mid$/, 1, 20000);
+    await page.waitForTimeout(2500);
+    // A thumb held on the pad's upper part is Up held; sliding it to the
+    // upper right turns it into PgUp without lifting.
+    const pad = await page.locator('#pad').boundingBox();
+    const cdp = await context.newCDPSession(page);
+    const at = (dx, dy) => [{ x: pad.x + pad.width * (0.5 + dx), y: pad.y + pad.height * (0.5 + dy) }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0, -0.35) });
+    await h.waitEvents(page, /^key 200 down$/, 1, 5000);
+    await page.waitForTimeout(600);
+    if (h.events(await h.readTrace(page)).includes('key 200 up')) throw new Error('Up was let go while the thumb stayed');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(0.3, -0.3) });
+    await h.waitEvents(page, /^key 201 down$/, 1, 5000);
+    await h.waitEvents(page, /^key 200 up$/, 1, 5000);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await h.waitEvents(page, /^key 201 up$/, 1, 5000);
+    // The picture on the phone, upright and turned, for docs/.
+    await page.screenshot({ path: path.join(env.scratch, 'phone-portrait.png') });
+    await page.evaluate(() => { document.getElementById('picture').value = 'fit'; document.getElementById('picture').dispatchEvent(new Event('change')); });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(env.scratch, 'phone-portrait-fit.png') });
+    await page.evaluate(() => { document.getElementById('picture').value = 'whole'; document.getElementById('picture').dispatchEvent(new Event('change')); });
+    await page.setViewportSize({ width: 851, height: 393 });
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(env.scratch, 'phone-landscape.png') });
+    const selectable = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).touchAction);
+    if (selectable !== 'none') throw new Error('a touch on the picture may zoom: touch-action ' + selectable);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after one visit the page starts offline and reaches the title', async (env) => {
+  const page = await h.openPage(env.context);
+  await page.goto(env.url + 'index.html?trace');
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  await h.waitFor('the offline copy', () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!(registration && registration.active && navigator.serviceWorker.controller);
+  }), 30000);
+  await env.context.setOffline(true);
+  await page.reload();
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  const fromWorker = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((r) => /ravmel\.(wasm|data|js)$/.test(r.name)).map((r) => r.workerStart > 0));
+  if (fromWorker.length < 3 || fromWorker.includes(false)) throw new Error('not every file came from the offline copy: ' + fromWorker);
+  await env.context.setOffline(false);
+  await page.close();
+});
+
+test('the SoundFont\'s download shows its progress; a failed one is told and tried again at the next key', async (env) => {
+  const context = await env.browser.newContext({ locale: 'en-US', serviceWorkers: 'block' });
+  try {
+    let refused = 0;
+    await context.route('**/TimGM6mb.sf2', (route) => (refused++ ? route.continue() : route.abort('connectionreset')));
+    const page = await h.openPage(context);
+    await page.goto(env.url + 'index.html?trace');
+    await h.waitEvents(page, /^fade in$/, 1, 30000);
+    await page.keyboard.press('Shift');
+    await h.waitFor('the failure told', () => page.evaluate(() => Module.ravmelMusic.failures === 1 &&
+      /could not be loaded.*the next key tries again/.test(document.getElementById('status').textContent)), 20000);
+    await page.keyboard.press('Shift');
+    await h.waitFor('the music', () => page.evaluate(() => !!Module.ravmelMusic.synth), 30000);
+    const progress = await page.evaluate(() => Module.ravmelMusic.progress);
+    if (progress !== 100 || refused !== 2) throw new Error('progress ' + progress + ' %, ' + refused + ' downloads');
+  } finally {
+    await context.close();
+  }
+});
+
+test('fit fills the space with the 4:3 picture, whole-number enlarged and smoothed', async (env) => {
+  const page = await h.openPage(env.context);
+  await page.setViewportSize({ width: 1500, height: 1150 });
+  await page.goto(env.url + 'index.html');
+  await page.waitForSelector('#loading[hidden]', { state: 'attached', timeout: 30000 });
+  await page.selectOption('#picture', 'fit');
+  const box = await page.evaluate(() => {
+    const v = document.getElementById('view'), r = v.getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    return { w: r.width, h: r.height, stageW: stage.width, stageH: stage.height, backing: v.width,
+             rendering: getComputedStyle(v).imageRendering, hidden: v.hidden };
+  });
+  const ratio = await page.evaluate(() => window.devicePixelRatio);
+  const fills = Math.abs(box.w - box.stageW) <= 1 || Math.abs(box.h - box.stageH) <= 1;
+  if (box.hidden || !fills || Math.abs(box.w * 3 - box.h * 4) > 4 || box.backing % 640 ||
+      box.backing < box.w * ratio || box.rendering !== 'auto')
+    throw new Error('the fitted picture is ' + JSON.stringify(box));
+  // The choice is the page's setting: it holds after a reload.
+  await page.reload();
+  await page.waitForSelector('#loading[hidden]', { state: 'attached', timeout: 30000 });
+  if (await page.evaluate(() => document.getElementById('view').hidden)) throw new Error('fit was forgotten');
+  await page.close();
+});
+
 test('the picture is scaled by whole numbers, sharp, and centred', async (env) => {
   const page = await h.openPage(env.context);
   await page.setViewportSize({ width: 1500, height: 1150 });
@@ -248,7 +371,8 @@ test('the picture is scaled by whole numbers, sharp, and centred', async (env) =
 
 // One case in a fresh context; its report lines, the outcome first.
 async function runCase(c, env) {
-  const context = await env.browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true });
+  const context = await env.browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true,
+                                                 locale: 'en-US' });
   const pages = [];
   context.on('page', (p) => pages.push(p));
   const started = Date.now();
@@ -283,7 +407,8 @@ async function main() {
   }
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
-  const server = await h.serve(site, scratch);
+  // The site a second time under /again/: another game on the same host.
+  const server = await h.serve(site, [scratch, 'again=' + site]);
   let results = [];
   const notes = []; // figures the cases measured, printed with the results
   try {

@@ -23,12 +23,13 @@ function findChromium() {
   return null;
 }
 
-// Serves the site, and `also` (a directory) under /test/, logging every file
+// Serves the site, and `also` (a directory, under /test/, or PREFIX=DIR, or a
+// list of such) beside it, logging every file
 // sent to `log` if given, cross-origin isolated if `isolated` (finer clocks);
 // resolves with the address once the server listens.
 function serve(site, also, log, isolated) {
   const args = [path.join(SOURCE, 'tools', 'serve_web.py'), site, '--port', '0'];
-  if (also) args.push('--also', 'test=' + also);
+  for (const extra of [].concat(also || [])) args.push('--also', extra.includes('=') ? extra : 'test=' + extra);
   if (log) args.push('--log', log);
   if (isolated) args.push('--isolated');
   const server = childProcess.spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -113,6 +114,23 @@ async function pressUntilSeen(page, key, code) {
     }
   }
   throw new Error('the game never saw ' + key);
+}
+
+// Taps the page's touch button `selector` (through the DevTools protocol's
+// touch input) until the trace shows one more press of `code` than before.
+async function tapUntilSeen(page, selector, code) {
+  const down = new RegExp('^key ' + code + ' down$');
+  const before = events(await readTrace(page)).filter((e) => down.test(e)).length;
+  const box = await page.locator(selector).boundingBox();
+  for (let tries = 0; tries < 20; ++tries) {
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    try {
+      return await waitEvents(page, down, before + 1, 1000);
+    } catch (e) {
+      // not seen yet: the game was not listening
+    }
+  }
+  throw new Error('the game never saw the tap on ' + selector);
 }
 
 async function waitEnded(page, timeoutMs) {
@@ -234,6 +252,6 @@ function headlessRun(headless, data, scratch, name, script, prepare, args) {
 }
 
 module.exports = {
-  findChromium, serve, launch, openPage, readTrace, events, waitFor, waitEvents, pressUntilSeen, waitEnded,
+  findChromium, serve, launch, openPage, readTrace, events, waitFor, waitEvents, pressUntilSeen, tapUntilSeen, waitEnded,
   canvasRgb, readPng, writePng, differingPixels, headlessRun,
 };

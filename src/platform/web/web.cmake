@@ -81,7 +81,8 @@ endif()
 file(GLOB FLUIDSYNTH ${SYNTH}/externals/libfluidsynth-*[0-9].js)
 list(SORT FLUIDSYNTH)
 list(GET FLUIDSYNTH -1 FLUIDSYNTH)
-set(SITE_FILES index.html ravmel.css ravmel-page.js ravmel.png js-synthesizer.min.js
+set(SITE_FILES index.html ravmel.css ravmel-page.js ravmel.webmanifest ravmel.png ravmel-192.png
+    ravmel-512.png js-synthesizer.min.js
     js-synthesizer.worklet.min.js libfluidsynth.js TimGM6mb.sf2)
 set(SITE_OUTPUTS)
 foreach(name ${SITE_FILES})
@@ -91,10 +92,11 @@ add_custom_command(
   OUTPUT ${SITE_OUTPUTS}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE_DIR}/licences
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/page/index.html ${WEB_DIR}/page/ravmel.css
-          ${WEB_DIR}/page/ravmel-page.js ${SYNTH}/dist/js-synthesizer.min.js
+          ${WEB_DIR}/page/ravmel-page.js ${WEB_DIR}/page/ravmel.webmanifest ${SYNTH}/dist/js-synthesizer.min.js
           ${SYNTH}/dist/js-synthesizer.worklet.min.js ${SITE_DIR}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make_icon.py ${SITE_DIR}/ravmel.png
-          ${CMAKE_BINARY_DIR}/generated/iconPixels.cpp
+          ${CMAKE_BINARY_DIR}/generated/iconPixels.cpp 192=${SITE_DIR}/ravmel-192.png
+          512=${SITE_DIR}/ravmel-512.png
   COMMAND ${CMAKE_COMMAND} -E copy ${FLUIDSYNTH} ${SITE_DIR}/libfluidsynth.js
   COMMAND ${CMAKE_COMMAND} -E copy ${RAVMEL_SOUNDFONT} ${SITE_DIR}/TimGM6mb.sf2
   # The licences every package carries (dist/copyright names what each covers).
@@ -103,8 +105,22 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/LICENSE ${SITE_DIR}/licences/ravmel.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/LICENSE ${SITE_DIR}/licences/content.txt
   DEPENDS ${WEB_DIR}/page/index.html ${WEB_DIR}/page/ravmel.css ${WEB_DIR}/page/ravmel-page.js
+          ${WEB_DIR}/page/ravmel.webmanifest
           ${CMAKE_SOURCE_DIR}/tools/make_icon.py
           ${SYNTH}/dist/js-synthesizer.min.js ${FLUIDSYNTH} ${RAVMEL_SOUNDFONT}
           ${CMAKE_SOURCE_DIR}/dist/copyright
   COMMENT "Putting the page together in ${SITE_DIR}")
 add_custom_target(site ALL DEPENDS ${SITE_OUTPUTS})
+
+# The service worker with the list of the site's files and their hashes,
+# written once everything else is in the site (it keeps the page offline).
+set(START_FILES index.html ravmel.css ravmel-page.js ravmel.webmanifest ravmel.png ravmel-192.png
+    ravmel-512.png ravmel.js ravmel.wasm ravmel.data)
+add_custom_command(
+  OUTPUT ${SITE_DIR}/ravmel-sw.js
+  COMMAND ${Python3_EXECUTABLE} ${WEB_DIR}/make_offline.py ${SITE_DIR} ${WEB_DIR}/page/ravmel-sw.js
+          ${SITE_DIR}/ravmel-sw.js ${START_FILES}
+  DEPENDS ${SITE_OUTPUTS} ravmel ${WEB_DIR}/make_offline.py ${WEB_DIR}/page/ravmel-sw.js
+  COMMENT "Listing the site's files for its service worker")
+add_custom_target(offline ALL DEPENDS ${SITE_DIR}/ravmel-sw.js)
+add_dependencies(offline ravmel site)

@@ -1,4 +1,5 @@
-// webEvents.cpp -- the page's keys, by physical position, and the keyboard snapshot.
+// webEvents.cpp -- the page's keys, by physical position, its touch
+// controls' keys, and the keyboard snapshot.
 //
 // The page's own keys never reach the game: Tab held runs the turbo, F12
 // downloads a screenshot, Alt+Enter turns full screen on and off.
@@ -66,6 +67,17 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*)
 }
 
 } // namespace
+
+// The page's touch controls (page/ravmel-page.js): a button held is a key
+// held, with the game's own repeat, as a key on the keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void ravmelTouchKey(int code, int down)
+{
+    if (code <= 0 || code > 255) return;
+    if (down)
+        keyStateDown(code, false, false);
+    else
+        keyStateUp(code);
+}
 
 void webOpenKeys()
 {
