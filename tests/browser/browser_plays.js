@@ -238,6 +238,42 @@ test('a game pad\'s buttons and sticks are the desktop\'s keys', async (env) => 
   await page.close();
 });
 
+test('saves kept by earlier pages in the host\'s one store are copied into the page path\'s own', async (env) => {
+  const bytes = Array.from(fs.readFileSync(path.join(env.data, 'install.dta')));
+  const page = await h.openPage(env.context);
+  await page.goto(env.url + 'ravmel.png'); // the site's origin, the game not started
+  // The store as earlier pages left it: the home directory's files by path.
+  await page.evaluate((bytes) => new Promise((done, failed) => {
+    const open = indexedDB.open('/home/web_user', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const when = new Date(), home = '/home/web_user';
+      for (const dir of ['/.local', '/.local/share', '/.local/share/ravmel'])
+        store.put({ timestamp: when, mode: 0o40777 }, home + dir);
+      store.put({ timestamp: when, mode: 0o100666, contents: new Uint8Array(bytes) }, home + '/.local/share/ravmel/save.001');
+      store.transaction.oncomplete = () => { open.result.close(); done(); };
+    };
+  }), bytes);
+  await page.goto(env.url + 'index.html');
+  await page.waitForSelector('#loading[hidden]', { state: 'attached', timeout: 30000 });
+  const copied = await page.evaluate(() => Module.ravmelSaves.names().includes('save.001') &&
+                                           Array.from(Module.ravmelSaves.read('save.001')));
+  if (!copied || !Buffer.from(copied).equals(Buffer.from(bytes))) throw new Error('the earlier save was not copied whole');
+  // Kept in the path's own store: there after a reload, and the old store is left as it was.
+  await h.waitFor('the copy kept', () => page.evaluate(() => Module.ravmelSaves.syncs > 0 && !Module.ravmelSaves.syncing), 10000);
+  await page.reload();
+  await page.waitForSelector('#loading[hidden]', { state: 'attached', timeout: 30000 });
+  const after = await page.evaluate(async () => ({
+    copiedAgain: Module.ravmelSaves.copiedShared, names: Module.ravmelSaves.names(),
+    stores: (await indexedDB.databases()).map((d) => d.name),
+  }));
+  if (after.copiedAgain || !after.names.includes('save.001') || !after.stores.includes('/home/web_user'))
+    throw new Error('after a reload: ' + JSON.stringify(after));
+  await page.close();
+});
+
 // A phone-sized touch screen, as Chromium emulates one, in Korean.
 const PHONE = { viewport: { width: 393, height: 851 }, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true,
                 locale: 'ko-KR' };
