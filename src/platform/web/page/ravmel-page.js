@@ -52,7 +52,7 @@ var Module = (function () {
       fullscreen: '전체 화면', pictureWhole: '화면: 정수배', pictureFit: '화면: 가득 채우기',
       download: '저장 파일 받기', upload: '저장 파일 올리기',
       slot1: '데이타 1에', slot2: '데이타 2에', slot3: '데이타 3에', slot4: '데이타 4에',
-      commands: '명령', screen: '게임 화면', pad: '방향', menu: '메뉴', picture: '화면 크기',
+      commands: '명령', options: 'F9 설정', screen: '게임 화면', pad: '방향', menu: '메뉴', picture: '화면 크기',
       uploadSlot: '올린 저장 파일이 들어갈 슬롯',
       keys: '화살표와 Home/End/PgUp/PgDn으로 걷고, Space는 명령 메뉴, F1..F8은 명령, Esc는 메뉴에서 ' +
             '나가기, F10은 끝내기입니다. Alt+Enter: 전체 화면, F12: 화면 사진, Tab을 누르고 있으면 네 배 ' +
@@ -83,7 +83,7 @@ var Module = (function () {
       fullscreen: 'Full screen', pictureWhole: 'Picture: whole numbers', pictureFit: 'Picture: fill',
       download: 'Download saves', upload: 'Upload a save',
       slot1: 'into slot 1', slot2: 'into slot 2', slot3: 'into slot 3', slot4: 'into slot 4',
-      commands: 'Commands', screen: 'the game\'s screen', pad: 'directions', menu: 'menu', picture: 'picture size',
+      commands: 'Commands', options: 'F9 options', screen: 'the game\'s screen', pad: 'directions', menu: 'menu', picture: 'picture size',
       uploadSlot: 'the slot an uploaded save goes to',
       keys: 'Arrows and Home/End/PgUp/PgDn walk, Space opens the command menu, F1..F8 run the commands, ' +
             'Esc leaves a menu, F10 quits. Alt+Enter: full screen, F12: screenshot, hold Tab: four times ' +
@@ -601,7 +601,8 @@ var Module = (function () {
 
   // On a touch screen the page draws the keys: a pad of eight directions
   // (the diagonals are Home, PgUp, End and PgDn, as on the keypad) and
-  // Enter, Esc, Space and the eight field commands. A button held is a key
+  // Enter, Esc, Space and the eight field commands (and F9, the options
+  // page). A button held is a key
   // held (the game repeats it as it repeats a held key); a thumb sliding over
   // the pad changes the direction without lifting. They are hidden where
   // there is no touch screen, and while a game controller is in use.
