@@ -153,4 +153,35 @@ TEST_F(EnemyTurn, AsleepAndBlankSlotsNeverAct)
     EXPECT_EQ(+hero(0).hp, 91);
 }
 
+// The slots act in order 0..3 within one turn, the asleep and the blank
+// ones left out: three enemies in a row with nobody in reach each step right
+// if they can, and only the last of them finds its cell free first.
+TEST_F(EnemyTurn, TheSlotsActInTheirOrder)
+{
+    table[5].reach = 0;
+    writeEnemyFile();
+    ASSERT_TRUE(setUpBattle(5, 4));
+    hero(0).hp = 0; // nobody to strike: every enemy that acts advances
+    for (auto& row : battleGrid)
+        for (auto& cell : row)
+            cell = GRID_EMPTY;
+    for (int k = 0; k < 4; ++k) {
+        enemies[k].battleRow = k < 3 ? 0 : 1;
+        enemies[k].battleCol = static_cast<int8_t>(k < 3 ? k : 0);
+        battleGrid[enemies[k].battleRow][enemies[k].battleCol] = enemies[k].figure;
+    }
+    enemies[3].status = 2; // asleep: stays where it is
+    resetRandom();
+    runEnemyTurn(5);
+    // In order: slot 0 and slot 1 find the next cell taken, slot 2 steps on.
+    // Backwards, all three would have moved.
+    EXPECT_EQ(+enemies[0].battleCol, 0);
+    EXPECT_EQ(+enemies[1].battleCol, 1);
+    EXPECT_EQ(+enemies[2].battleCol, 3);
+    EXPECT_EQ(+enemies[3].battleCol, 0);
+    EXPECT_EQ(battleGrid[0][2], GRID_EMPTY);
+    EXPECT_EQ(battleGrid[0][3], +enemies[2].figure);
+    EXPECT_EQ(drawsTaken(), 3); // one hero drawn by each slot that acted
+}
+
 } // namespace

@@ -81,4 +81,22 @@ TEST_F(BattleView, StatusTextGoesOnTheActingSlotsLine)
     EXPECT_EQ(whiteIn(416, 435), 0);
 }
 
+// Figures tall and wide enough to reach into the next row and column: each
+// column is drawn left to right, row 0 and then row 1, so the nearer row
+// overlaps the farther one and a column overlaps the one on its left.
+TEST_F(BattleView, ColumnsLeftToRightEachRowZeroThenRowOne)
+{
+    auto tall = tiles({{100, 110}, {100, 111}, {100, 112}});
+    decodeTileFile(battleSprites, tall.data(), tall.size(), 3); // frames 6, 7, 8
+    gameState.mapNumber = 9;
+    battleGrid[0][0] = 6; // x 171..270, y 22..121
+    battleGrid[1][0] = 7; // x 171..270, y 62..161
+    battleGrid[0][1] = 8; // x 251..350, y 22..121
+    drawBattleView();
+    EXPECT_EQ(at(200, 40), 110);  // row 0 alone
+    EXPECT_EQ(at(200, 100), 111); // row 1 over row 0 of its column
+    EXPECT_EQ(at(260, 100), 112); // column 1 over all of column 0, row 1 too
+    EXPECT_EQ(at(260, 140), 111); // below column 1's figure
+}
+
 } // namespace
