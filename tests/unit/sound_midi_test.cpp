@@ -25,6 +25,14 @@ Bytes tempoThenNote(uint32_t tempo)
         {{0, 0xFF, 0x51, 3, uint8_t(tempo >> 16), uint8_t(tempo >> 8), uint8_t(tempo)}, NOTE});
 }
 
+Bytes manyTracks(unsigned count)
+{
+    Bytes file = header(1, count, 480);
+    for (unsigned i = 0; i < count; ++i)
+        file = join({file, track(NOTE)});
+    return file;
+}
+
 } // namespace
 
 // The files the player was handed before (in beats, with notes that take
@@ -90,6 +98,12 @@ TEST(MidiReader, EveryShapeOfStandardFileReads)
          {0, 250e3},
          500e3},
         {"a header of no tracks", header(1, 0, 480), {}, 1e6 / 60},
+        {"a header of eight bytes",
+         join({{'M', 'T', 'h', 'd', 0, 0, 0, 8, 0, 0, 0, 1, 1, 0xE0, 0, 0}, track(NOTE)}),
+         {0},
+         500e3},
+        {"200 tracks, more than the player holds", manyTracks(200), std::vector<double>(200, 0),
+         500e3},
         {"wrapped in RIFF",
          join({{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a', 0, 0, 0, 0},
                header(0, 1, 480),
