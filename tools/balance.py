@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """What the fights of the free content pack cost, stage by stage of the recorded route.
 
-  balance.py HEADLESS DATA_DIR SCRIPT [OUT.md]
-  balance.py --check HEADLESS DATA_DIR SCRIPT
+  balance.py HEADLESS DATA_DIR KEYS [OUT.md]
+  balance.py --check HEADLESS DATA_DIR KEYS
 
-Replays the recorded playthrough (SCRIPT, tests/playthrough/playthrough.keys) once, keeping
+Replays the recorded playthrough (KEYS, tests/playthrough/playthrough.keys) once, keeping
 every state it dumps, and cuts it into the stages of the story by the maps where it fights
 (the encounter groups of the battle rules). For each stage it takes the party as the route
 brings it there (heroes, stats, gear, spells, items) and plays many battles against each
@@ -28,6 +28,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+
+import toolargs
 
 SIDE = 67
 HERO = 616
@@ -407,19 +409,28 @@ def report(headless, data, script):
 
 
 def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "--check":
-        problems = check(*sys.argv[2:5])
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("--check", action="store_true",
+                        help="hold the pack to what the table is for; exit 1 naming what fails")
+    toolargs.add_headless(parser)
+    toolargs.add_data_dir(parser)
+    parser.add_argument("keys", metavar="KEYS", type=toolargs.existing_file,
+                        help="the recorded route (tests/playthrough/playthrough.keys)")
+    parser.add_argument("out", metavar="OUT.md", nargs="?", help="where the table goes (default: the standard output)")
+    args = parser.parse_args()
+    if args.check:
+        if args.out:
+            parser.error("--check writes no table")
+        problems = check(args.headless, args.data, args.keys)
         for p in problems:
             print("balance: " + p)
         if problems:
             sys.exit(1)
         print("balance: every stage of the route costs the party something, the final battle needs heals and spells")
         return
-    if len(sys.argv) not in (4, 5):
-        sys.exit(__doc__)
-    text = report(*sys.argv[1:4])
-    if len(sys.argv) == 5:
-        with open(sys.argv[4], "w", encoding="utf-8") as f:
+    text = report(args.headless, args.data, args.keys)
+    if args.out:
+        with open(args.out, "w", encoding="utf-8") as f:
             f.write(text)
     else:
         sys.stdout.write(text)

@@ -9,11 +9,16 @@ import importlib.util
 import os
 import sys
 
+import toolargs
+
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: build_content.py CONTENT_DIR OUT_DIR")
-    content_dir, out_dir = sys.argv[1], sys.argv[2]
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("content", metavar="CONTENT_DIR", type=toolargs.data_dir,
+                        help="the pack's sources (content/)")
+    parser.add_argument("out", metavar="OUT_DIR", help="where the game's files go (build/data)")
+    args = parser.parse_args()
+    content_dir, out_dir = args.content, args.out
     os.makedirs(out_dir, exist_ok=True)
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "content")
     sys.path.insert(0, here)

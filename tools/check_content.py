@@ -18,6 +18,8 @@ import struct
 import sys
 from collections import deque
 
+import toolargs
+
 SIDE = 67
 CELLS = SIDE * SIDE
 ENTRY = (33, 58)                      # where a place is entered: view origin (25, 50)
@@ -1271,15 +1273,16 @@ def decode_rle(blob):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    errors = Checker(sys.argv[1]).run()
+    parser = toolargs.Parser(__doc__)
+    toolargs.add_data_dir(parser, "the built data directory to check (build/data)")
+    args = parser.parse_args()
+    errors = Checker(args.data).run()
     for e in errors:
         print(e)
     if errors:
-        print(f"check_content: {len(errors)} problem(s) in {sys.argv[1]}")
+        print(f"check_content: {len(errors)} problem(s) in {args.data}")
         sys.exit(1)
-    print(f"check_content: {sys.argv[1]} keeps every rule")
+    print(f"check_content: {args.data} keeps every rule")
 
 
 if __name__ == "__main__":

@@ -27,6 +27,8 @@ import os
 import re
 import sys
 
+import toolargs
+
 FLOORS = [
     ("platform", ["platform"]),
     ("core", ["core"]),
@@ -146,11 +148,11 @@ def folder_cycles(edges):
 
 
 def main():
-    src = sys.argv[1] if len(sys.argv) > 1 else "src"
-    if not os.path.isdir(src):
-        # A wrong path must not pass as a tree with nothing to break.
-        print("check_floors.py: %s is not a source directory (usage: check_floors.py [SRC_DIR])" % src)
-        return 2
+    parser = toolargs.Parser(__doc__)
+    # A wrong path must not pass as a tree with nothing to break.
+    parser.add_argument("src", metavar="SRC_DIR", nargs="?", default="src", type=toolargs.data_dir,
+                        help="the sources to check (src)")
+    src = parser.parse_args().src
     failures, edges, count, files = [], {}, 0, set()
     for source, number, target, quoted in includes(src):
         count += 1

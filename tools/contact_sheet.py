@@ -9,6 +9,7 @@ import os
 import sys
 
 import inspect_formats as fmt
+import toolargs
 
 # a 3x5 font for captions: enough for file names
 FONT = {
@@ -74,18 +75,15 @@ def contact_sheet(out, shots, columns=3, shrink=1):
 
 
 def main(argv):
-    args, columns, shrink = list(argv), 3, 1
-    if "--columns" in args:
-        i = args.index("--columns")
-        columns = int(args[i + 1])
-        del args[i:i + 2]
-    if "--scale" in args:
-        i = args.index("--scale")
-        shrink = int(args[i + 1])
-        del args[i:i + 2]
-    if len(args) < 2:
-        sys.exit(__doc__)
-    contact_sheet(args[0], args[1:], columns, shrink)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("out", metavar="OUT.png", help="the sheet to write")
+    parser.add_argument("shots", metavar="SHOT.png", nargs="+", type=toolargs.existing_file,
+                        help="the screenshots, in order")
+    parser.add_argument("--columns", type=toolargs.positive_int, default=3, help="shots per row (3)")
+    parser.add_argument("--scale", type=int, choices=(1, 2), default=1,
+                        help="2 halves every shot (default 1: full size)")
+    args = parser.parse_args(argv)
+    contact_sheet(args.out, args.shots, args.columns, args.scale)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,8 @@ import os
 import struct
 import sys
 
+import toolargs
+
 
 def put(out, target, name, data):
     d = os.path.join(out, target)
@@ -48,7 +50,12 @@ def new_game_header(state):
 
 
 def main():
-    data, out = sys.argv[1], sys.argv[2]
+    parser = toolargs.Parser(__doc__)
+    toolargs.add_data_dir(parser)
+    parser.add_argument("out", metavar="OUT_DIR", help="where the seeds go (build-fuzz/seeds)")
+    args = parser.parse_args()
+    data, out = args.data, args.out
+
     for name, b in files(data, "*.til"):
         put(out, "display_tileFile_fuzz", name, b)
     for name, b in files(data, "open*.dta", "end*.dta", "logo.dta", "dead.dta", "*.pcx"):

@@ -101,11 +101,21 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
+def _png(width, height, pixels, colour_type, per_pixel):
+    stride = width * per_pixel
+    raw = b"".join(b"\0" + pixels[y * stride:(y + 1) * stride] for y in range(height))
+    return (PNG_MAGIC + _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+            + _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+
+
 def png_rgb(width, height, rgb):
     """An RGB PNG from width*height*3 bytes."""
-    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
-    return (PNG_MAGIC + _chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+    return _png(width, height, bytes(rgb), 2, 3)
+
+
+def png_rgba(width, height, rgba):
+    """An RGBA PNG from width*height*4 bytes."""
+    return _png(width, height, bytes(rgba), 6, 4)
 
 
 def png_indexed(width, height, indices, colours, extra=None):

@@ -16,6 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inspect_formats as fmt  # noqa: E402
+import toolargs  # noqa: E402
 
 SIDE = 67
 CELLS = SIDE * SIDE
@@ -77,19 +78,23 @@ def render(data_dir, m, x0, y0, x1, y1, cell):
 
 
 def main(argv):
-    args, cell = list(argv), 16
-    if "--cell" in args:
-        i = args.index("--cell")
-        cell = int(args[i + 1])
-        del args[i:i + 2]
-    if len(args) not in (3, 7) or cell < 8:
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    toolargs.add_data_dir(parser)
+    parser.add_argument("map", metavar="MAP", type=int, help="the map number (0..26)")
+    parser.add_argument("out", metavar="OUT.png")
+    parser.add_argument("region", metavar="X0 Y0 X1 Y1", type=int, nargs="*",
+                        help="the region's corners, both included (default the whole map)")
+    parser.add_argument("--cell", type=int, default=16, help="pixels a cell (16; at least 8)")
+    args = parser.parse_args(argv)
+    if len(args.region) not in (0, 4):
+        parser.error("the region takes four numbers: X0 Y0 X1 Y1")
+    if args.cell < 8:
+        parser.error("--cell takes 8 pixels or more")
     try:
-        m = int(args[1])
-        x0, y0, x1, y1 = [int(v) for v in args[3:7]] if len(args) == 7 else (0, 0, SIDE - 1, SIDE - 1)
+        x0, y0, x1, y1 = args.region or (0, 0, SIDE - 1, SIDE - 1)
         if x1 < x0 or y1 < y0:
             raise fmt.FormatError("the region's second corner must lie below and right of the first")
-        fmt.write(args[2], render(args[0], m, x0, y0, x1, y1, cell).png())
+        fmt.write(args.out, render(args.data, args.map, x0, y0, x1, y1, args.cell).png())
     except (OSError, ValueError, fmt.FormatError) as e:
         sys.exit(f"inspect_map: {e}")
 

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inspect_formats as fmt  # noqa: E402
+import toolargs  # noqa: E402
 
 
 def colours_for(path, named):
@@ -52,17 +53,14 @@ def from_png(png, out, pal):
 
 
 def main(argv):
-    args, pal = list(argv), None
-    if "--palette" in args:
-        i = args.index("--palette")
-        if i + 1 >= len(args):
-            sys.exit(__doc__)
-        pal = args[i + 1]
-        del args[i:i + 2]
-    if len(args) != 3 or args[0] not in ("to-png", "from-png"):
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("way", choices=("to-png", "from-png"), help="which way to convert")
+    parser.add_argument("source", metavar="IN", help="the picture (to-png) or the PNG (from-png)")
+    parser.add_argument("out", metavar="OUT")
+    parser.add_argument("--palette", metavar="112.pal", help="the palette (default: beside the picture)")
+    args = parser.parse_args(argv)
     try:
-        (to_png if args[0] == "to-png" else from_png)(args[1], args[2], pal)
+        (to_png if args.way == "to-png" else from_png)(args.source, args.out, args.palette)
     except (OSError, fmt.FormatError, ValueError) as e:
         sys.exit(f"inspect_picture: {e}")
 

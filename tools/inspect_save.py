@@ -23,6 +23,8 @@ record nth_record cuts out and blank makes empty.
 import struct
 import sys
 
+import toolargs
+
 SIZE = 4207
 
 # (name, kind, count) -- kind: i8, i16, u8, text:N, or a record below
@@ -232,21 +234,24 @@ def from_text(text):
 
 
 def main(argv):
-    if len(argv) != 3 or argv[0] not in ("to-text", "from-text"):
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("way", choices=("to-text", "from-text"), help="which way to convert")
+    parser.add_argument("source", metavar="IN", help="the save (to-text) or the text (from-text)")
+    parser.add_argument("out", metavar="OUT")
+    args = parser.parse_args(argv)
     try:
-        if argv[0] == "to-text":
-            with open(argv[1], "rb") as f:
+        if args.way == "to-text":
+            with open(args.source, "rb") as f:
                 text = to_text(f.read())
-            with open(argv[2], "w", encoding="utf-8") as f:
+            with open(args.out, "w", encoding="utf-8") as f:
                 f.write(text)
         else:
-            with open(argv[1], encoding="utf-8-sig") as f:
+            with open(args.source, encoding="utf-8-sig") as f:
                 blob = from_text(f.read())
-            with open(argv[2], "wb") as f:
+            with open(args.out, "wb") as f:
                 f.write(blob)
     except (OSError, ValueError) as e:
-        sys.exit(f"inspect_save: {argv[1]}: {e}")
+        sys.exit(f"inspect_save: {args.source}: {e}")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,8 @@ bytes. Exit code 1 when an id is not found.
 """
 import sys
 
+import toolargs
+
 BUFFER = 80
 WINDOW = 72
 
@@ -76,14 +78,16 @@ def show(image, key):
 
 
 def main(argv):
-    if len(argv) < 2:
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("say", metavar="SAY.TXT", type=toolargs.existing_file, help="the dialogue file")
+    parser.add_argument("ids", metavar="ID", nargs="+", help="the ids to look up")
+    args = parser.parse_args(argv)
     try:
-        with open(argv[0], "rb") as f:
+        with open(args.say, "rb") as f:
             image = f.read()
     except OSError as e:
         sys.exit(f"inspect_say: {e}")
-    found = [show(image, key) for key in argv[1:]]
+    found = [show(image, key) for key in args.ids]
     sys.exit(0 if all(found) else 1)
 
 

@@ -15,19 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inspect_formats as fmt  # noqa: E402
 from inspect_picture import colours_for  # noqa: E402
+import toolargs  # noqa: E402
 
 LABEL = 8
-
-
-def option(args, name, default):
-    if name not in args:
-        return default
-    i = args.index(name)
-    if i + 1 >= len(args):
-        sys.exit(__doc__)
-    value = args[i + 1]
-    del args[i:i + 2]
-    return value
 
 
 def contact_sheet(frames, colours, columns, scale):
@@ -52,15 +42,18 @@ def contact_sheet(frames, colours, columns, scale):
 
 
 def main(argv):
-    args = list(argv)
-    pal = option(args, "--palette", None)
-    columns, scale = int(option(args, "--columns", 8)), int(option(args, "--scale", 2))
-    if len(args) != 2 or columns < 1 or scale < 1:
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("sheet", metavar="SHEET.til")
+    parser.add_argument("out", metavar="OUT.png")
+    parser.add_argument("--palette", metavar="112.pal", help="the palette (default: beside the sheet)")
+    parser.add_argument("--columns", type=toolargs.positive_int, default=8, help="frames per row (8)")
+    parser.add_argument("--scale", type=toolargs.positive_int, default=2, help="times enlarged (2)")
+    args = parser.parse_args(argv)
     try:
-        blob = fmt.read(args[0])
+        blob = fmt.read(args.sheet)
         frames, end = fmt.til_frames(blob)
-        fmt.write(args[1], contact_sheet(frames, colours_for(args[0], pal), columns, scale).png())
+        fmt.write(args.out, contact_sheet(frames, colours_for(args.sheet, args.palette), args.columns,
+                                          args.scale).png())
     except (OSError, fmt.FormatError) as e:
         sys.exit(f"inspect_sprites: {e}")
     for n, (w, h, third, _) in enumerate(frames):

@@ -13,6 +13,8 @@ take in far faster than long brace lists.
 import os
 import sys
 
+import toolargs
+
 LEAD_FIRST, LEAD_LAST = 0x81, 0xFE
 TRAIL_FIRST, TRAIL_LAST = 0x41, 0xFE
 TRAILS = TRAIL_LAST - TRAIL_FIRST + 1
@@ -58,9 +60,13 @@ def literal(data, per_line=40):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    source, target = sys.argv[1], sys.argv[2]
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("source", metavar="UNIFONT_HEX", type=toolargs.existing_file,
+                        help="Unifont's .hex file (/usr/share/unifont/unifont.hex)")
+    parser.add_argument("target", metavar="OUT_CPP")
+    args = parser.parse_args()
+    source, target = args.source, args.target
+
     glyphs = read_hex(source)
 
     halves = bytearray(256 * 16)

@@ -8,9 +8,10 @@ array `ICON_RGBA` (for the window), both from the drawing below; each
 SIZE=BIG.png more is the same icon SIZE pixels square, its pixels blown up
 without smoothing (the page's app icons).
 """
-import struct
 import sys
-import zlib
+
+import inspect_formats as fmt
+import toolargs
 
 SIZE = 48
 
@@ -45,14 +46,7 @@ def scaled(pixels, size):
 
 
 def png(pixels, size=SIZE):
-    raw = b"".join(b"\0" + bytes(v for p in pixels[y * size:(y + 1) * size] for v in p)
-                   for y in range(size))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return fmt.png_rgba(size, size, bytes(v for p in pixels for v in p))
 
 
 def cpp(pixels):
@@ -65,18 +59,29 @@ def cpp(pixels):
             + ",\n    ".join(rows) + "\n};\n")
 
 
+def more_size(value):
+    """SIZE=BIG.png: the icon SIZE pixels square, into BIG.png."""
+    size, _, out = value.partition("=")
+    if not size.isdigit() or int(size) < 1 or not out:
+        raise toolargs.argparse.ArgumentTypeError(f"{value} is not SIZE=BIG.png")
+    return int(size), out
+
+
 def main():
-    if len(sys.argv) < 3 or not all("=" in a for a in sys.argv[3:]):
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("png", metavar="OUT.png")
+    parser.add_argument("cpp", metavar="OUT.cpp")
+    parser.add_argument("more", metavar="SIZE=BIG.png", nargs="*", type=more_size,
+                        help="the same icon SIZE pixels square (the page's app icons)")
+    args = parser.parse_args()
     pixels = image()
-    with open(sys.argv[1], "wb") as f:
+    with open(args.png, "wb") as f:
         f.write(png(pixels))
-    with open(sys.argv[2], "w") as f:
+    with open(args.cpp, "w") as f:
         f.write(cpp(pixels))
-    for more in sys.argv[3:]:
-        size, out = more.split("=", 1)
+    for size, out in args.more:
         with open(out, "wb") as f:
-            f.write(png(scaled(pixels, int(size)), int(size)))
+            f.write(png(scaled(pixels, size), size))
 
 
 if __name__ == "__main__":

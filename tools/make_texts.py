@@ -13,6 +13,8 @@ Usage: make_texts.py SOURCE_DIR OUTPUT_CPP
 import os
 import sys
 
+import toolargs
+
 def literals(text):
     """(line, body) of every string literal, comments and character literals skipped."""
     i, line, n = 0, 1, len(text)
@@ -96,14 +98,15 @@ def write(table, out_path):
 
 
 def main():
-    if len(sys.argv) != 3:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        sys.exit(2)
-    table = collect(sys.argv[1])
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("source", metavar="SOURCE_DIR", type=toolargs.data_dir, help="the engine's src/")
+    parser.add_argument("out", metavar="OUTPUT_CPP")
+    args = parser.parse_args()
+    table = collect(args.source)
     if any(len(b) != 2 for b in table.values()):
         print("make_texts: a character beyond ASCII took other than two bytes", file=sys.stderr)
         sys.exit(1)
-    write(table, sys.argv[2])
+    write(table, args.out)
 
 
 if __name__ == "__main__":

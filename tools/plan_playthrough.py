@@ -2,12 +2,12 @@
 """Plans the recorded playthrough of the free content pack: a key script that takes a new
 game to the ending.
 
-  plan_playthrough.py HEADLESS DATA_DIR OUT_SCRIPT
-  plan_playthrough.py --reference HEADLESS DATA_DIR SCRIPT
+  plan_playthrough.py HEADLESS DATA_DIR KEYS
+  plan_playthrough.py --reference HEADLESS DATA_DIR KEYS
 
 The first plans the route anew and writes the key script and, beside it, the reference
 final-state.txt: the state the run ends in, as tools/inspect_save.py writes it, which
-tests/e2e/playthrough.sh compares byte for byte. The second only replays SCRIPT and
+tests/e2e/playthrough.sh compares byte for byte. The second only replays KEYS and
 rewrites the reference (for a change of a rule or table that alters the run but not the
 route).
 
@@ -28,6 +28,7 @@ from collections import deque
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inspect_save  # noqa: E402
+import toolargs  # noqa: E402
 
 SIDE = 67
 HERO = 616
@@ -789,13 +790,19 @@ def write_reference(headless, data, script):
 
 
 def main():
-    args = sys.argv[1:]
-    if len(args) == 4 and args[0] == "--reference":
-        write_reference(*args[1:])
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("--reference", action="store_true",
+                        help="only replay KEYS and rewrite the reference state beside it")
+    toolargs.add_headless(parser)
+    toolargs.add_data_dir(parser)
+    parser.add_argument("keys", metavar="KEYS", help="the key script to write (or, with --reference, to replay)")
+    args = parser.parse_args()
+    if args.reference:
+        if not os.path.isfile(args.keys):
+            parser.error(f"argument KEYS: {args.keys} is not a file")
+        write_reference(args.headless, args.data, args.keys)
         return
-    if len(args) != 3:
-        sys.exit(__doc__)
-    p = Planner(*args)
+    p = Planner(args.headless, args.data, args.keys)
     try:
         route(p)
         done = True
@@ -804,7 +811,7 @@ def main():
         shutil.rmtree(p.tmp, ignore_errors=True)
         print(f"{len(p.lines)} lines, {p.runs} runs")
     if done:
-        write_reference(args[0], args[1], args[2])
+        write_reference(args.headless, args.data, args.keys)
 
 
 if __name__ == "__main__":

@@ -10,9 +10,10 @@ magenta, and the characters of npc.dta red dots. Writes region0.png .. region7.p
 field.png (the whole field as one picture) and map08.png .. map26.png.
 """
 import os
-import struct
 import sys
-import zlib
+
+import inspect_formats as fmt
+import toolargs
 
 SIDE = 67
 # one colour per ground tile number 0..43
@@ -31,14 +32,7 @@ VOID = (0, 0, 0)
 
 def png(path, width, height, pixels):
     """Writes an RGB PNG; pixels is a bytes object of width*height*3."""
-    raw = b"".join(b"\0" + pixels[y * width * 3:(y + 1) * width * 3] for y in range(height))
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    fmt.write(path, fmt.png_rgb(width, height, pixels))
 
 
 def cell_colour(g, o):
@@ -90,15 +84,13 @@ def npc_cells(npc, m):
 
 
 def main():
-    args = sys.argv[1:]
-    scale = 6
-    if "--scale" in args:
-        i = args.index("--scale")
-        scale = int(args[i + 1])
-        del args[i:i + 2]
-    if len(args) != 2:
-        sys.exit(__doc__)
-    data, out = args
+    parser = toolargs.Parser(__doc__)
+    toolargs.add_data_dir(parser)
+    parser.add_argument("out", metavar="OUT_DIR")
+    parser.add_argument("--scale", type=toolargs.positive_int, default=6, help="pixels a cell (6)")
+    args = parser.parse_args()
+    data, out, scale = args.data, args.out, args.scale
+
     os.makedirs(out, exist_ok=True)
     npc = read(os.path.join(data, "npc.dta"))
     fd, fo = read(os.path.join(data, "field.dta")), read(os.path.join(data, "field.ojt"))

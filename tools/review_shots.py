@@ -17,6 +17,8 @@ import struct
 import subprocess
 import sys
 
+import toolargs
+
 HERO = 616
 CONTINUE = ["key Space", "key Down", "key Enter", "key Enter", "wait 600"]
 
@@ -106,9 +108,13 @@ def foes_on(png):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    game, data, out = (os.path.abspath(a) for a in sys.argv[1:])
+    parser = toolargs.Parser(__doc__)
+    toolargs.add_headless(parser)
+    toolargs.add_data_dir(parser)
+    parser.add_argument("out", metavar="OUT_DIR", help="where OUT_DIR/<scene>.png go")
+    args = parser.parse_args()
+    game, data, out = (os.path.abspath(a) for a in (args.headless, args.data, args.out))
+
     os.makedirs(out, exist_ok=True)
     scratch = os.path.join(out, "runs")
     install = open(os.path.join(data, "install.dta"), "rb").read()

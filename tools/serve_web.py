@@ -11,11 +11,12 @@ Port 0 (the default is 8000) takes any free port. --log appends a line
 browser gives them performance.now() in steps of microseconds rather than
 of 0.1 ms (the page's frame-time figures take it; the game does not need it).
 """
-import argparse
 import functools
 import http.server
 import os
 import sys
+
+import toolargs
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -53,8 +54,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("site")
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("site", metavar="SITE_DIR", type=toolargs.data_dir, help="the built page (build-web/site)")
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--also", action="append", default=[], metavar="PREFIX=DIR")
     parser.add_argument("--log", metavar="FILE")
