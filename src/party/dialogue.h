@@ -29,8 +29,32 @@ struct DialogueTap {
 };
 extern DialogueTap dialogueTap;
 
+// What the seam does; the tap logs each by its name, then its detail if any
+// ("line 006", "redraw").
+enum class TapEvent {
+    LINE,
+    NOTE,
+    TOLD,
+    MENU,
+    FLASH,
+    FADE_OUT,
+    FADE_IN,
+    REDRAW,
+    LOAD_MAP,
+    WAIT,
+    PANEL,
+    TEXT,
+    BATTLE,
+    INN,
+    EQUIPMENT_SHOP,
+    TRAINING_HALL,
+    MAGIC_SHOP,
+    ITEM_SHOP,
+    QUIT,
+};
+const char* tapEventName(TapEvent event);
 // True (and the event logged) when the tap is on and takes the effect over.
-bool tapped(const std::string& event);
+bool tapped(TapEvent event, const std::string& detail = {});
 
 void sayLine(MessageId id); // showMessageThenWait
 void sayNote(MessageId id); // showMessage

@@ -154,7 +154,7 @@ void openPartyMenu()
         if (!leaving()) redrawField();
         return;
     case 4:
-        if (!tapped("quit")) quitGame();
+        if (!tapped(TapEvent::QUIT)) quitGame();
         return;
     default: return;
     }

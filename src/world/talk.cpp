@@ -37,8 +37,8 @@ void handOverQuestPieces()
 // The scripted fight; true only when it took place and was won.
 bool battleWon(int enemyType, int count)
 {
-    std::string event = "battle " + std::to_string(enemyType) + " " + std::to_string(count);
-    if (tapped(event)) return dialogueTap.battleWon;
+    if (tapped(TapEvent::BATTLE, std::to_string(enemyType) + " " + std::to_string(count)))
+        return dialogueTap.battleWon;
     return runBattle(static_cast<int8_t>(enemyType), static_cast<int8_t>(count)) == BattleEnd::WON;
 }
 
@@ -68,9 +68,9 @@ void moveWithinMap(int posY)
     redrawField();
 }
 
-void openKeeper(const char* name, void (*run)())
+void openKeeper(TapEvent keeper, void (*run)())
 {
-    if (!tapped(name)) run();
+    if (!tapped(keeper)) run();
 }
 
 // Characters whose row is a single line, whatever the story flags say.
@@ -221,11 +221,11 @@ void talkToCharacter(int code)
         // was no fight: neither is followed by the ending.
         if (battleWon(22, 1) && !leaving()) setStoryFlag(FLAG_END_OF_GAME);
         break;
-    case 116: openKeeper("inn", runInn); break;
-    case 117: openKeeper("equipment shop", runEquipmentShop); break;
-    case 118: openKeeper("training hall", runTrainingHall); break;
-    case 119: openKeeper("magic shop", runMagicShop); break;
-    case 120: openKeeper("item shop", runItemShop); break;
+    case 116: openKeeper(TapEvent::INN, runInn); break;
+    case 117: openKeeper(TapEvent::EQUIPMENT_SHOP, runEquipmentShop); break;
+    case 118: openKeeper(TapEvent::TRAINING_HALL, runTrainingHall); break;
+    case 119: openKeeper(TapEvent::MAGIC_SHOP, runMagicShop); break;
+    case 120: openKeeper(TapEvent::ITEM_SHOP, runItemShop); break;
     case 121:
         sayLine("065");
         joinParty(3, FLAG_JOINED_121);
