@@ -62,75 +62,32 @@ template <typename Record> void putBagNames(const Record* bag)
         putNameRow(i, bag[i].name, NAME_BYTES);
 }
 
-ArmourRecord* armourBagOf(int category)
+ArmourRecord* armourBagOf(StockBag bag)
 {
-    switch (category) {
-    case 1: return gameState.armourBag;
-    case 2: return gameState.shieldBag;
-    case 3: return gameState.hatBag;
-    case 4: return gameState.shoesBag;
+    switch (bag) {
+    case ARMOUR: return gameState.armourBag;
+    case SHIELD: return gameState.shieldBag;
+    case HAT: return gameState.hatBag;
+    case SHOES: return gameState.shoesBag;
     default: return nullptr;
     }
 }
 
-} // namespace
+// The sale menu's rows, in order.
+constexpr StockBag SALE_BAGS[] = {WEAPON, ARMOUR, SHIELD, HAT, SHOES};
 
-std::span<const StockRow> stockOf(std::span<const StockRow> table, int mapNumber)
-{
-    auto first = std::find_if(table.begin(), table.end(),
-                              [&](const StockRow& r) { return r.mapNumber == mapNumber; });
-    auto last = std::find_if(first, table.end(),
-                             [&](const StockRow& r) { return r.mapNumber != mapNumber; });
-    return {first, last};
-}
+} // namespace
 
 std::span<const StockRow> equipmentStock(int mapNumber)
 {
     return stockOf(EQUIPMENT_STOCK, mapNumber);
 }
 
-bool addToBag(StockBag bag, int record)
+bool sellFromBag(StockBag bag, int index)
 {
-    switch (bag) {
-    case WEAPON: return addWeapon(record);
-    case ARMOUR: return addArmour(record);
-    case SHIELD: return addShield(record);
-    case HAT: return addHat(record);
-    case SHOES: return addShoes(record);
-    case ITEM: return addItem(record);
-    case ATTACK_SPELL: return addAttackSpell(record);
-    case DEFENCE_SPELL: return addDefenceSpell(record);
-    case SKILL: return addSkill(record);
-    }
-    return false;
-}
-
-bool sellFromBag(int category, int index)
-{
-    if (category == 0) return sellEntry(gameState.weaponBag, index);
-    ArmourRecord* bag = armourBagOf(category);
-    return bag && sellEntry(bag, index);
-}
-
-void buyFromStock(std::span<const StockRow> stock)
-{
-    if (stock.empty()) return;
-    int rows = static_cast<int>(std::min<size_t>(stock.size(), MENU_ROWS));
-    for (int i = 0; i < rows; ++i)
-        setMenuRow(i, T(stock[i].menuText));
-    int choice = selectStandardMenu(rows);
-    if (choice < 0) return;
-    const StockRow& row = stock[choice];
-    if (row.price > gameState.money) {
-        showMessageThenWait("132");
-        return;
-    }
-    // Paid for exactly when placed: a record missing from a short data file
-    // places nothing and costs nothing, while a piece laid over a given-up
-    // entry is a purchase even when the two are alike.
-    if (!addToBag(row.bag, row.record)) return;
-    gameState.money = static_cast<int16_t>(gameState.money - row.price);
-    showMessage("141");
+    if (bag == WEAPON) return sellEntry(gameState.weaponBag, index);
+    ArmourRecord* armour = armourBagOf(bag);
+    return armour && sellEntry(armour, index);
 }
 
 void buyEquipment()
@@ -146,16 +103,17 @@ void sellEquipment()
     setMenuRow(2, T(" 방  패"));
     setMenuRow(3, T(" 투  구"));
     setMenuRow(4, T(" 신  발"));
-    int category = selectStandardMenu(5);
+    int category = selectStandardMenu(int(std::size(SALE_BAGS)));
     if (category < 0) return;
+    StockBag bag = SALE_BAGS[category];
 
-    if (category == 0)
+    if (bag == WEAPON)
         putBagNames(gameState.weaponBag);
     else
-        putBagNames(armourBagOf(category));
+        putBagNames(armourBagOf(bag));
     showMessage("138");
     int index = selectStandardMenu(BAG_ENTRIES);
-    if (!sellFromBag(category, index)) {
+    if (!sellFromBag(bag, index)) {
         showMessageThenWait("139");
         return;
     }

@@ -1,4 +1,5 @@
-// townMenu.h -- what the inns, shops and halls share: name rows and the stock menus.
+// townMenu.h -- what the inns, shops and halls share: name rows and the stock menus
+// (stockMenus.cpp).
 #pragma once
 
 #include <cstdio>

@@ -51,9 +51,9 @@ int innPrice(int mapNumber);
 // The night's effect on the party: full hp, the fainted get up, the poisoned faint.
 void restForNight();
 
-// Sells entry `index` (0..9) of sell category 0..4 (weapon, armour, shield,
-// hat, shoes) for half its price; false, nothing changed, when it cannot be sold.
-bool sellFromBag(int category, int index);
+// Sells entry `index` (0..9) of an equipment bag (weapon, armour, shield, hat,
+// shoes) for half its price; false, nothing changed, when it cannot be sold.
+bool sellFromBag(StockBag bag, int index);
 
 // Number of attributes the training hall raises, and their ceilings.
 constexpr int TRAINING_ATTRIBUTES = 6;

@@ -85,7 +85,7 @@ TEST_F(TownRules, SaleGivesHalfThePriceCapped)
     for (const Case& c : cases) {
         gameState.money = static_cast<int16_t>(c.money);
         putWeapon(0, "a", c.price);
-        EXPECT_TRUE(sellFromBag(0, 0));
+        EXPECT_TRUE(sellFromBag(StockBag::WEAPON, 0));
         EXPECT_EQ(+gameState.money, c.wantMoney) << c.money << " + " << c.price;
     }
 }
@@ -100,13 +100,13 @@ TEST_F(TownRules, UnsellablePiecesChangeNothing)
     hat.price = 0;
     gameState.armourBag[0].price = 300; // kind 0: an empty entry, whatever its price
     const GameState before = gameState;
-    EXPECT_FALSE(sellFromBag(0, 0));
-    EXPECT_FALSE(sellFromBag(0, 1));
-    EXPECT_FALSE(sellFromBag(0, 2)); // empty entry
-    EXPECT_FALSE(sellFromBag(3, 0)); // the hat bag's own entry is checked
-    EXPECT_FALSE(sellFromBag(1, 0));
-    EXPECT_FALSE(sellFromBag(0, -1)); // Esc in the piece menu
-    EXPECT_FALSE(sellFromBag(5, 0));
+    EXPECT_FALSE(sellFromBag(StockBag::WEAPON, 0));
+    EXPECT_FALSE(sellFromBag(StockBag::WEAPON, 1));
+    EXPECT_FALSE(sellFromBag(StockBag::WEAPON, 2)); // empty entry
+    EXPECT_FALSE(sellFromBag(StockBag::HAT, 0));    // the hat bag's own entry is checked
+    EXPECT_FALSE(sellFromBag(StockBag::ARMOUR, 0));
+    EXPECT_FALSE(sellFromBag(StockBag::WEAPON, -1)); // Esc in the piece menu
+    EXPECT_FALSE(sellFromBag(StockBag::ITEM, 0));
     EXPECT_EQ(std::memcmp(&before, &gameState, sizeof gameState), 0);
 }
 
@@ -119,12 +119,12 @@ TEST_F(TownRules, SaleClosesTheGap)
         std::snprintf(gameState.weaponBag[i].name, 10, "%s", T("없음"));
     const GameState before = gameState;
 
-    EXPECT_TRUE(sellFromBag(0, 4)); // the last of five
+    EXPECT_TRUE(sellFromBag(StockBag::WEAPON, 4)); // the last of five
     EXPECT_EQ(std::memcmp(gameState.weaponBag, before.weaponBag, 4 * sizeof(WeaponRecord)), 0);
     for (int i = 4; i < 10; ++i)
         EXPECT_EQ(+gameState.weaponBag[i].kind, 0) << i;
 
-    EXPECT_TRUE(sellFromBag(0, 1)); // from the middle
+    EXPECT_TRUE(sellFromBag(StockBag::WEAPON, 1)); // from the middle
     EXPECT_STREQ(gameState.weaponBag[1].name, "w2");
     EXPECT_STREQ(gameState.weaponBag[2].name, "w3");
     EXPECT_EQ(+gameState.weaponBag[3].kind, 0);
@@ -136,7 +136,7 @@ TEST_F(TownRules, SaleClosesTheGap)
         gameState.shoesBag[i].price = 20;
         gameState.shoesBag[i].name[0] = static_cast<char>('a' + i);
     }
-    EXPECT_TRUE(sellFromBag(4, 0));
+    EXPECT_TRUE(sellFromBag(StockBag::SHOES, 0));
     EXPECT_EQ(+gameState.shoesBag[0].name[0], 'b');
     EXPECT_EQ(+gameState.shoesBag[8].name[0], 'j');
     EXPECT_EQ(+gameState.shoesBag[9].kind, 0);
@@ -165,10 +165,11 @@ TEST_F(TownRules, EveryRemovalEmptiesTheLastEntryAlike)
     };
     const Case cases[] = {
         {"weapon sold", [&] { fullBag(gameState.weaponBag); },
-         [] { EXPECT_TRUE(sellFromBag(0, 3)); },
+         [] { EXPECT_TRUE(sellFromBag(StockBag::WEAPON, 3)); },
          [] { return reinterpret_cast<const uint8_t*>(&gameState.weaponBag[9]); },
          sizeof(WeaponRecord), 10},
-        {"hat sold", [&] { fullBag(gameState.hatBag); }, [] { EXPECT_TRUE(sellFromBag(3, 9)); },
+        {"hat sold", [&] { fullBag(gameState.hatBag); },
+         [] { EXPECT_TRUE(sellFromBag(StockBag::HAT, 9)); },
          [] { return reinterpret_cast<const uint8_t*>(&gameState.hatBag[9]); },
          sizeof(ArmourRecord), 10},
         {"last piece used up",
