@@ -59,7 +59,8 @@ bool readEnemyRecord(int n, EnemyRecord& out)
 {
     if (n < 0) return false;
     EnemyRecord record;
-    if (!readFileRange(dataFile("enemy.dta"), 12L * n, &record, sizeof record)) return false;
+    if (!readFileRange(dataFile("enemy.dta"), long(sizeof record) * n, &record, sizeof record))
+        return false;
     out = record;
     return true;
 }

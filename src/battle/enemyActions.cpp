@@ -10,6 +10,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "sound/sound.h"
+#include "widgets/widgets.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ void statusText(int slot, int hero, const char* formatUtf8)
     name[sizeof h.name] = '\0';
     char text[128];
     std::snprintf(text, sizeof text, T(formatUtf8), name);
-    drawBox(VISIBLE, 30, 342, 607, 434, 0);
-    drawText(VISIBLE, 31, 352 + 16 * slot, text, 15);
+    clearMessageWindow();
+    drawText(VISIBLE, MESSAGE_TEXT_X, MESSAGE_TEXT_Y + MESSAGE_LINE_HEIGHT * slot, text, 15);
 }
 
 } // namespace

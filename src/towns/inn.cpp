@@ -18,8 +18,8 @@ void showPrice(int price)
 {
     char line[64];
     std::snprintf(line, sizeof line, T("숙박료는 %d냥입니다"), price);
-    drawBox(VISIBLE, 30, 342, 607, 434, 0);
-    drawText(VISIBLE, 30, 352, line, 15);
+    clearMessageWindow();
+    drawText(VISIBLE, MESSAGE_WINDOW_LEFT, MESSAGE_TEXT_Y, line, 15); // a pixel left of the lines
 }
 
 } // namespace

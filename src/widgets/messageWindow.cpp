@@ -11,13 +11,9 @@
 
 namespace {
 
-constexpr int WINDOW_LEFT = 30;
-constexpr int WINDOW_TOP = 342;
-constexpr int WINDOW_RIGHT = 607;
-constexpr int WINDOW_BOTTOM = 434;
-constexpr int TEXT_X = 31;
-constexpr int TEXT_Y = 352;
-constexpr int LINE_HEIGHT = 16;
+constexpr int TEXT_X = MESSAGE_TEXT_X;
+constexpr int TEXT_Y = MESSAGE_TEXT_Y;
+constexpr int LINE_HEIGHT = MESSAGE_LINE_HEIGHT;
 constexpr int PAGE_LINES = 5;
 constexpr int TEXT_COLOUR = 15;
 constexpr unsigned PAGE_PAUSE_MS = 1000;
@@ -32,7 +28,8 @@ struct KeptNote {
 
 void clearWindow(DrawTarget target = VISIBLE)
 {
-    drawBox(target, WINDOW_LEFT, WINDOW_TOP, WINDOW_RIGHT, WINDOW_BOTTOM, 0);
+    drawBox(target, MESSAGE_WINDOW_LEFT, MESSAGE_WINDOW_TOP, MESSAGE_WINDOW_RIGHT,
+            MESSAGE_WINDOW_BOTTOM, 0);
 }
 
 void drawPage(DrawTarget target, const std::vector<std::string>& page)
@@ -71,6 +68,11 @@ void pageWait()
 }
 
 } // namespace
+
+void clearMessageWindow()
+{
+    clearWindow();
+}
 
 void showLines(const std::vector<std::string>& lines)
 {

@@ -13,6 +13,17 @@ constexpr int MENU_ROWS = 20;
 constexpr int MENU_ROW_BYTES = 50;
 extern char MenuTextBuffer[MENU_ROWS][MENU_ROW_BYTES];
 
+// The message window at the foot of the screen, and where its lines go.
+constexpr int MESSAGE_WINDOW_LEFT = 30;
+constexpr int MESSAGE_WINDOW_TOP = 342;
+constexpr int MESSAGE_WINDOW_RIGHT = 607;
+constexpr int MESSAGE_WINDOW_BOTTOM = 434;
+constexpr int MESSAGE_TEXT_X = 31;
+constexpr int MESSAGE_TEXT_Y = 352;
+constexpr int MESSAGE_LINE_HEIGHT = 16;
+// Blanks the message window on the visible surface.
+void clearMessageWindow();
+
 void showMessage(MessageId id);
 void showMessageThenWait(MessageId id);
 // A note (a message shown without a wait) is kept over the frames of the

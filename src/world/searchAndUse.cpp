@@ -24,31 +24,11 @@ void showNewPlace()
     fadeInScreen();
 }
 
-void rememberWayBack()
-{
-    gameState.returnMap = gameState.mapNumber;
-    gameState.returnX = gameState.posX;
-    gameState.returnY = gameState.posY;
-}
-
 void enterMap(int map)
 {
     rememberWayBack();
-    gameState.mapNumber = static_cast<int8_t>(map);
-    gameState.posX = 25;
-    gameState.posY = 50;
+    putAtPlaceEntry(map);
     showNewPlace();
-}
-
-// The way back comes from the state; one that leads off every map (a
-// damaged save) is not taken.
-bool takeWayBack()
-{
-    if (!isPlace(gameState.returnMap, gameState.returnX, gameState.returnY)) return false;
-    gameState.mapNumber = gameState.returnMap;
-    gameState.posX = gameState.returnX;
-    gameState.posY = gameState.returnY;
-    return true;
 }
 
 void leaveMap()
@@ -195,9 +175,7 @@ void usePassage(int slot, bool inward)
     fadeOutScreen();
     if (inward) {
         rememberWayBack();
-        gameState.mapNumber = 8;
-        gameState.posX = 25;
-        gameState.posY = 50;
+        putAtPlaceEntry(8);
     } else if (!takeWayBack()) {
         fadeInScreen();
         return sayNote("118");

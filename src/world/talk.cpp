@@ -155,9 +155,7 @@ void talkToCharacter(int code)
     case 89:
         if (storyFlag(FLAG_MET_70)) {
             sayLine("033");
-            gameState.mapNumber = 26;
-            gameState.posX = 25;
-            gameState.posY = 50;
+            putAtPlaceEntry(26);
             reloadMap();
             redrawField();
         } else {
@@ -189,12 +187,8 @@ void talkToCharacter(int code)
     case 96:
         if (storyFlag(FLAG_HANDED_OVER)) {
             sayLine("058");
-            gameState.returnMap = gameState.mapNumber;
-            gameState.returnX = gameState.posX;
-            gameState.returnY = gameState.posY;
-            gameState.mapNumber = 25;
-            gameState.posX = 25;
-            gameState.posY = 50;
+            rememberWayBack();
+            putAtPlaceEntry(25);
             fadeOutScreen();
             reloadMap();
             redrawField();

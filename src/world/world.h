@@ -3,6 +3,17 @@
 
 #include "field/field.h"
 
+// Every place is entered on the same cell, the view's origin.
+constexpr int PLACE_ENTRY_X = 25;
+constexpr int PLACE_ENTRY_Y = 50;
+// The hero onto the entry cell of `map` (nothing loaded or drawn yet).
+void putAtPlaceEntry(int map);
+// Keeps the map and cell the hero stands on as the way back out of a place.
+void rememberWayBack();
+// The hero back onto the kept way out; false, nothing moved, when it leads
+// off every map.
+bool takeWayBack();
+
 // Movement
 void moveHero(int key);
 void wanderNpcs();
