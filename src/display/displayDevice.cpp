@@ -10,13 +10,13 @@ DisplayDevice* display = nullptr;
 
 namespace {
 
-// The reasons "error.txt" can hold, by the platform's failure code 1..4.
+// The reasons "error.txt" can hold, by the platform's failure.
 const char* failureText(int code)
 {
     switch (code) {
-    case 1: return T("드로우 객체 생성 실패");
-    case 2: return T("해상도 설정 실패");
-    case 3: return T("1차 표면 생성 실패");
+    case DISPLAY_NO_VIDEO: return T("드로우 객체 생성 실패");
+    case DISPLAY_NO_MODE: return T("해상도 설정 실패");
+    case DISPLAY_NO_VISIBLE_SURFACE: return T("1차 표면 생성 실패");
     default: return T("2차 표면 생성 실패");
     }
 }
@@ -66,9 +66,10 @@ int DisplayDevice::initFullScreen(int w, int h, int bits)
     height = h;
     bitsPerPixel = bits;
     int failure = host.displayFailure();
-    if (failure == 0 && !host.surface(SURFACE_VISIBLE)) failure = 3;
-    if (failure == 0 && !host.surface(SURFACE_BACK)) failure = 4;
-    if (failure != 0) return logError(failureText(failure));
+    if (failure == DISPLAY_READY && !host.surface(SURFACE_VISIBLE))
+        failure = DISPLAY_NO_VISIBLE_SURFACE;
+    if (failure == DISPLAY_READY && !host.surface(SURFACE_BACK)) failure = DISPLAY_NO_BACK_SURFACE;
+    if (failure != DISPLAY_READY) return logError(failureText(failure));
     ready_ = true;
     clearSurface(VISIBLE, 0);
     clearSurface(BACK, 0);

@@ -74,7 +74,7 @@ void catchEndSignals()
 void resetLayer()
 {
     quitRequested = false;
-    displayFailure = 0;
+    displayFailure = DISPLAY_READY;
     std::memset(surfaceMemory.data(), 0, surfaceMemory.size());
     visible = surfaceMemory.data();
     back = surfaceMemory.data() + SURFACE_BYTES;

@@ -64,10 +64,16 @@ bool platformRecordingHeader(const std::string& file, std::vector<uint8_t>& stat
 // puts a short English reason into `error`; the caller maps it onto the
 // display's own failure texts.
 bool platformInit(const PlatformOptions& options, std::string& error);
-// Why the screen could not be set up, for the display's failure texts:
-// 0 ready, 1 no video system, 2 the 640x480 mode (window) could not be set,
-// 3 the visible surface failed, 4 the back surface failed. Even after a
-// failure the rest of the layer (clock, quit request) keeps working.
+// Why the screen could not be set up, for the display's failure texts (the
+// numbers are the ones those texts are known by). Even after a failure the
+// rest of the layer (clock, quit request) keeps working.
+enum DisplayFailure : int {
+    DISPLAY_READY = 0,
+    DISPLAY_NO_VIDEO = 1,           // no video system
+    DISPLAY_NO_MODE = 2,            // the 640x480 mode (window) could not be set
+    DISPLAY_NO_VISIBLE_SURFACE = 3, // the visible surface failed
+    DISPLAY_NO_BACK_SURFACE = 4,    // the back surface failed
+};
 int platformDisplayFailure();
 // Closes everything; safe to call twice. False (each said on stderr) when a
 // file the run was asked to write (--record, --final-state, --trace) could

@@ -124,7 +124,7 @@ TEST(StartUp, AFailedDisplayStopsEverythingElseAndLogsItsReason)
     ScratchDir dir;
     FakeHost::install();
     clearQuitForTests();
-    FakeHost::failure = 2;
+    FakeHost::failure = DISPLAY_NO_MODE;
     EXPECT_FALSE(initGame());
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(input, nullptr);

@@ -509,12 +509,12 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video system: ") + SDL_GetError();
-        failure = 1;
+        failure = DISPLAY_NO_VIDEO;
         return false;
     }
     if (!realDisplay()) {
         error = "no display to open a window on";
-        failure = 1;
+        failure = DISPLAY_NO_VIDEO;
         sdlShutdown();
         return false;
     }
@@ -526,7 +526,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
-        failure = 2;
+        failure = DISPLAY_NO_MODE;
         sdlShutdown();
         return false;
     }
@@ -557,7 +557,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
                           (info.flags & SDL_RENDERER_SOFTWARE);
     if (!renderer && !direct) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
-        failure = 3;
+        failure = DISPLAY_NO_VISIBLE_SURFACE;
         sdlShutdown();
         return false;
     }
@@ -566,7 +566,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
                                     SCREEN_WIDTH, SCREEN_HEIGHT);
     if (renderer && !texture) {
         error = std::string("cannot make the screen texture: ") + SDL_GetError();
-        failure = 4;
+        failure = DISPLAY_NO_BACK_SURFACE;
         sdlShutdown();
         return false;
     }

@@ -85,7 +85,7 @@ bool webInit(const PlatformOptions&, std::string& error, int& failure)
     int ready = EM_ASM_INT({ return Module.ravmelCanvasReady ? Module.ravmelCanvasReady() : 0; });
     if (!ready) {
         error = "the page has no canvas to draw on";
-        failure = 2;
+        failure = DISPLAY_NO_MODE;
         return false;
     }
     if (!shown) shown = new ShownScreen;
