@@ -14,10 +14,11 @@ press), in three kinds:
 Exit 0 when nothing went unsaid, 1 with the list, 2 for a bad argument.
 """
 
-import argparse
 import bisect
 import re
 import sys
+
+import toolargs
 
 LINE = re.compile(r"^(\d+) (\S+)(?: (.*))?$")
 MESSAGE_X = 31
@@ -67,8 +68,9 @@ def check(trace_text):
 
 
 def main():
-    parser = argparse.ArgumentParser(description="Names every text a run showed and did not say.")
-    parser.add_argument("trace", help="the trace of a run with --speech")
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("trace", metavar="TRACE",
+                        help="the trace of a run with --speech")
     args = parser.parse_args()
     try:
         with open(args.trace, encoding="utf-8") as f:

@@ -19,6 +19,7 @@ BAD = [
     ("check_content.py", [MISSING]),
     ("check_content.py", ["a", "b"]),
     ("check_floors.py", [MISSING]),
+    ("check_speech.py", [os.path.join(MISSING, "run.trace")]),
     ("contact_sheet.py", ["out.png"]),
     ("fuzz_seeds.py", [MISSING, os.path.join(SCRATCH, "seeds")]),
     ("inspect_map.py", [MISSING, "9", "out.png"]),
