@@ -381,6 +381,7 @@ std::string chooseStart(CommandLine& line)
 
 int main(int argc, char** argv)
 {
+    platformCatchSignals();
     CommandLine line;
     // A program linked without a window runs every game headless.
     line.options.headless = !platformOffersWindow();

@@ -133,6 +133,14 @@ bool writeTemporary(const std::string& temp, const uint8_t* data, size_t size)
     return false;
 }
 
+// A device or a pipe takes the bytes as they come: no temporary file, no backup.
+bool writeThrough(int fd, const uint8_t* data, size_t size)
+{
+    bool ok = writeAll(fd, data, size);
+    bool closed = ::close(fd) == 0 && !faulted(WriteStep::CLOSE);
+    return ok && closed;
+}
+
 // The current file held under a second name `held` (a copy where the file
 // system has no links) until the new file is in place. False when there is
 // no current file or it cannot be held; the old backup is then kept.
@@ -225,13 +233,21 @@ bool readFileRange(const std::string& path, long offset, void* out, size_t size)
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          const std::string& backupPath)
 {
-    std::string temp = path + ".tmp";
+    // A device or a pipe named as the file is written through, never replaced.
+    OutputTarget out;
+    std::string why;
+    if (!platformOpenOutput(path, out, why)) return false;
+    if (out.through) return writeThrough(out.fd, static_cast<const uint8_t*>(data), size);
+    // Through a symlink the file it names is replaced; the link stays.
+    const std::string& target = out.path;
+    if (!crashing) platformRemoveStaleTemporaries(target);
+    std::string temp = platformTemporaryName(target);
     if (!writeTemporary(temp, static_cast<const uint8_t*>(data), size)) return false;
     // The old file becomes the backup only once the new one is in place, so
     // a save that fails before that leaves the file and its old backup.
-    std::string held = backupPath.empty() ? "" : backupPath + ".tmp";
-    bool holding = !held.empty() && holdCurrent(path, held);
-    if (!renamed(WriteStep::RENAME, temp, path)) {
+    std::string held = backupPath.empty() ? "" : platformTemporaryName(backupPath);
+    bool holding = !held.empty() && holdCurrent(target, held);
+    if (!renamed(WriteStep::RENAME, temp, target)) {
         tidy(temp);
         if (holding) tidy(held);
         return false;
@@ -245,7 +261,7 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
     // Past the rename the new file is in place and reads back, so a failed
     // directory sync is not reported as a lost save (that would be the
     // false message).
-    syncDirectoryOf(path);
+    syncDirectoryOf(target);
     return !crashing;
 }
 

@@ -28,9 +28,11 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
 // Reads `size` bytes at `offset` of a regular file; false (and nothing
 // read) unless all of them are there.
 bool readFileRange(const std::string& path, long offset, void* out, size_t size);
-// Writes through a temporary file ("<path>.tmp", a stale one from a crash is
-// replaced) that is synced, closed and renamed over the target, then syncs
-// the directory; a failed write never destroys the old file. With a
+// Writes through a temporary file of this process's own ("<path>.<pid>.tmp",
+// platformTemporaryName) that is synced, closed and renamed over the target,
+// then syncs the directory; a failed write never destroys the old file. A
+// symlink is followed (the file it names is replaced); a device or a pipe is
+// written through; anything else is refused (platformOpenOutput). With a
 // `backupPath`, the old file (if any) becomes the backup once the new file
 // is in place; when that last move fails the old file keeps the name it was
 // held under (heldBackups). False when any step up to that rename failed;

@@ -126,6 +126,9 @@ const Backend& platformBackend();
 void platformWriteTrace(const std::string& event);
 // Writes a state dump through the shell's hook; false when none is set or it failed.
 bool platformDumpState(const std::string& path);
+// A file the run was asked to write (a script's shot or state) could not be
+// written: said by the caller, the run ends with exit code 1 (platformShutdown).
+void platformOutputFailed();
 // The clock as the trace shows it, without advancing the virtual clock.
 uint32_t platformTraceClock();
 // The colours the image is shown in: the live palette through the colour

@@ -173,10 +173,11 @@ bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string
 {
     recorder = KeyRecorder();
     recorder.path = path;
-    recorder.file = std::fopen(path.c_str(), "wb");
+    std::string why;
+    recorder.file = platformOpenOutputStream(path, why);
     if (!recorder.file) {
         recorder.failed = true;
-        recorder.failure = error = "cannot write " + path + ": " + std::strerror(errno);
+        recorder.failure = error = "cannot write " + path + ": " + why;
         std::fprintf(stderr, "ravmel: %s; the run goes on unrecorded\n", error.c_str());
         return false;
     }

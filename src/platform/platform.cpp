@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -19,8 +18,6 @@
 #include "platform/keyState.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr size_t SURFACE_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 
@@ -49,7 +46,10 @@ uint8_t unmoved[256];
 // game be stuck where it looks at none (a system message box waiting for
 // its button), the alarm ends the process two seconds on; so does a second
 // signal at once.
+// A signal before the game runs (while a long script is read) is kept for
+// the first look; the alarm is armed only once there is a game to be stuck.
 volatile sig_atomic_t endSignal = 0;
+volatile sig_atomic_t gameRunning = 0;
 
 extern "C" void onEndSignal(int sig)
 {
@@ -59,16 +59,7 @@ extern "C" void onEndSignal(int sig)
         return;
     }
     endSignal = sig;
-    ::alarm(2);
-}
-
-void catchEndSignals()
-{
-    struct sigaction action = {};
-    action.sa_handler = onEndSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    if (gameRunning) ::alarm(2);
 }
 
 void resetLayer()
@@ -98,16 +89,6 @@ void traceKeyChanges(const uint8_t keys[256])
     }
 }
 
-// Whether a file could be written, without creating or changing it yet.
-// Opening a FIFO for writing without waiting fails when nobody reads it.
-bool fifoHasReader(const std::string& path)
-{
-    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
 // The keys as the game is to see them: each key in its position gives the
 // codes the player put on it.
 void moveKeys(uint8_t keys[256])
@@ -121,22 +102,23 @@ void moveKeys(uint8_t keys[256])
                 keys[to] = 0x80;
 }
 
-bool canWrite(const std::string& path)
-{
-    std::error_code ec;
-    fs::path file(path);
-    // A FIFO without a reader would hold the opening until one came; one
-    // with a reader (a pipe, as /dev/stdout into another program) is fine.
-    if (fs::exists(file, ec))
-        return !fs::is_directory(file, ec) && !fs::is_socket(file, ec) &&
-               (!fs::is_fifo(file, ec) || fifoHasReader(path)) && access(path.c_str(), W_OK) == 0;
-    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK) == 0;
-}
+bool outputFailed = false; // a script's shot or state could not be written
 
 } // namespace
 
 // ----------------------------------------------------------------- start-up
+
+void platformCatchSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    // A file grown past `ulimit -f` fails its write (EFBIG) and takes the
+    // write's own failure path, instead of ending the game unsaved.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
 {
@@ -146,9 +128,16 @@ bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
         KeyRecording recording;
         if (!loadKeyRecording(opts.replayFile, recording, error)) return false;
     }
-    for (const std::string* out : {&opts.recordFile, &opts.traceFile, &opts.finalStateFile}) {
-        if (!out->empty() && !canWrite(*out)) {
-            error = "cannot write " + *out;
+    // Every file the run will write, the script's shots and states included.
+    std::vector<std::string> outputs = {opts.recordFile, opts.traceFile, opts.finalStateFile};
+    for (const ScriptCommand& command : commands)
+        if (command.op == ScriptOp::SHOT || command.op == ScriptOp::STATE)
+            outputs.push_back(command.file);
+    std::string why;
+    for (const std::string& out : outputs) {
+        if (!out.empty() && !platformCheckOutput(out, why)) {
+            error = "cannot write " + out + " (" + why + ")";
+            platformReleaseOutputs();
             return false;
         }
     }
@@ -185,13 +174,17 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
     options = opts;
     backend = &chooseBackend(opts.headless);
     resetLayer();
-    catchEndSignals();
+    platformCatchSignals();
+    gameRunning = 1;
+    if (endSignal) ::alarm(2);
     initialised = true;
     // Files the run writes or replays were checked by platformCheckOptions;
     // should one fail now, the run goes on without it rather than stall.
     std::string problem;
-    if (!opts.traceFile.empty() && !(traceFile = std::fopen(opts.traceFile.c_str(), "w")))
-        std::fprintf(stderr, "ravmel: cannot write the trace %s\n", opts.traceFile.c_str());
+    outputFailed = false;
+    if (!opts.traceFile.empty() && !(traceFile = platformOpenOutputStream(opts.traceFile, problem)))
+        std::fprintf(stderr, "ravmel: cannot write the trace %s (%s)\n", opts.traceFile.c_str(),
+                     problem.c_str());
     if (!opts.replayFile.empty()) {
         replaying = loadKeyRecording(opts.replayFile, replay.recording, problem);
         if (!replaying) std::fprintf(stderr, "ravmel: %s\n", problem.c_str());
@@ -229,8 +222,9 @@ bool platformShutdown()
         }
     }
     traceFile = nullptr;
+    platformReleaseOutputs();
     initialised = false;
-    return written;
+    return written && !outputFailed;
 }
 
 bool platformQuitRequested()
@@ -476,6 +470,11 @@ void platformWriteTrace(const std::string& event)
 }
 
 // ----------------------------------------------------------------- headless
+
+void platformOutputFailed()
+{
+    outputFailed = true;
+}
 
 void platformSetStateDumpHook(StateDumpHook hook)
 {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct PlatformOptions {
     std::string screenshotDir; // SDL: where F12 writes its PNGs ("" = working directory)
 };
 
+// The first call of the program: from here on SIGTERM and SIGINT end the
+// run as F10 does (at the first look at the quit request, the recording and
+// final state written), and a file that would grow past the file size limit
+// fails its write instead of ending the program.
+void platformCatchSignals();
 // Checks what can be checked before the game starts (the script, the
 // replay file, the files the run will write); false with a message that
 // names the file and the line.
@@ -188,6 +194,44 @@ bool readRegularFile(const std::string& path, std::vector<uint8_t>& bytes, size_
                      std::string& why);
 // True for an existing regular file (a symlink to one counts).
 bool isRegularFile(const std::string& path);
+// ------------------------------------------------------- files written
+
+// Every file the program writes on the player's behalf (saves, error.txt,
+// --final-state, --trace, --record, a script's shot and state, screenshots)
+// goes by one rule, so that naming a device or a pipe never replaces it:
+// a regular file, or a name not there yet, is replaced whole (written
+// beside it under a temporary name, then renamed over it); a character
+// device, a pipe or a FIFO that has a reader is written through; a symlink
+// is followed to what it names (the link stays); anything else (a
+// directory, a socket, a FIFO nobody reads, a name in no directory) is
+// refused.
+struct OutputTarget {
+    bool through = false; // write into `fd` as it stands (then close it)
+    int fd = -1;
+    std::string path; // replace: the name to rename over, symlinks followed
+};
+// Where a write of `path` goes; false with `why` when the rule refuses it.
+// Opens nothing but the descriptor of a file written through.
+bool platformOpenOutput(const std::string& path, OutputTarget& target, std::string& why);
+// The rule checked before the game starts, the file not changed: also false
+// for a file or a directory that cannot be written to. A FIFO found with a
+// reader is held open for its write, so a reader such as `cat` is not ended
+// by the check; platformReleaseOutputs closes what was never written.
+bool platformCheckOutput(const std::string& path, std::string& why);
+void platformReleaseOutputs();
+// This process's own temporary name beside `name` ("<name>.<pid>.tmp"), so
+// two programs writing the same file never share one.
+std::string platformTemporaryName(const std::string& name);
+// Removes the temporary files of `name` that processes no longer running
+// left behind (and the older "<name>.tmp"); a live process's stays. Only for
+// a file's new version: a backup's held version is no temporary to drop.
+void platformRemoveStaleTemporaries(const std::string& name);
+// Writes a whole file by the rule; false with `why` when it was not written
+// in full (a replaced file is then as it was).
+bool platformWriteOutput(const std::string& path, const void* data, size_t size, std::string& why);
+// Opens a file written as the run goes (the trace, a recording) by the rule:
+// a regular file is emptied in place, so a run cut short leaves what it wrote.
+std::FILE* platformOpenOutputStream(const std::string& path, std::string& why);
 // A file the game writes was just written in full: a backend that keeps
 // such files elsewhere (the browser's IndexedDB) copies them there now.
 void platformFilesChanged();

@@ -8,25 +8,28 @@
 
 #include "platform/platform.h"
 
-bool writeScreenPng(const std::string& path, const uint8_t* pixels, const uint8_t rgb[768],
-                    std::string& error)
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, png_size_t size)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void flushNothing(png_structp) {}
+
+// The whole PNG in memory, so that it is written by the output rule in one go.
+bool encodeScreenPng(const uint8_t* pixels, const uint8_t rgb[768], std::vector<uint8_t>& out)
+{
     // Allocated before setjmp, so an encoder error jumping back skips no destructor.
     std::vector<png_byte> row(SCREEN_WIDTH * 3);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
-        error = "cannot encode " + path;
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
     png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -42,7 +45,21 @@ bool writeScreenPng(const std::string& path, const uint8_t* pixels, const uint8_
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    bool ok = std::fclose(file) == 0;
-    if (!ok) error = "cannot write " + path;
-    return ok;
+    return true;
+}
+
+} // namespace
+
+bool writeScreenPng(const std::string& path, const uint8_t* pixels, const uint8_t rgb[768],
+                    std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    if (!encodeScreenPng(pixels, rgb, bytes)) {
+        error = "cannot encode " + path;
+        return false;
+    }
+    std::string why;
+    if (platformWriteOutput(path, bytes.data(), bytes.size(), why)) return true;
+    error = "cannot write " + path + " (" + why + ")";
+    return false;
 }

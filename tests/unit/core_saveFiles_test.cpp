@@ -1,7 +1,10 @@
 // Save slots: exact layout, byte-for-byte round trip, refusal of bad files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/saveFiles.h"
+#include "platform/platform.h"
 #include "scratchDir.h"
 
 namespace {
@@ -29,6 +33,21 @@ void fillState(uint8_t seed)
     gameState.partySize = 2;
     for (HeroRecord& hero : gameState.heroes)
         hero.name[sizeof hero.name - 1] = '\0';
+}
+
+// The temporary files a write left in the directory (none, once it is done).
+std::vector<std::string> temporaries(const ScratchDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// This process's temporary name for `name` in the scratch directory.
+std::string ownTemporary(const ScratchDir& dir, const std::string& name)
+{
+    return dir.file(name + "." + std::to_string(::getpid()) + ".tmp");
 }
 
 std::vector<uint8_t> stateBytes()
@@ -59,7 +78,7 @@ TEST(SaveFiles, RoundTripIsByteForByteAndLaysFieldsOutAsStored)
     fillState(99);
     ASSERT_TRUE(readGameState(saveSlotPath(1)));
     EXPECT_EQ(stateBytes(), saved);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("save.001.tmp")));
+    EXPECT_TRUE(temporaries(dir).empty());
 }
 
 TEST(SaveFiles, RefusedFilesLeaveTheStateExactlyAsItWas)
@@ -180,7 +199,7 @@ TEST(SaveFiles, AFailedWriteKeepsTheOldSlot)
     ASSERT_TRUE(writeGameState(saveSlotPath(0)));
     const std::vector<uint8_t> old = dir.read("save.000");
     // The temporary file cannot be made: the write fails before the slot is touched.
-    std::filesystem::create_directory(dir.file("save.000.tmp"));
+    std::filesystem::create_directory(ownTemporary(dir, "save.000"));
     fillState(2);
     EXPECT_FALSE(writeGameState(saveSlotPath(0)));
     EXPECT_EQ(dir.read("save.000"), old);
@@ -274,7 +293,7 @@ TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
         else
             EXPECT_EQ(now, backup);
         if (f.error != 0) {
-            EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
+            EXPECT_TRUE(temporaries(dir).empty());
         }
         // The previous version that could not become the backup is kept
         // under the name it was held by, and the next start moves it there.
@@ -294,8 +313,7 @@ TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
         ASSERT_TRUE(writeGameState(saveSlotPath(0)));
         EXPECT_EQ(dir.read("save.000"), fourth);
         EXPECT_EQ(dir.read("save.000.bak"), f.saved ? third : slot);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.tmp")));
-        EXPECT_FALSE(std::filesystem::exists(dir.file("save.000.bak.tmp")));
+        EXPECT_TRUE(temporaries(dir).empty());
     }
 
     // Once the rename is done the save is kept, whatever the directory sync says.
@@ -376,15 +394,26 @@ TEST(SaveFiles, BackupHoldsThePreviousVersionAndStaleTemporariesAreReplaced)
     EXPECT_FALSE(std::filesystem::exists(dir.file("save.002.bak"))); // nothing came before
     const std::vector<uint8_t> first = stateBytes();
 
-    // A half-written, read-only temporary file left by a crash.
-    dir.write("save.002.tmp", std::vector<uint8_t>(100, 0xEE));
-    ::chmod(dir.file("save.002.tmp").c_str(), 0444);
+    // Half-written, read-only temporary files left by crashes: this
+    // process's own name, a process that is gone, an older version's name;
+    // a running process's temporary file is its save in progress and stays.
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string goneName = "save.002." + std::to_string(gone) + ".tmp";
+    const std::string liveName = "save.002." + std::to_string(::getppid()) + ".tmp";
+    for (const std::string& stale : {std::string("save.002.tmp"), goneName, liveName}) {
+        dir.write(stale, std::vector<uint8_t>(100, 0xEE));
+        ::chmod(dir.file(stale).c_str(), 0444);
+    }
+    dir.write("save.002." + std::to_string(::getpid()) + ".tmp", std::vector<uint8_t>(7, 1));
     fillState(2);
     const std::vector<uint8_t> second = stateBytes();
     ASSERT_TRUE(writeGameState(saveSlotPath(2)));
     EXPECT_EQ(dir.read("save.002"), second);
     EXPECT_EQ(dir.read("save.002.bak"), first);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("save.002.tmp")));
+    EXPECT_EQ(temporaries(dir), std::vector<std::string>{liveName});
 
     fillState(3);
     ASSERT_TRUE(writeGameState(saveSlotPath(2)));
@@ -426,4 +455,75 @@ TEST(SaveFiles, ARestoreWithOnlyTheBackupLeftCopiesItIn)
         finishInterruptedRestores(); // the next start
         EXPECT_EQ(dir.read("save.000.bak"), older);
     }
+}
+
+// Two programs saving the same slot at once: each save has a temporary name
+// of its own, so every save succeeds, the slot is always one whole version
+// and the later save stands.
+TEST(SaveFiles, TwoProgramsSavingOneSlotBothSucceed)
+{
+    ScratchDir dir;
+    constexpr int SAVES = 300;
+    fillState(1);
+    const std::vector<uint8_t> mine = stateBytes();
+    fillState(2);
+    const std::vector<uint8_t> theirs = stateBytes();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        char go;
+        (void)!::read(ready[0], &go, 1);
+        int failed = 0;
+        for (int i = 0; i < SAVES; ++i)
+            failed += !writeGameState(saveSlotPath(0));
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    fillState(1);
+    (void)!::write(ready[1], "x", 1);
+    int failed = 0;
+    for (int i = 0; i < SAVES; ++i) {
+        failed += !writeGameState(saveSlotPath(0));
+        std::vector<uint8_t> now = dir.read("save.000");
+        EXPECT_TRUE(now == mine || now == theirs);
+    }
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the other program's saves failed";
+    // The later save stands.
+    ASSERT_TRUE(writeGameState(saveSlotPath(0)));
+    EXPECT_EQ(dir.read("save.000"), mine);
+    const std::vector<uint8_t> backup = dir.read("save.000.bak");
+    EXPECT_TRUE(backup == mine || backup == theirs);
+    EXPECT_TRUE(temporaries(dir).empty());
+}
+
+// Under a file size limit (`ulimit -f`) a save fails as any failed write
+// does, with the slot as it was, instead of the signal ending the game.
+TEST(SaveFiles, AFileSizeLimitFailsTheSaveNotTheGame)
+{
+    ScratchDir dir;
+    fillState(1);
+    ASSERT_TRUE(writeGameState(saveSlotPath(1)));
+    const std::vector<uint8_t> old = dir.read("save.001");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platformCatchSignals();
+        struct rlimit limit = {1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        fillState(2);
+        ::_exit(writeGameState(saveSlotPath(1)) ? 3 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was reported as made";
+    EXPECT_EQ(dir.read("save.001"), old);
+    EXPECT_TRUE(temporaries(dir).empty());
 }

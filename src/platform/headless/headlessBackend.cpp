@@ -20,14 +20,18 @@ void takeShot(const std::string& path)
     uint8_t rgb[768];
     platformShownPalette(rgb);
     std::string error;
-    if (!writeScreenPng(path, platformSurface(SURFACE_VISIBLE), rgb, error))
+    if (!writeScreenPng(path, platformSurface(SURFACE_VISIBLE), rgb, error)) {
         std::fprintf(stderr, "ravmel: %s\n", error.c_str());
+        platformOutputFailed();
+    }
 }
 
 void takeState(const std::string& path)
 {
-    if (!platformDumpState(path))
+    if (!platformDumpState(path)) {
         std::fprintf(stderr, "ravmel: cannot write the state %s\n", path.c_str());
+        platformOutputFailed();
+    }
 }
 
 } // namespace

@@ -12,6 +12,13 @@
 #include <X11/Xlib.h>
 #endif
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -683,8 +690,34 @@ void sdlToggleFullScreen()
     if (window) setFullScreen(!fullScreen());
 }
 
+namespace {
+
+// SDL shows a message box from a process of its own (forked, or running a
+// helper program). That process is the game's helper, not a second game:
+// the signals that end the game end it at once, and it ends with the game.
+pid_t gameProcess = 0;
+
+extern "C" void beforeHelper()
+{
+    gameProcess = ::getpid();
+}
+
+extern "C" void helperOfTheGame()
+{
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+#if defined(__linux__)
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != gameProcess) ::_exit(1); // the game ended before the line above
+#endif
+}
+
+} // namespace
+
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
 {
+    static bool helperReady = ::pthread_atfork(beforeHelper, nullptr, helperOfTheGame) == 0;
+    (void)helperReady;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8.c_str(), textUtf8.c_str(),
                                  window) != 0)
         printMessageBox(captionUtf8, textUtf8);
