@@ -95,12 +95,12 @@ test('a missing data file shows the desktop\'s message box', async (env) => {
 });
 
 test('a save that cannot be written says so in the game, as on the desktop', async (env) => {
-  // A folder where the save's temporary file would go stops the write.
+  // A folder where the save goes stops the write (a folder is never replaced).
   const run = h.headlessRun(env.headless, env.data, env.scratch, 'failed-save',
                             NEW_GAME + SAVE_SLOT_1 + 'shot failed.png\n',
-                            (data) => fs.mkdirSync(path.join(data, 'save.000.tmp')));
-  if (fs.existsSync(path.join(run, 'data', 'save.000'))) throw new Error('the headless save did not fail');
-  const page = await h.openPage(env.context, (FS, saves) => FS.mkdir(saves + '/save.000.tmp'));
+                            (data) => fs.mkdirSync(path.join(data, 'save.000')));
+  if (!fs.statSync(path.join(run, 'data', 'save.000')).isDirectory()) throw new Error('the headless save did not fail');
+  const page = await h.openPage(env.context, (FS, saves) => FS.mkdir(saves + '/save.000'));
   await page.goto(replayUrl(env.url, run));
   await h.waitEnded(page, 120000);
   const shot = h.readPng(path.join(run, 'failed.png'));
@@ -112,7 +112,11 @@ test('a save that cannot be written says so in the game, as on the desktop', asy
     h.writePng(path.join(run, 'page.png'), 640, 480, got);
     throw new Error(wrong + ' pixels of the message window differ from the headless picture (page.png in ' + run + ')');
   }
-  const saved = await page.evaluate(() => Module.ravmelSaves.names());
+  // Every file left in the saves' folder (the folder save.000 is the test's own).
+  const saved = await page.evaluate(() => {
+    const dir = '/home/web_user/.local/share/ravmel';
+    return Module.FS.readdir(dir).filter((n) => !Module.FS.isDir(Module.FS.stat(dir + '/' + n).mode));
+  });
   if (saved.length) throw new Error('the failed save left ' + saved.join(', '));
   await page.close();
 });
