@@ -292,8 +292,9 @@ TEST(SaveFiles, AnInterruptedSaveLeavesSlotAndBackupAsTheyWere)
             EXPECT_EQ(now, slot);
         else
             EXPECT_EQ(now, backup);
-        if (f.error != 0) {
-            EXPECT_TRUE(temporaries(dir).empty());
+        if (f.error != 0) { // only a held previous version may be left
+            for (const std::string& name : temporaries(dir))
+                EXPECT_EQ(name.rfind("save.000.bak.", 0), 0u) << name;
         }
         // The previous version that could not become the backup is kept
         // under the name it was held by, and the next start moves it there.
