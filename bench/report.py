@@ -62,6 +62,15 @@ def number(text):
         return None
 
 
+def asyncify_all_bytes(web):
+    """The module as ASYNCIFY instruments it unless told otherwise (linked for this)."""
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    built = subprocess.run(["cmake", "--build", web, "--target", "ravmel_asyncify_all"], check=False,
+                           capture_output=True, env=env)
+    wasm = os.path.join(web, "asyncify-all", "ravmel_asyncify_all.wasm")
+    return os.path.getsize(wasm) if built.returncode == 0 and os.path.isfile(wasm) else None
+
+
 def web_rows(source):
     """The page's figures (bench/web_figures.js), when ./dev web has built it."""
     web = os.environ.get("RAVMEL_WEB_BUILD_DIR", os.path.join(source, "build-web"))
@@ -70,13 +79,30 @@ def web_rows(source):
         return []
     page = lines_of(["node", os.path.join(HERE, "web_figures.js"), site, modules, "5"])
     rows = []
-    mb = number(page.get("download_bytes"))
+    mb = number(page.get("first_key_bytes"))
     mb = None if mb is None else mb / 1e6
-    rows.append(("page download without the SoundFont (MB)", "n/a" if mb is None else f"{mb:.2f}", "4",
-                 None if mb is None else mb / 4, "< 4 MB", None if mb is None else mb < 4))
+    rows.append((f"page download before the first key (MB, {page.get('first_key_files', 'n/a')} files, "
+                 "the offline copy made)", "n/a" if mb is None else f"{mb:.2f}", "1.8",
+                 None if mb is None else mb / 1.8, "< 1.8 MB", None if mb is None else mb < 1.8))
+    mb = number(page.get("soundfont_bytes"))
+    mb = None if mb is None else mb / 1e6
+    rows.append(("page download with the synthesizer and the SoundFont (MB)", "n/a" if mb is None else f"{mb:.2f}",
+                 "-", None, "-", None))
     ms = number(page.get("title_ms"))
-    rows.append(("page load to the title (ms, median of 5)", f"{ms}", "2000", None if ms is None else ms / 2000,
-                 "< 2 s", None if ms is None else ms < 2000))
+    rows.append(("page load to the title, first visit (ms, median of 5)", f"{ms}", "2000",
+                 None if ms is None else ms / 2000, "< 2 s", None if ms is None else ms < 2000))
+    ms = number(page.get("cached_title_ms"))
+    rows.append((f"page load to the title, second visit from the offline copy (ms, median of 5; "
+                 f"{page.get('cached_bytes', 'n/a')} bytes sent)", f"{ms}", "300",
+                 None if ms is None else ms / 300, "< 0.3 s", None if ms is None else ms < 300))
+    ours, every = number(page.get("module_bytes")), asyncify_all_bytes(web)
+    rows.append(("page module ravmel.wasm (KB) vs every indirect call instrumented (the default)",
+                 "n/a" if ours is None else f"{ours / 1000:.0f}", "n/a" if every is None else f"{every / 1000:.0f}",
+                 None if ours is None or not every else ours / every, "-", None))
+    packed = number(page.get("module_gz_bytes"))
+    rows.append(("page module as fetched, ravmel.wasm.gz (KB) vs ravmel.wasm",
+                 "n/a" if packed is None else f"{packed / 1000:.0f}", "n/a" if ours is None else f"{ours / 1000:.0f}",
+                 None if packed is None or not ours else packed / ours, "-", None))
     for name, key, goal in (("median", "median_ms", None), ("95th percentile", "p95_ms", 2.0),
                             ("99th percentile", "p99_ms", 2.0)):
         v = number(page.get("walk_work_" + key))
@@ -90,8 +116,9 @@ def web_rows(source):
                  "n/a" if v is None else f"{v:.1f}", "n/a" if control is None else f"{control:.1f}",
                  None if v is None or not control else v / control, "-", None))
     v, control = page.get("walk_frames_over_2ms"), page.get("control_frames_over_2ms")
+    over = number(v)
     rows.append((f"page refreshes over 2 ms while walking (of {page.get('walk_frames', 'n/a')}; reference: the control page)",
-                 v or "n/a", control or "n/a", None, "-", None))
+                 v or "n/a", control or "n/a", None, "none", None if over is None else over == 0))
     return rows
 
 

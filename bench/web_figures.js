@@ -1,12 +1,20 @@
 #!/usr/bin/env node
 // web_figures.js -- the page's figures, in Debian's Chromium headless:
-// what it downloads (all but the SoundFont), how long from the page's load
-// to the title, and the game's work in each refresh while walking the town.
+// what it downloads before the first key and with the SoundFont, how long
+// from the page's load to the title on a first visit and on a second one
+// (from the offline copy), the module's size, and the game's work in each
+// refresh while walking the town.
 //
 // Usage: web_figures.js SITE NODE_MODULES [RUNS]
-// Prints "name value" lines: download_bytes, download_files, title_ms (the
+// Prints "name value" lines: first_key_bytes, first_key_files (what the
+// server sent until the title stood and the offline copy was complete,
+// before any key), soundfont_bytes, soundfont_files (everything once the
+// music played: the synthesizer and the SoundFont joined), title_ms (the
 // median of RUNS loads into a fresh browser profile, default 5),
-// walk_frames, walk_work_median_ms, _p95_ms, _p99_ms, _max_ms,
+// cached_title_ms (the median of RUNS loads of the same page again, its files
+// from the offline copy), cached_bytes (what the server sent for those),
+// module_bytes (ravmel.wasm), module_gz_bytes (ravmel.wasm.gz, as fetched), walk_frames, walk_work_median_ms, _p95_ms,
+// _p99_ms, _max_ms,
 // walk_frames_over_2ms, walk_work_top (the ten longest); the same for
 // control_ (a page doing only a fixed piece of work at every refresh, as
 // long as the game's median, timed the same way: what the machine and the
@@ -36,6 +44,12 @@ function quantile(values, q) {
 async function loadOnce(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
   const page = await h.openPage(context);
+  const titleMs = await titleTime(page, url);
+  if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the page is not cross-origin isolated');
+  return { context, page, titleMs };
+}
+
+async function titleTime(page, url) {
   await page.goto(url + 'index.html?trace');
   await page.waitForFunction(() => {
     try {
@@ -44,9 +58,28 @@ async function loadOnce(browser, url) {
       return false;
     }
   }, null, { polling: 5, timeout: 60000 });
-  const titleMs = await page.evaluate(() => performance.now());
-  if (!(await page.evaluate(() => crossOriginIsolated))) throw new Error('the page is not cross-origin isolated');
-  return { context, page, titleMs };
+  return page.evaluate(() => performance.now());
+}
+
+// Until the service worker controls the page and its cache holds the build.
+async function offlineCopyDone(page) {
+  await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!(registration && registration.active && registration.active.state === 'activated' &&
+              navigator.serviceWorker.controller);
+  }, null, { polling: 50, timeout: 60000 });
+}
+
+// The files the server sent, as logged ("PATH BYTES" lines), and their bytes.
+function sent(log) {
+  const sizes = new Map();
+  for (const line of fs.readFileSync(log, 'utf8').split('\n').filter(Boolean)) {
+    const [name, size] = line.split(' ');
+    sizes.set(name, (sizes.get(name) || 0) + Number(size));
+  }
+  let bytes = 0;
+  for (const size of sizes.values()) bytes += size;
+  return { sizes, bytes };
 }
 
 // The main threads of the browser's renderers (a renderer's main thread has
@@ -221,25 +254,33 @@ async function main() {
       last = await loadOnce(browser, server.url);
       titles.push(last.titleMs);
     }
+    // The first visit before any key: the title stands and the offline copy is made.
+    await offlineCopyDone(last.page);
+    const firstKey = sent(log);
+    // Second visits of the same page: its files from the offline copy.
+    fs.writeFileSync(log, '');
+    const cached = [];
+    for (let run = 0; run < runs; ++run) cached.push(await titleTime(last.page, server.url));
+    const cachedBytes = sent(log).bytes;
+    fs.writeFileSync(log, '');
     const walk = await walkWork(last.page);
     await last.page.waitForFunction(() => Module.ravmelMusic.synth || Module.ravmelMusic.failed, null,
                                     { timeout: 30000 });
-    const sizes = new Map();
-    for (const line of fs.readFileSync(log, 'utf8').split('\n').filter(Boolean)) {
-      const [name, size] = line.split(' ');
-      sizes.set(name, Number(size));
-    }
-    let bytes = 0, files = 0;
-    for (const [name, size] of sizes) {
-      if (name.endsWith('.sf2')) continue;
-      bytes += size;
-      ++files;
-      console.log('file ' + name + ' ' + size);
-    }
-    console.log('download_bytes ' + bytes);
-    console.log('download_files ' + files);
+    await last.page.waitForFunction(() => !!Module.ravmelMusic.synth, null, { timeout: 30000 });
+    const all = sent(log);
+    for (const [name, size] of firstKey.sizes) console.log('file ' + name + ' ' + size);
+    for (const [name, size] of all.sizes) console.log('at_first_key ' + name + ' ' + size);
+    console.log('first_key_bytes ' + firstKey.bytes);
+    console.log('first_key_files ' + firstKey.sizes.size);
+    console.log('soundfont_bytes ' + (firstKey.bytes + all.bytes));
+    console.log('soundfont_files ' + (firstKey.sizes.size + all.sizes.size));
     console.log('title_ms ' + median(titles).toFixed(0));
     console.log('title_ms_all ' + titles.map((t) => t.toFixed(0)).join(','));
+    console.log('cached_title_ms ' + median(cached).toFixed(0));
+    console.log('cached_title_ms_all ' + cached.map((t) => t.toFixed(0)).join(','));
+    console.log('cached_bytes ' + cachedBytes);
+    console.log('module_bytes ' + fs.statSync(path.join(site, 'ravmel.wasm')).size);
+    console.log('module_gz_bytes ' + fs.statSync(path.join(site, 'ravmel.wasm.gz')).size);
     printFigures('walk', walk);
     console.log('walk_memory_mib ' + (walk.memory / 1048576).toFixed(0));
     await last.context.close();

@@ -340,8 +340,9 @@ test('after one visit the page starts offline and reaches the title', async (env
   await page.reload();
   await h.waitEvents(page, /^fade in$/, 1, 30000);
   const fromWorker = await page.evaluate(() => performance.getEntriesByType('resource')
-    .filter((r) => /ravmel\.(wasm|data|js)$/.test(r.name)).map((r) => r.workerStart > 0));
+    .filter((r) => /ravmel\.(wasm\.gz|data|js)$/.test(r.name)).map((r) => r.workerStart > 0));
   if (fromWorker.length < 3 || fromWorker.includes(false)) throw new Error('not every file came from the offline copy: ' + fromWorker);
+  if (page.log.some((l) => /packed module did not load/.test(l))) throw new Error('the packed module was refused');
   await env.context.setOffline(false);
   await page.close();
 });

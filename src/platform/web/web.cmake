@@ -72,6 +72,17 @@ target_link_options(ravmel PRIVATE ${WEB_LINK_OPTIONS} -sASYNCIFY_ADD=@${ASYNCIF
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/data@/data"
   "SHELL:--exclude-file ${CMAKE_BINARY_DIR}/data/.built")
 
+# For the benchmark only (./dev bench): the same module with every function
+# that makes an indirect call instrumented, as ASYNCIFY does unless told
+# otherwise, to weigh the list above against.
+add_executable(ravmel_asyncify_all EXCLUDE_FROM_ALL src/main.cpp ${WEB_DIR}/webOnly.cpp)
+target_link_libraries(ravmel_asyncify_all PRIVATE engine ravmel_web)
+set_target_properties(ravmel_asyncify_all PROPERTIES SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/asyncify-all)
+target_link_options(ravmel_asyncify_all PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -lidbfs.js)
+
 # The page and what it loads at the first key or click: the synthesizer
 # (FluidSynth for the browser, from npm) and the SoundFont, with their licences.
 set(SYNTH ${RAVMEL_WEB_NODE_MODULES}/js-synthesizer)
@@ -113,13 +124,14 @@ add_custom_command(
 add_custom_target(site ALL DEPENDS ${SITE_OUTPUTS})
 
 # The service worker with the list of the site's files and their hashes,
-# written once everything else is in the site (it keeps the page offline).
+# written once everything else is in the site (it keeps the page offline);
+# before it, the module's gzip copy, which the page fetches and unpacks.
 set(START_FILES index.html ravmel.css ravmel-page.js ravmel.webmanifest ravmel.png ravmel-192.png
-    ravmel-512.png ravmel.js ravmel.wasm ravmel.data)
+    ravmel-512.png ravmel.js ravmel.wasm.gz ravmel.data)
 add_custom_command(
   OUTPUT ${SITE_DIR}/ravmel-sw.js
   COMMAND ${Python3_EXECUTABLE} ${WEB_DIR}/make_offline.py ${SITE_DIR} ${WEB_DIR}/page/ravmel-sw.js
-          ${SITE_DIR}/ravmel-sw.js ${START_FILES}
+          ${SITE_DIR}/ravmel-sw.js --gzip ravmel.wasm ${START_FILES}
   DEPENDS ${SITE_OUTPUTS} ravmel ${WEB_DIR}/make_offline.py ${WEB_DIR}/page/ravmel-sw.js
   COMMENT "Listing the site's files for its service worker")
 add_custom_target(offline ALL DEPENDS ${SITE_DIR}/ravmel-sw.js)

@@ -733,6 +733,34 @@ var Module = (function () {
     });
   }
 
+  // ------------------------------------------------------------ the module
+
+  // The module comes gzipped (a third of its size, whatever the host
+  // compresses) and is unpacked as it streams in; where the browser cannot
+  // unpack, or the host already did and handed over something else, the
+  // plain ravmel.wasm beside it.
+  async function fetchModule(imports) {
+    if (window.DecompressionStream) {
+      try {
+        const response = await fetch('ravmel.wasm.gz');
+        if (!response.ok) throw new Error('ravmel.wasm.gz: ' + response.status);
+        const body = response.body.pipeThrough(new DecompressionStream('gzip'));
+        return await WebAssembly.instantiateStreaming(
+          new Response(body, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+      } catch (e) {
+        console.warn('ravmel: the packed module did not load (' + e + '), the plain one instead');
+      }
+    }
+    const response = await fetch('ravmel.wasm');
+    if (!response.ok) throw new Error('ravmel.wasm: ' + response.status);
+    try {
+      return await WebAssembly.instantiateStreaming(response.clone(), imports);
+    } catch (e) {
+      // a host that names .wasm files otherwise: compiled from a copy
+      return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    }
+  }
+
   // ------------------------------------------------------------ the page
 
   function fetchReplay() {
@@ -795,6 +823,12 @@ var Module = (function () {
       const cover = $('loading');
       cover.hidden = false;
       cover.textContent = TEXT.notLoaded(what);
+    },
+    instantiateWasm: function (imports, done) {
+      fetchModule(imports).then(function (result) { done(result.instance, result.module); }, function (e) {
+        Module.onAbort(String(e));
+      });
+      return {};
     },
     preRun: [function () { saves.mount(); fetchReplay(); }],
     onRuntimeInitialized: function () {
