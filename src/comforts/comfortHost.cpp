@@ -159,11 +159,13 @@ void stopComforts()
     noteText.clear();
     asked = Asked::NOTHING;
     lastMap = -1;
+    removeSlotDetails();
 }
 
 void comfortsBeforeFieldRead()
 {
     fieldReading = true;
+    keepFieldPicture();
 }
 
 bool comfortsAfterFieldRead()

@@ -18,3 +18,8 @@ inline const char* pick(const char* korean, const char* english, bool inEnglish)
 {
     return inEnglish ? english : korean;
 }
+// Slot details: the hooks of the save lists, and the field's picture kept
+// at each key read of the field for the next save.
+void installSlotDetails();
+void removeSlotDetails();
+void keepFieldPicture();

@@ -19,4 +19,5 @@ void startComforts(const std::string& settingsFile)
     }
     applyColourFilter();
     installComfortHost();
+    installSlotDetails();
 }

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/comfortHooks.h"
 #include "core/gameState.h"
 #include "core/quit.h"
 #include "core/saveFiles.h"
@@ -40,14 +41,18 @@ std::string text(const char* field, size_t width)
 
 void chooseSlotRows()
 {
-    for (int i = 0; i < 4; ++i)
-        setMenuRow(i, format("데이타 %d", i + 1));
+    for (int i = 0; i < 4; ++i) {
+        std::string row = comfortHooks.slotRow ? comfortHooks.slotRow(i) : "";
+        setMenuRow(i, row.empty() ? format("데이타 %d", i + 1) : row);
+    }
 }
 
 int chooseSlot()
 {
     chooseSlotRows();
+    menuCursorMoved = comfortHooks.slotCursor;
     int slot = chooseStandardRow(4);
+    menuCursorMoved = nullptr;
     return slot >= 0 && slot < 4 ? slot : -1;
 }
 
@@ -118,6 +123,8 @@ void saveToSlot()
     if (!writeGameState(saveSlotPath(slot)))
         sayEngineText(
             {"저장하기 실패: 데이타 " + std::to_string(slot + 1), "게임이 저장되지 않았습니다"});
+    else if (comfortHooks.slotSaved)
+        comfortHooks.slotSaved(slot);
 }
 
 bool loadGameMenu()

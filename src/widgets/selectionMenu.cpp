@@ -13,6 +13,7 @@
 #include "widgets/widgets.h"
 
 char MenuTextBuffer[MENU_ROWS][MENU_ROW_BYTES];
+void (*menuCursorMoved)(int row) = nullptr;
 
 namespace {
 
@@ -83,7 +84,27 @@ void setMenuRow(int row, const char* text)
     out[length] = '\0';
 }
 
+namespace {
+
+int chooseFromMenu(int x, int y, int count, int normalColour, int highlightColour);
+
+void tellCursor(int row)
+{
+    if (menuCursorMoved) menuCursorMoved(row);
+}
+
+} // namespace
+
 int selectFromMenu(int x, int y, int count, int normalColour, int highlightColour)
+{
+    int chosen = chooseFromMenu(x, y, count, normalColour, highlightColour);
+    tellCursor(-1);
+    return chosen;
+}
+
+namespace {
+
+int chooseFromMenu(int x, int y, int count, int normalColour, int highlightColour)
 {
     if (count < 1 || gameQuitting()) return -1;
     count = std::min(count, MENU_ROWS);
@@ -97,6 +118,7 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
     for (int row = 0; row < count; ++row)
         drawRow(x, y, row, normalColour);
     drawRow(x, y, 0, highlightColour);
+    tellCursor(0);
 
     // What the screen says above the menu (its title, a price) comes first.
     sayDrawnTexts();
@@ -114,6 +136,7 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
             if (cursor < 0) cursor = count - 1;
             if (cursor >= count) cursor = 0;
             drawRow(x, y, cursor, highlightColour);
+            tellCursor(cursor);
             playSound(SOUND_MOVE);
             speakRow(cursor, count, true);
         }
@@ -126,3 +149,5 @@ int selectFromMenu(int x, int y, int count, int normalColour, int highlightColou
         }
     }
 }
+
+} // namespace

@@ -42,6 +42,9 @@ void showLines(const std::vector<std::string>& lines);
 void showLinesThenWait(const std::vector<std::string>& lines);
 // Returns the chosen row 0..count-1, or -1 for Esc (and after a quit).
 int selectFromMenu(int x, int y, int count, int normalColour, int highlightColour);
+// Told the row under the cursor whenever it is drawn there, and -1 as the
+// menu ends; null (the rules' menu) unless a caller sets it around one menu.
+extern void (*menuCursorMoved)(int row);
 void showDemoText(const char* key);
 
 // Finds the text lines of an entry of "say.txt" or "demo.txt" in a file
