@@ -107,3 +107,15 @@ void spellFlash();
 void placeRevivedHero(int hero);
 // Copies a fixed-width name field into a NUL-terminated text.
 void copyName(char* out, const char* field, int width);
+
+// What a deed did to every hit point of the battle, for the comforts' battle
+// lines: made before the deed, told after it (nothing while none listens).
+struct DeedWatch {
+    explicit DeedWatch(int actor); // a hero 0..3, an enemy slot as 4..7
+    void tell();
+    int actor;
+    bool watching;
+    int16_t before[8];
+};
+// The name of the deed under way (a spell, a move, an item), for the line.
+void nameDeed(const char* field, int width);

@@ -1,8 +1,11 @@
 // battleFlow.cpp -- setting a battle up from "enemy.dta" and the turn loop.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "battle/battle.h"
+#include "core/comfortHooks.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/quit.h"
@@ -109,6 +112,7 @@ BattleEnd runBattle(int8_t enemyType, int8_t count)
         return BattleEnd::NOT_SET_UP;
     }
 
+    if (comfortHooks.battleBegins) comfortHooks.battleBegins();
     playMusic("f.mid");
     char id[8];
     std::snprintf(id, sizeof id, "%03d", 142 + enemyType);
@@ -127,13 +131,52 @@ BattleEnd runBattle(int8_t enemyType, int8_t count)
         }
     }
     if (gameQuitting()) return BattleEnd::GAME_ENDED;
+    int16_t moneyBefore = gameState.money;
     gameState.money = cappedAdd(gameState.money, battleReward(enemyType, foes));
+    if (comfortHooks.battleWon) comfortHooks.battleWon(gameState.money - moneyBefore);
     drawFieldView();
     playMusic("t.mid");
     return BattleEnd::WON;
 }
 
 // ------------------------------------------------------------- shared helpers
+
+namespace {
+
+std::string deedName;
+
+int16_t hitPoints(int who)
+{
+    return who < 4 ? gameState.heroes[who].hp : enemies[who - 4].hp;
+}
+
+} // namespace
+
+DeedWatch::DeedWatch(int who) : actor(who), watching(comfortHooks.battleDeed != nullptr)
+{
+    deedName.clear();
+    for (int i = 0; i < 8 && watching; ++i)
+        before[i] = hitPoints(i);
+}
+
+void DeedWatch::tell()
+{
+    if (!watching || gameQuitting()) return;
+    watching = false;
+    std::vector<DeedChange> changes;
+    for (int i = 0; i < 8; ++i) {
+        // A hero beyond the party has nothing to lose; an empty slot neither.
+        if (i < 4 && i >= partyCount()) continue;
+        int change = hitPoints(i) - before[i];
+        if (change != 0) changes.push_back({i, change});
+    }
+    comfortHooks.battleDeed(actor, deedName, changes);
+}
+
+void nameDeed(const char* field, int width)
+{
+    deedName.assign(field, strnlen(field, width));
+}
 
 int heroFigure(int hero)
 {

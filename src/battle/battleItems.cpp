@@ -40,6 +40,7 @@ int itemCommand()
     if (gameQuitting()) return DONE;
     if (slot < 0 || slot >= 20) return AGAIN;
     const InventorySlot item = gameState.inventory[slot];
+    nameDeed(item.name, sizeof item.name);
 
     const char* ask;
     switch (item.kind) {

@@ -171,6 +171,7 @@ int attackSpellCommand(int hero)
         showMessage("094");
         return AGAIN;
     }
+    nameDeed(spell.name, sizeof spell.name);
     int outcome = castAttackSpell(hero, spell);
     if (gameQuitting()) return DONE;
     if (outcome < 0) return AGAIN;
@@ -196,6 +197,7 @@ int supportSpellCommand(int hero)
         showMessage("094");
         return AGAIN;
     }
+    nameDeed(spell.name, sizeof spell.name);
     castSupportSpell(spell);
     if (gameQuitting()) return DONE;
     h.mp = saturate16(h.mp - spell.mpCost);

@@ -47,6 +47,7 @@ void lunge(int slot, int hero)
 void strike(int slot, int hero, int times)
 {
     HeroRecord& h = gameState.heroes[hero];
+    DeedWatch deed(slot + 4);
     playSound(2);
     lunge(slot, hero);
     int armour = h.defence + h.armour.power + h.shield.power + h.hat.power + h.shoes.power;
@@ -60,6 +61,7 @@ void strike(int slot, int hero, int times)
     } else {
         h.hp = saturate16(hp);
     }
+    deed.tell();
     drawBattleView();
 }
 

@@ -27,15 +27,19 @@ int runCommand(int hero)
         speak(name + std::string(T("의 차례")));
     }
     int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
+    DeedWatch deed(hero);
+    int result = DONE; // Esc: the hero passes
     switch (choice) {
-    case 0: return attackCommand(hero);
-    case 1: return moveCommand(hero);
-    case 2: return attackSpellCommand(hero);
-    case 3: return specialMoveCommand(hero);
-    case 4: return supportSpellCommand(hero);
-    case 5: return itemCommand();
-    default: return DONE; // Esc: the hero passes
+    case 0: result = attackCommand(hero); break;
+    case 1: result = moveCommand(hero); break;
+    case 2: result = attackSpellCommand(hero); break;
+    case 3: result = specialMoveCommand(hero); break;
+    case 4: result = supportSpellCommand(hero); break;
+    case 5: result = itemCommand(); break;
+    default: break;
     }
+    deed.tell();
+    return result;
 }
 
 } // namespace

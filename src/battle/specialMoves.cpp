@@ -141,6 +141,7 @@ int specialMoveCommand(int hero)
         return AGAIN;
     }
     int result = DONE;
+    nameDeed(move.name, sizeof move.name);
     if (move.kind == 16 || move.kind == 18)
         result = sweepMove(hero, move.kind);
     else if (move.kind >= 11 && move.kind <= 17)

@@ -106,7 +106,7 @@ void drawThenPresent()
 void drawThenPresentUnchanged(int refreshes)
 {
     // A note or mark drawn now changes the frame: it is presented as new.
-    if (!noteText.empty() || markShown || platformTurboRunning()) {
+    if (!noteText.empty() || markShown || platformTurboRunning() || battleLineShown()) {
         drawComfortOverlay();
         platformPresent();
         if (refreshes > 1) platformPresentUnchanged(refreshes - 1);
@@ -160,6 +160,7 @@ void stopComforts()
     asked = Asked::NOTHING;
     lastMap = -1;
     removeSlotDetails();
+    forgetBattleLine();
 }
 
 void comfortsBeforeFieldRead()
@@ -190,6 +191,7 @@ void showComfortNote(const std::string& utf8)
 void drawComfortOverlay()
 {
     if (!display) return;
+    drawBattleLine();
     if (!noteText.empty() && static_cast<int32_t>(platformTicks() - noteUntil) >= 0) {
         noteText.clear();
         noteDisplayChange(); // the frame without it is drawn anew

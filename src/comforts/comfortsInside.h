@@ -23,3 +23,8 @@ inline const char* pick(const char* korean, const char* english, bool inEnglish)
 void installSlotDetails();
 void removeSlotDetails();
 void keepFieldPicture();
+// Battle lines: the hooks of the battle, and the line drawn over its frames.
+void installBattleLines();
+void forgetBattleLine();
+void drawBattleLine();
+bool battleLineShown();

@@ -20,4 +20,5 @@ void startComforts(const std::string& settingsFile)
     applyColourFilter();
     installComfortHost();
     installSlotDetails();
+    installBattleLines();
 }

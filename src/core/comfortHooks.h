@@ -8,6 +8,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// What one deed in battle did to hit points: who (a hero 0..3, an enemy
+// slot 0..3 as 4..7) and by how much (less than 0 is harm).
+struct DeedChange {
+    int who;
+    int amount;
+};
 
 struct ComfortHooks {
     // A slot (0..3) was just written in full.
@@ -16,6 +24,13 @@ struct ComfortHooks {
     std::string (*slotRow)(int slot) = nullptr;
     // The cursor of the save or load list is on a slot (-1: the list closed).
     void (*slotCursor)(int slot) = nullptr;
+    // A battle was set up and begins; it was won, with this money.
+    void (*battleBegins)() = nullptr;
+    void (*battleWon)(int money) = nullptr;
+    // A deed in battle: who acted (as DeedChange::who), under what name (a
+    // spell, a move, an item, cp949; "" for a plain blow) and what it did.
+    void (*battleDeed)(int actor, const std::string& what,
+                       const std::vector<DeedChange>& changes) = nullptr;
 };
 
 extern ComfortHooks comfortHooks;

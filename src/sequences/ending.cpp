@@ -1,9 +1,11 @@
 // ending.cpp -- the four pages of the ending, and the game-over screen.
 #include <string>
 
+#include "core/comfortSettings.h"
 #include "core/quit.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "sequences/sequences.h"
 #include "sound/sound.h"
 #include "widgets/widgets.h"
 
@@ -48,5 +50,10 @@ void runGameOver()
     // The battle music goes on playing over the game-over screen.
     fadeOut();
     showStoryPage("dead.dta", "dead");
+    // A comfort the player may turn on: the title again, rather than the end.
+    if (comfortOn("title_after_game_over") && !gameQuitting()) {
+        titleShown = 0;
+        return;
+    }
     quitGame();
 }

@@ -40,6 +40,8 @@ bool gameTick()
         if (comfortsAfterFieldRead()) key = -1;
         if (key >= 0) dispatchFieldKey(key);
         if (gameQuitting()) return true;
+        // Game over, and the player asked for the title again: the next pass shows it.
+        if (!titleShown) return false;
     }
     if (++wanderTickCounter >= WANDER_PASSES) {
         wanderNpcs();
