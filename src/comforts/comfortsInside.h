@@ -28,3 +28,5 @@ void installBattleLines();
 void forgetBattleLine();
 void drawBattleLine();
 bool battleLineShown();
+// Shops: the figures beside the list and the question before paying.
+void installShopFigures();

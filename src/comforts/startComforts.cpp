@@ -21,4 +21,5 @@ void startComforts(const std::string& settingsFile)
     installComfortHost();
     installSlotDetails();
     installBattleLines();
+    installShopFigures();
 }

@@ -31,6 +31,11 @@ struct ComfortHooks {
     // spell, a move, an item, cp949; "" for a plain blow) and what it did.
     void (*battleDeed)(int actor, const std::string& what,
                        const std::vector<DeedChange>& changes) = nullptr;
+    // A shop's list: the cursor is on a piece (its bag as the towns number
+    // them, its record of the data table), or the list closed (record -1).
+    void (*stockCursor)(int bag, int record) = nullptr;
+    // Before a purchase takes the money: false when the player says no.
+    bool (*askBeforePaying)(int price) = nullptr;
 };
 
 extern ComfortHooks comfortHooks;

@@ -1,6 +1,7 @@
 // stockMenus.cpp -- what every shop's stock shares: its rows per town, its menu, one purchase.
 #include <algorithm>
 
+#include "core/comfortHooks.h"
 #include "core/gameState.h"
 #include "core/text.h"
 #include "party/party.h"
@@ -8,6 +9,20 @@
 #include "towns/towns.h"
 
 using enum StockBag;
+
+namespace {
+
+// The list on the screen, for the comforts that follow its cursor.
+std::span<const StockRow> shownStock;
+
+void tellStockCursor(int row)
+{
+    bool on = row >= 0 && row < static_cast<int>(shownStock.size());
+    comfortHooks.stockCursor(on ? static_cast<int>(shownStock[row].bag) : 0,
+                             on ? shownStock[row].record : -1);
+}
+
+} // namespace
 
 std::span<const StockRow> stockOf(std::span<const StockRow> table, int mapNumber)
 {
@@ -40,13 +55,17 @@ void buyFromStock(std::span<const StockRow> stock)
     int rows = static_cast<int>(std::min<size_t>(stock.size(), MENU_ROWS));
     for (int i = 0; i < rows; ++i)
         setMenuRow(i, T(stock[i].menuText));
+    shownStock = stock;
+    menuCursorMoved = comfortHooks.stockCursor ? tellStockCursor : nullptr;
     int choice = selectStandardMenu(rows);
+    menuCursorMoved = nullptr;
     if (choice < 0) return;
     const StockRow& row = stock[choice];
     if (row.price > gameState.money) {
         showMessageThenWait("132");
         return;
     }
+    if (comfortHooks.askBeforePaying && !comfortHooks.askBeforePaying(row.price)) return;
     // Paid for exactly when placed: a record missing from a short data file
     // places nothing and costs nothing, while a piece laid over a given-up
     // entry is a purchase even when the two are alike.

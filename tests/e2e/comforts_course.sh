@@ -88,6 +88,17 @@ cmp -s a.bin b.bin || fail "the replay of quick save, quick load and the moved k
 [ ! -e saves/save.quick ] || fail "the replay wrote the player's save.quick"
 echo "quick save, quick load and a moved key replay exactly from the recording alone"
 
+# --- the shop's question changes the course; its recording carries it
+head -n 300 "$here/playthrough/playthrough.keys" > shop.txt
+printf 'shop_question = yes\n' > shop.ini
+"$bin" --script shop.txt --data saves --settings shop.ini --record shop.keys --final-state asked.bin > out.txt 2>&1 ||
+    fail "$(cat out.txt)"
+"$bin" --script shop.txt --data saves --final-state plain.bin > out.txt 2>&1 || fail "$(cat out.txt)"
+cmp -s asked.bin plain.bin && fail "the shop's question changed nothing"
+"$bin" --replay shop.keys --data saves --final-state replayed.bin > out.txt 2>&1 || fail "$(cat out.txt)"
+cmp -s asked.bin replayed.bin || fail "the replay of a run with the shop's question ended elsewhere"
+echo "a run with the shop's question replays exactly from its recording"
+
 # --- a recording made before there were comforts replays without them
 printf 'key Enter\nkey Enter\nkey Enter\nwait 300\nkey F9\nkey Down\nkey Esc\nwait 300\n' > old.txt
 "$bin" --script old.txt --data saves --record new.keys > out.txt 2>&1 || fail "$(cat out.txt)"
