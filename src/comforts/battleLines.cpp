@@ -135,6 +135,11 @@ bool battleLineShown()
     return !line.empty();
 }
 
+std::string battleLineForTests()
+{
+    return toUtf8(line);
+}
+
 void installBattleLines()
 {
     comfortHooks.battleBegins = battleBegins;

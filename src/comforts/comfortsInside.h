@@ -28,5 +28,7 @@ void installBattleLines();
 void forgetBattleLine();
 void drawBattleLine();
 bool battleLineShown();
+// The line as it would be drawn now (UTF-8), for tests.
+std::string battleLineForTests();
 // Shops: the figures beside the list and the question before paying.
 void installShopFigures();

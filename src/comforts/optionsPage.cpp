@@ -60,8 +60,8 @@ bool english()
 std::string shownValue(const std::string& value)
 {
     bool en = english();
-    if (value == "yes") return pick("켜짐", "on", en);
-    if (value == "no") return pick("꺼짐", "off", en);
+    if (value == "yes" || value == "on") return pick("켜짐", "on", en);
+    if (value == "no" || value == "off") return pick("꺼짐", "off", en);
     if (value == "hold") return pick("누르는 동안", "while held", en);
     if (value == "toggle") return pick("누르면 켜고 끄기", "press to switch", en);
     if (value == "ko") return "한국어";

@@ -2,6 +2,9 @@
 #include <cstring>
 
 #include "battle/battle.h"
+#include "comforts/comforts.h"
+#include "core/comfortHooks.h"
+#include "core/comfortSettings.h"
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/hostCalls.h"
@@ -23,6 +26,13 @@
 // one belongs here too, or a test that runs after another sees what it left.
 void resetGameForTests()
 {
+    stopComforts();
+    activeComforts = ComfortSettings{};
+    comfortsOffered = true;
+    comfortHooks = ComfortHooks{};
+    menuCursorMoved = nullptr;
+    setReplayQuickState({}, false);
+    platformSetComforts(PlatformComforts{});
     keyTickCounter = 0;
     wanderTickCounter = 0;
     setStartingState(nullptr, 0);
