@@ -181,6 +181,13 @@ test('keys reach the game by position, the page keeps its own, F10 leaves "play 
   await page.keyboard.up('ArrowUp');
   await page.keyboard.press('Numpad2');
   await h.waitEvents(page, /^key 80 down$/, 1, 5000);
+  // F9 opens the options page over the game, as in the window; Esc closes it.
+  await h.pressUntilSeen(page, 'F9', 67);
+  await h.waitEvents(page, /^options open$/, 1, 10000);
+  await page.keyboard.press('ArrowDown');
+  await h.waitEvents(page, /^key 208 down$/, 1, 5000);
+  await h.pressUntilSeen(page, 'Escape', 1);
+  await h.waitEvents(page, /^options close$/, 1, 10000);
   const audio = await page.evaluate(async () => ({
     state: Module.ravmelAudio.context.state, effects: Module.ravmelAudio.played,
     music: await Module.ravmelMusic.playing(), failed: Module.ravmelMusic.failed,
