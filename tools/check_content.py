@@ -18,6 +18,7 @@ import struct
 import sys
 from collections import deque
 
+import check_way
 import toolargs
 
 SIDE = 67
@@ -1222,6 +1223,8 @@ class Checker:
         self.check_tables()
         self.check_maps(say)
         self.check_guidance(say)
+        check_way.check(self, say, read_guidance(GUIDANCE)[0] if os.path.exists(GUIDANCE) else [],
+                        ENCOUNTERS, EQUIPMENT, ITEMS, MAGIC)
         return self.errors
 
 

@@ -34,7 +34,6 @@ KINDS = {
     "merchant": dict(coat="teal", legs="earth", hair="ink", apron="bone", hat="cap"),
     "innkeeper": dict(coat="wood", legs="earth", hair="ink", apron="bone", round=True),
     "soldier": dict(coat="red", legs="night", hair="ink", hat="soldier", spear=True),
-    "buddhist": dict(coat="grey", legs="grey", hair=None, robe=True, sash="red"),
     "scholar": dict(coat="bone", legs="bone", hair="ink", robe=True, hat="gat", beard="night"),
     "smith": dict(coat="skin", legs="earth", hair="ink", apron="wood", hammer=True, bare=True),
     "boatman": dict(coat="teal", legs="cloth-blue", hair="ink", hat="straw", oar=True),
@@ -45,7 +44,7 @@ KINDS = {
     "dark lord": dict(coat="gloom", legs="gloom", hair="ink", armour=True, horns=True, cape="blood"),
 }
 ORDER = ["hero", "monk", "sorcerer", "huntress", "elder", "old woman", "farmer", "woman", "boy",
-         "girl", "merchant", "innkeeper", "soldier", "buddhist", "scholar", "smith", "boatman",
+         "girl", "merchant", "innkeeper", "soldier", "signpost", "scholar", "smith", "boatman",
          "shaman", "noble", "sage", "spirit", "dark lord"]
 
 
@@ -56,8 +55,32 @@ def shaded_rect(c, x0, y0, x1, y1, ramp, light=0.55, lean=0.0):
             c.set(x, y, tone(ramp, v, x, y))
 
 
+def signpost():
+    """A wayside signpost that stands where a road forks: a post and two arrow boards, one
+    for each way, carved with lettering. It stands still and reads the same from every
+    side, so all four frames are one picture."""
+    c = Canvas(16, 32)
+    wd = R["wood"]
+    c.ellipse(8, 27, 5, 1.5, lambda x, y: R["earth"][2])
+    c.rect(7, 6, 8, 27, lambda x, y: tone(wd, 0.55 if x == 7 else 0.3, x, y))
+    c.poly([(0.5, 9.5), (3, 6.5), (12, 6.5), (12, 12.5), (3, 12.5)],
+           lambda x, y: tone(wd, 0.75 if y < 9 else 0.6, x, y))
+    c.poly([(15.5, 17.5), (13, 14.5), (4, 14.5), (4, 20.5), (13, 20.5)],
+           lambda x, y: tone(wd, 0.68 if y < 17 else 0.52, x, y))
+    c.outline(wd[0])
+    for x in (4, 6, 7, 9, 10):
+        c.set(x, 9, wd[1])
+    for x in (6, 7, 9, 11, 12):
+        c.set(x, 17, wd[1])
+    c.set(7, 5, wd[5])
+    c.set(8, 5, wd[5])
+    return c
+
+
 def body(kind, frame):
     """One frame (0, 1 south steps; 2, 3 north steps) of a kind of figure."""
+    if kind == "signpost":
+        return signpost()
     k = KINDS[kind]
     north, step = frame >= 2, frame % 2
     c = Canvas(16, 32)

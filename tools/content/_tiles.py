@@ -298,7 +298,7 @@ def bricks(ramp, light, course=4, length=8, seed=0):
 
 def t_stone_wall():
     s = R["stone"]
-    c = box(40, 24, cobbles(s, 8, 2, light=0.78), bricks(s, 0.58), bricks(s, 0.38))
+    c = box(28, 12, cobbles(s, 8, 2, light=0.78), bricks(s, 0.58), bricks(s, 0.38))
     return c
 
 
@@ -306,7 +306,7 @@ def plaster(light, beam_ramp):
     def paint(x, y, u, v):
         if v < 3:
             return tone(R["stone"], light - 0.15, x, y)  # footing stones
-        if v > 17 or u % 16 < 1.5 or (9 < v < 10.5):
+        if v > 10 or u % 16 < 1.5:
             return tone(beam_ramp, light - 0.1, x, y)
         return tone(R["bone"], light + 0.2, x, y)
     return paint
@@ -319,18 +319,18 @@ def t_house_wall(door=False):
         plain = left
 
         def left(x, y, u, v):
-            if 4 <= u <= 12 and v < 15:
-                if u < 5 or u > 11 or v > 14:
+            if 4 <= u <= 12 and v < 10:
+                if u < 5 or u > 11 or v > 9:
                     return wd[1]
                 if abs(u - 8) < 0.6:
                     return wd[2]
-                if 9.5 < u < 11 and 6 < v < 8:
+                if 9.5 < u < 11 and 4 < v < 6:
                     return R["gold"][6]
                 return tone(wd, 0.45 + (0.08 if (u // 2) % 2 else 0), x, y)
             return plain(x, y, u, v)
     # the wall's top lies in the shade of the eaves
     top = lambda x, y, a, b: wd[1] if (a + b) % 4 > 1 else wd[0]
-    return box(36, 20, top, left, plaster(0.4, wd))
+    return box(28, 12, top, left, plaster(0.4, wd))
 
 
 def t_thatch():
@@ -350,7 +350,7 @@ def t_thatch():
             band = 0.08 if int(v) % 7 == 0 else 0
             return tone(st, light + streak - band, x, y)
         return paint
-    return box(42, 26, top, side(0.6), side(0.35))
+    return box(30, 14, top, side(0.6), side(0.35))
 
 
 def t_tiles():
@@ -373,7 +373,7 @@ def t_tiles():
                 return sl[max(0, int(light * 7) - 2)]
             return tone(sl, light + (0.1 if v % 4 > 3 else 0), x, y)
         return paint
-    return box(42, 26, top, side(0.55), side(0.32))
+    return box(30, 14, top, side(0.55), side(0.32))
 
 
 def t_gate():
@@ -385,21 +385,21 @@ def t_gate():
     def arch(wall, dark):
         def paint(x, y, u, v):
             # an arch through the wall; the passage is dark, the keystones light
-            r = math.hypot(u - 8, max(0, v - 12))
-            if v < 12 and 3 <= u <= 13 or (v >= 12 and r < 5):
+            r = math.hypot(u - 8, max(0, v - 7))
+            if v < 7 and 3 <= u <= 13 or (v >= 7 and r < 5):
                 return R["night"][1] if (u > 4) == dark else R["night"][3]
-            if v < 18 and (2 <= u <= 14) and (v < 12 and (u < 3 or u > 13) or (v >= 12 and r < 6.3)):
+            if v < 14 and (2 <= u <= 14) and (v < 7 and (u < 3 or u > 13) or (v >= 7 and r < 6.3)):
                 return s[6] if not dark else s[5]
             return wall(x, y, u, v)
         return paint
-    c = box(40, 24, cobbles(s, 8, 2, light=0.78), arch(bricks(s, 0.58), False), arch(bricks(s, 0.38), True))
+    c = box(32, 16, cobbles(s, 8, 2, light=0.78), arch(bricks(s, 0.58), False), arch(bricks(s, 0.38), True))
     # the ground under the arches shows the paved way through
     road = cobbles(s, 8, 4, light=0.55)
     for dy in range(8, 16):
         for x in list(range(4, 15)) + list(range(17, 28)):
-            if in_diamond(x, dy) and c.get(x, 24 + dy) in (R["night"][1], R["night"][3]):
+            if in_diamond(x, dy) and c.get(x, 16 + dy) in (R["night"][1], R["night"][3]):
                 if dy > 11:
-                    c.set(x, 24 + dy, road(x, dy, *ab(x, dy)))
+                    c.set(x, 16 + dy, road(x, dy, *ab(x, dy)))
     return c
 
 
@@ -419,7 +419,7 @@ def t_cave_wall():
         n = hash2(x, y, 19) % 100
         # the top of the rock is in darkness, so the lit floor reads as the way on
         return rk[0] if n < 70 else rk[1]
-    return box(40, 24, top, rough(0.5), rough(0.3))
+    return box(28, 12, top, rough(0.5), rough(0.3))
 
 
 def t_locked():
@@ -427,19 +427,19 @@ def t_locked():
 
     def door(light, frame_paint):
         def paint(x, y, u, v):
-            if 3 <= u <= 13 and v < 17:
-                if u < 4 or u > 12 or v > 16:
+            if 3 <= u <= 13 and v < 13:
+                if u < 4 or u > 12 or v > 12:
                     return s[2]
-                if abs(v - 4) < 0.8 or abs(v - 12) < 0.8:
+                if abs(v - 3) < 0.8 or abs(v - 9) < 0.8:
                     return st[5] if light > 0.4 else st[3]
                 if abs(u - 8) < 0.5:
                     return wd[1]
-                if 9.5 < u < 11 and 7 < v < 9:
+                if 9.5 < u < 11 and 5 < v < 7:
                     return 104 + 6
                 return tone(wd, light, x, y)
             return frame_paint(x, y, u, v)
         return paint
-    return box(40, 24, cobbles(s, 8, 2, light=0.7), door(0.5, bricks(s, 0.55)), door(0.3, bricks(s, 0.35)))
+    return box(32, 16, cobbles(s, 8, 2, light=0.7), door(0.5, bricks(s, 0.55)), door(0.3, bricks(s, 0.35)))
 
 
 # ------------------------------------------------------------------ things standing on a tile
