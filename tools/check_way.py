@@ -37,6 +37,9 @@ INSIDE = {8: 7, 25: 16, 26: 17}   # map -> entrance code (map 8: the standing st
 # shrine fought through with the start, the goblins' den with the middle lands
 STAGES = [("the start", [5, 8]), ("the middle lands", [19, 4, 6, 7]), ("the north", [0, 1, 2, 3]),
           ("caves and towers", [20, 22, 23, 24]), ("the dark land", [21]), ("먹구름성", [25])]
+TOWNS = range(9, 19)
+ENTRY_VIEW = (25, 50)             # the view origin a place is entered with
+FIRST_SIGHT = 0.5                 # share of alike cells from which two first sights are one
 ARMOUR_SLOTS = [("hat", range(0, 6)), ("shoes", range(6, 11)), ("shield", range(11, 15)),
                 ("body armour", range(15, 25))]
 
@@ -309,6 +312,30 @@ class Way:
                 ch.fail(f"guidance.txt step {s['n']}", f"pointed to only by wanderers ({who}): "
                                                        f"someone who stands still must say it too")
 
+    # ------------------------------------------------------------------ ten towns, ten first sights
+    def check_first_sights(self):
+        """What a town shows from its gate is its own: of the view from the entry (the 17 x 17
+        cells the field view shows), two towns hold the same ground on less than half; and
+        no three services of one town stand as three of another do (the same cells, give or
+        take two steps, after moving the one town over the other)."""
+        ch = self.ch
+        ox, oy = ENTRY_VIEW
+        views = {m: [ch.ground[m][y * SIDE + x] for y in range(oy, oy + 17) for x in range(ox, ox + 17)]
+                 for m in TOWNS}
+        keepers = {m: {c["id"]: (c["x"], c["y"]) for c in ch.npcs[m] if 116 <= c["id"] <= 120} for m in TOWNS}
+        for a in TOWNS:
+            for b in TOWNS:
+                if b <= a:
+                    continue
+                same = sum(1 for p, q in zip(views[a], views[b]) if p == q) / len(views[a])
+                if same >= FIRST_SIGHT:
+                    ch.fail(f"maps {a} and {b}", f"{100 * same:.0f}% of what the gate shows is alike: each town "
+                                                 f"needs a first sight of its own")
+                trio = alike_keepers(keepers[a], keepers[b])
+                if trio:
+                    ch.fail(f"maps {a} and {b}", f"the keepers {', '.join(map(str, trio))} stand as they do in the "
+                                                 f"other town: each town places its services its own way")
+
     # ------------------------------------------------------------------ fights and money
     def check_foes(self, encounters):
         ch = self.ch
@@ -366,6 +393,17 @@ class Way:
                                                              f"but is weaker ({v2} against {v1})")
 
 
+def alike_keepers(ka, kb, slack=2):
+    """Three services of the same codes that stand alike in two towns, or None."""
+    from itertools import combinations
+    for trio in combinations(sorted(set(ka) & set(kb)), 3):
+        mx = sum(kb[k][0] - ka[k][0] for k in trio) / 3
+        my = sum(kb[k][1] - ka[k][1] for k in trio) / 3
+        if all(abs(kb[k][0] - ka[k][0] - mx) + abs(kb[k][1] - ka[k][1] - my) <= slack for k in trio):
+            return trio
+    return None
+
+
 def til_pixels(blob, count):
     frames, at = [], 30
     for _ in range(count):
@@ -411,5 +449,6 @@ def check(ch, say, steps, encounters, equipment, items, magic):
     way.check_hidden(reach)
     way.check_faceable(reach)
     way.check_wanderers(steps)
+    way.check_first_sights()
     way.check_foes(encounters)
     way.check_prices(equipment, items, magic_by_map)

@@ -61,8 +61,8 @@ def signpost():
     side, so all four frames are one picture."""
     c = Canvas(16, 32)
     wd = R["wood"]
-    c.ellipse(8, 27, 5, 1.5, lambda x, y: R["earth"][2])
-    c.rect(7, 6, 8, 27, lambda x, y: tone(wd, 0.55 if x == 7 else 0.3, x, y))
+    c.ellipse(8, 25.5, 5, 1.5, lambda x, y: R["earth"][2])
+    c.rect(7, 6, 8, 26, lambda x, y: tone(wd, 0.55 if x == 7 else 0.3, x, y))
     c.poly([(0.5, 9.5), (3, 6.5), (12, 6.5), (12, 12.5), (3, 12.5)],
            lambda x, y: tone(wd, 0.75 if y < 9 else 0.6, x, y))
     c.poly([(15.5, 17.5), (13, 14.5), (4, 14.5), (4, 20.5), (13, 20.5)],

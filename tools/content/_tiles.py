@@ -547,10 +547,13 @@ def t_chest():
         for y in range(9, 20):
             for x in range(8, 25):
                 v = c.get(x, y)
-                if v in R["wood"] and (abs(x - 16) < 1 or abs((y + (x - 16) / 2) - 14) < 0.6 or abs((y - (x - 16) / 2) - 14) < 0.6):
-                    c.set(x, y, gold[5])
-        c.set(14, 15, gold[7])
-        c.set(14, 16, R["night"][1])
+                # the seam of the lid along both front faces, and the bands at its corners:
+                # a closed chest, not a glint, so that it reads the same once emptied
+                if v in R["wood"] and (abs(y - abs(x - 16) / 2 - 15.5) < 0.6 or (abs(x - 16) < 0.6 and y > 15)
+                                       or (abs(abs(x - 16) - 8) < 0.6 and y > 11)):
+                    c.set(x, y, gold[4])
+        c.set(16, 17, gold[7])
+        c.set(16, 18, R["night"][1])
     return floor_with(24, cobbles(R["rock"], 8, 8, light=0.4), things)
 
 
