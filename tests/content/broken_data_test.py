@@ -92,6 +92,48 @@ def copy_map(src, dst):
     return apply
 
 
+def npc_record(d, m, code):
+    """The offset in npc.dta of the record of character code on map m."""
+    with open(os.path.join(d, "npc.dta"), "rb") as f:
+        blob = f.read()
+    return next(m * 200 + i * 10 for i in range(20) if blob[m * 200 + i * 10 + 8] == code)
+
+
+def character(m, code, x, y, box=None):
+    """Puts character code of map m on (x, y), standing still or wandering in box (x0, y0, x1, y1)."""
+    def apply(d):
+        at = npc_record(d, m, code)
+        x0, y0, x1, y1 = box or (x, y, x, y)
+        with open(os.path.join(d, "npc.dta"), "r+b") as f:
+            f.seek(at)
+            f.write(bytes([x, y, x1 + 1, y1 + 1, x0 - 1, y0 - 1]))
+    return apply
+
+
+def walled_in(m_file, m, code):
+    """Fills the four cells around a standing character with obstacles."""
+    def apply(d):
+        at = npc_record(d, m, code)
+        with open(os.path.join(d, "npc.dta"), "rb") as f:
+            f.seek(at)
+            x, y = f.read(2)
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            poke(m_file, (y + dy) * 67 + x + dx, 1)(d)
+    return apply
+
+
+def copy_view(src, dst):
+    """Copies the ground of the view from the entry (17 x 17 cells from (25, 50)) of one place into another."""
+    def apply(d):
+        with open(os.path.join(d, f"{src}.dta"), "rb") as f:
+            ground = f.read()
+        with open(os.path.join(d, f"{dst}.dta"), "r+b") as f:
+            for y in range(50, 67):
+                f.seek(y * 67 + 25)
+                f.write(ground[y * 67 + 25:y * 67 + 42])
+    return apply
+
+
 CASES = [
     # a hole in the west coast of region 0 lets the hero walk off the world
     ("open outer edge", poke("field.ojt", 0 * CELLS + 30 * 67 + 7, 0), "field region 0 cell (7, 30)"),
@@ -125,6 +167,22 @@ CASES = [
     # 모루 no longer names 한양 or 맑은샘: his pointer to the next step is gone
     ("pointer lost", say_entry("023", ["모루: 나도 함께 가마!", "(모루가 일행이 되었다.)"]),
      "guidance.txt step 12 line 023: the line names none of 맑은샘"),
+    # a signpost painted on the ground of 감자골 says nothing when spoken to
+    ("mute signpost", poke("2.dta", 50 * 67 + 40, 41), "map 10 (2.ojt) cell (40, 50): a signpost drawn on the ground"),
+    # the signpost south of 바깥성 carried to the north of the castle: its north road is false
+    ("direction untrue", character(5, 71, 47, 20), "says 바깥성 lies 북쪽 of character 71"),
+    # a line that gives a direction the table does not check
+    ("direction unchecked", say_entry("127", ["아무도 없다. 동쪽으로 가 보자."]), "say.txt id 127: speaks of '동쪽'"),
+    # a tree planted in 감자골 in front of a cell of its square
+    ("hero hidden", poke("2.dta", 51 * 67 + 41, 9), "map 10 (2.ojt) cell (40, 50): the hero standing here is"),
+    # the head of 감자골 (111) walled in: nobody can face him
+    ("cannot be faced", walled_in("2.ojt", 10, 111), "character 111 on map 10 (2.ojt) cell (51, 32): no cell the hero"),
+    # the grandmother at 감자골's gate wanders: her pointer to 순이 may be out of sight
+    ("pointed to by a wanderer", character(10, 104, 38, 54, (37, 52, 41, 56)), "guidance.txt step 3: pointed to only by wanderers"),
+    # 똑똑해마을 shows from its gate what 감자골 shows
+    ("first sight twice", copy_view(2, 5), "maps 10 and 13"),
+    # the bronze armour of 똑똑해마을 made weaker than the cheaper bronze jacket
+    ("dearer but weaker", poke("dwepon.dta", 22 * 15 + 11, 0), "the shop of map 13 (body armour)"),
     # the cook of 냠냠마을 (first character of map 16) gone: no winged shoes, no third jewel
     ("story stuck", poke("npc.dta", 16 * 200 + 8, 0), "story: cannot be finished"),
 ]
