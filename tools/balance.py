@@ -29,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 
+import route_money
 import toolargs
 
 SIDE = 67
@@ -344,7 +345,7 @@ def check(headless, data, script):
         if plain < 0.9 or full > 0.2:
             problems.append(f"final battle: lost {100 * plain:.0f}% with plain blows (must be 90% or more), "
                             f"{100 * full:.0f}% with heals and spells (must be 20% or less)")
-    return problems
+    return problems + route_money.problems(states)
 
 
 def report(headless, data, script):
@@ -405,6 +406,7 @@ def report(headless, data, script):
             out.append(f"On the recorded route the party ends the final battle with "
                        + ", ".join(f"{h.name} {h.hp}/{h.hpMax}" for h in final.heroes)
                        + f" and {final.money} 냥.")
+    out += route_money.section(states, data, STAGES)
     return "\n".join(out) + "\n"
 
 

@@ -619,6 +619,22 @@ class Planner:
             f.write("\n".join(self.lines) + "\n")
 
 
+def retried(p, stretch, what):
+    """A stretch of the route that may cost the party its life (the fights on the way depend
+    on the random numbers drawn before them, which the villagers' wandering draws as time
+    passes): if the party falls, it is tried again after a longer rest where it began."""
+    base = list(p.lines)
+    for pause in range(0, 5000, 250):
+        p.lines = base + ([f"wait {pause}", "state st"] if pause else [])
+        p.cache = None
+        try:
+            stretch()
+            return
+        except SystemExit as fell:
+            p.log(f"{what} failed ({fell}); again after {pause + 250} ms")
+    raise SystemExit(f"{what} could not be done")
+
+
 def route(p):
     """The way through the story."""
     def town(code, train=True):
@@ -684,12 +700,15 @@ def route(p):
     town(14)
     if p.buy(117, 2, 530, "철연갑"):
         p.wear(0, "armour", "철연갑")
-    p.leave()
-    p.enter(21)
-    p.treasure(35)
-    p.use(35, 34, "123")
-    p.leave()
-    town(14, train=False)
+
+    def red_cave():
+        p.leave()
+        p.enter(21)
+        p.treasure(35)
+        p.use(35, 34, "123")
+        p.leave()
+        town(14, train=False)
+    retried(p, red_cave, "the red cave")
     p.leave()
     # 냠냠마을: the cook's winged shoes and the money of the cave spent; then the blue cave,
     # south-east of it, and back to its inn
@@ -698,26 +717,32 @@ def route(p):
     if p.buy(117, 2, 890, "철갑주"):
         p.wear(0, "armour", "철갑주")
         p.wear(3, "armour", "철연갑", optional=True)
-    p.leave()
-    p.enter(22)
-    p.treasure(37)
-    p.use(37, 36, "124")
-    p.leave()
-    town(15, train=False)
+
+    def blue_cave():
+        p.leave()
+        p.enter(22)
+        p.treasure(37)
+        p.use(37, 36, "124")
+        p.leave()
+        town(15, train=False)
+    retried(p, blue_cave, "the blue cave")
     if p.buy(117, 3, 300, "동투구"):
         p.wear(2, "hat", "철투구")
     for _ in range(2):
         p.buy(120, 0, 200, "두루환")
-    p.leave()
+
     # the yellow tower: over the wall past the stone guardians and back
-    p.enter(23)
-    p.treasure(39)
-    p.use(29, 114, "043")
-    p.use(39, 38, "125")
-    p.use(29, 115, "043")
-    p.leave()
-    # the hand-over in 한양
-    town(13)
+    def yellow_tower():
+        p.leave()
+        p.enter(23)
+        p.treasure(39)
+        p.use(29, 114, "043")
+        p.use(39, 38, "125")
+        p.use(29, 115, "043")
+        p.leave()
+        # the hand-over in 한양
+        town(13)
+    retried(p, yellow_tower, "the yellow tower")
     p.talk(70, "017")
     p.wear(0, "weapon", "해돋이검")
     if p.buy(119, 0, 800, "얼어죽겠다"):
