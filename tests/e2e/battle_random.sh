@@ -34,6 +34,13 @@ for h in range(2):
     for piece in ('armour', 'shield', 'hat', 'shoes'):  # nothing worn
         put(state, hero + piece + '.power', 0)
 open(sys.argv[2], 'wb').write(state)
+if not strong:  # foes no blow can fell: the first fight is lost, whatever the dice
+    import os, struct
+    path = os.path.join(os.path.dirname(sys.argv[2]), 'enemy.dta')
+    table = bytearray(open(path, 'rb').read())
+    for t in (1, 2):
+        struct.pack_into('<h', table, 12 * t, 30000)
+    open(path, 'wb').write(table)
 PY
 }
 
