@@ -4,6 +4,7 @@ checked on the built data beside tools/check_content.py, which runs them.
   - directions: every line that gives a direction to a place (content/words/directions.txt)
     names it truly on the world map, within a quarter turn; every line of say.txt that
     speaks of a compass direction is in that table; a signpost's roads lead where it says;
+  - what opens shows: every entrance, exit, locked door, chest and bell stone is drawn as such;
   - signposts: none is a mute ground tile; each is a character that stands still and speaks;
   - the hero is never hidden: on no cell he can stand on is most of his figure covered by
     the tiles drawn in front of him (the real pixels of land.til and hero.til);
@@ -240,6 +241,22 @@ class Way:
                 if c["xLimit"] - c["xFloor"] > 2 or c["yLimit"] - c["yFloor"] > 2:
                     ch.fail(f"character {c['id']} on " + ch.where(m, c["x"], c["y"]), "a signpost that wanders")
 
+    def check_drawn(self):
+        """Every cell where a search or a key does something is drawn as what it is: an
+        entrance as a mark on the field or as a way in, a way out as a gate, a door or
+        stairs, a locked spot as a locked door, a treasure as a chest, the standing stone
+        and the altar as themselves; never as a plain wall or floor."""
+        ch = self.ch
+        for m in range(27):
+            for y in range(SIDE):
+                for x in range(SIDE):
+                    o = ch.obj(m, x, y)
+                    want = drawn_as(o, m)
+                    g = ch.ground[m][y * SIDE + x]
+                    if want and g not in want:
+                        ch.fail(ch.where(m, x, y), f"object {o} is drawn as tile {g}, which does not show it "
+                                                   f"(tiles {sorted(want)} do)")
+
     # ------------------------------------------------------------------ the hero is seen
     def check_hidden(self, reach):
         ch = self.ch
@@ -393,6 +410,21 @@ class Way:
                                                              f"but is weaker ({v2} against {v1})")
 
 
+def drawn_as(code, m):
+    """The ground tiles that show what object code does on map m (content/tiles.md)."""
+    if 8 <= code <= 23:
+        return {14, 15, 16, 17} if m < 8 else {16, 17, 27, 28, 29}
+    if code == 24:
+        return {27, 28, 29, 30}
+    if 30 <= code <= 46 and code % 2 == 0:
+        return {38}
+    if 31 <= code <= 47:
+        return {34}
+    if code == 7:
+        return {18, 39}
+    return None
+
+
 def alike_keepers(ka, kb, slack=2):
     """Three services of the same codes that stand alike in two towns, or None."""
     from itertools import combinations
@@ -444,6 +476,7 @@ def check(ch, say, steps, encounters, equipment, items, magic):
     reach = ch.field_reach()
     for m in range(8, 27):
         reach[m] = ch.flood(m, [(33, 58)] + ([(38, 58), (13, 17)] if m == 9 else []))
+    way.check_drawn()
     way.check_signposts()
     way.check_directions(say)
     way.check_hidden(reach)

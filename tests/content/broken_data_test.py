@@ -167,6 +167,8 @@ CASES = [
     # 모루 no longer names 한양 or 맑은샘: his pointer to the next step is gone
     ("pointer lost", say_entry("023", ["모루: 나도 함께 가마!", "(모루가 일행이 되었다.)"]),
      "guidance.txt step 12 line 023: the line names none of 맑은샘"),
+    # the shrine's locked door drawn as its rock wall: nothing shows where the key opens
+    ("door drawn as a wall", poke("0.dta", 18 * 67 + 33, 36), "map 8 (0.ojt) cell (33, 18): object 30 is drawn as tile 36"),
     # a signpost painted on the ground of 감자골 says nothing when spoken to
     ("mute signpost", poke("2.dta", 50 * 67 + 40, 41), "map 10 (2.ojt) cell (40, 50): a signpost drawn on the ground"),
     # the signpost south of 바깥성 carried to the north of the castle: its north road is false
