@@ -10,6 +10,7 @@
 // runs only the cases whose names hold WORD.
 'use strict';
 
+const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const h = require('./harness');
@@ -341,7 +342,7 @@ test('after one visit the page starts offline and reaches the title', async (env
   await h.waitEvents(page, /^fade in$/, 1, 30000);
   await h.waitFor('the offline copy', () => page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
-    return !!(registration && registration.active && navigator.serviceWorker.controller);
+    return !!(registration && registration.active && registration.active.state === 'activated');
   }), 30000);
   await env.context.setOffline(true);
   await page.reload();
@@ -351,6 +352,64 @@ test('after one visit the page starts offline and reaches the title', async (env
   if (fromWorker.length < 3 || fromWorker.includes(false)) throw new Error('not every file came from the offline copy: ' + fromWorker);
   if (page.log.some((l) => /packed module did not load/.test(l))) throw new Error('the packed module was refused');
   await env.context.setOffline(false);
+  await page.close();
+});
+
+test('a new build on the host replaces the offline copy whole, once the old build\'s page is closed', async (env) => {
+  // A copy of the site of its own under /update/, to build anew.
+  const site = path.join(env.scratch, 'update');
+  fs.rmSync(site, { recursive: true, force: true });
+  fs.cpSync(env.site, site, { recursive: true });
+  const worker = fs.readFileSync(path.join(site, 'ravmel-sw.js'), 'utf8');
+  const start = JSON.parse(/const START = (\[.*\]);/.exec(worker)[1]);
+  const rebuild = (css) => {
+    fs.appendFileSync(path.join(site, 'ravmel.css'), css);
+    childProcess.execFileSync('python3', [path.join(env.source, 'src', 'platform', 'web', 'make_offline.py'), site,
+      path.join(env.source, 'src', 'platform', 'web', 'page', 'ravmel-sw.js'), path.join(site, 'ravmel-sw.js'),
+      '--gzip', 'ravmel.wasm', ...start]);
+  };
+  rebuild('/* build one */\n');
+  const url = env.url + 'update/index.html?trace';
+  const caches = (page) => page.evaluate(async () => (await caches.keys()).filter((k) => k.includes('/update/')));
+  const active = (page) => h.waitFor('the offline copy', () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return !!(registration && registration.active && registration.active.state === 'activated' && !registration.installing &&
+              !registration.waiting);
+  }), 30000);
+  let page = await h.openPage(env.context);
+  await page.goto(url);
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  await active(page);
+  const first = await caches(page);
+  rebuild('/* build two */\n');
+  await page.close();
+  // The next visit finds the new build: its worker installs and waits while the page of
+  // the old build is open, and takes over once that is closed.
+  page = await h.openPage(env.context);
+  await page.goto(url);
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  await h.waitFor('the new build\'s worker waiting', async () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    return !!(registration.waiting && registration.waiting.state === 'installed');
+  }), 30000);
+  if ((await page.evaluate(async () => (await fetch('ravmel.css')).text())).includes('build two'))
+    throw new Error('the open page of the old build got a file of the new one');
+  await page.close();
+  const outside = await h.openPage(env.context); // a page of the host outside the game's folder
+  await outside.goto(env.url + 'ravmel.css');
+  await h.waitFor('the new build\'s worker active', () => outside.evaluate(async (scope) => {
+    const registration = await navigator.serviceWorker.getRegistration(scope);
+    return !!(registration && !registration.waiting && registration.active.state === 'activated');
+  }, env.url + 'update/'), 30000);
+  await outside.close();
+  page = await h.openPage(env.context);
+  await page.goto(url);
+  await h.waitEvents(page, /^fade in$/, 1, 30000);
+  const css = await page.evaluate(async () => (await fetch('ravmel.css')).text());
+  const now = await caches(page);
+  if (!css.includes('build two') || now.length !== 1 || first.includes(now[0]))
+    throw new Error('after the new build: caches ' + JSON.stringify({ first, now }) + ', build two ' + css.includes('build two'));
   await page.close();
 });
 
@@ -364,7 +423,7 @@ test('the SoundFont\'s download shows its progress; a failed one is told and tri
     await h.waitEvents(page, /^fade in$/, 1, 30000);
     await page.keyboard.press('Shift');
     await h.waitFor('the failure told', () => page.evaluate(() => Module.ravmelMusic.failures === 1 &&
-      /could not be loaded.*the next key tries again/.test(document.getElementById('status').textContent)), 20000);
+      /could not be loaded.*the next key tries again/.test(document.getElementById('music-status').textContent)), 20000);
     await page.keyboard.press('Shift');
     await h.waitFor('the music', () => page.evaluate(() => !!Module.ravmelMusic.synth), 30000);
     const progress = await page.evaluate(() => Module.ravmelMusic.progress);
@@ -456,7 +515,7 @@ async function main() {
   fs.rmSync(scratch, { recursive: true, force: true });
   fs.mkdirSync(scratch, { recursive: true });
   // The site a second time under /again/: another game on the same host.
-  const server = await h.serve(site, [scratch, 'again=' + site]);
+  const server = await h.serve(site, [scratch, 'again=' + site, 'update=' + path.join(scratch, 'update')]);
   let results = [];
   const notes = []; // figures the cases measured, printed with the results
   try {
@@ -466,7 +525,7 @@ async function main() {
       // The cases play in real time, each in a context of its own, so they
       // run side by side: the test takes as long as its longest case.
       const chosen = cases.filter((c) => !only || c.name.includes(only));
-      const env = { url: server.url, browser, headless, data, scratch, source: path.resolve(__dirname, '..', '..'),
+      const env = { url: server.url, browser, headless, data, scratch, site, source: path.resolve(__dirname, '..', '..'),
                     note: (line) => notes.push(line) };
       results = await Promise.all(chosen.map((c) => runCase(c, env)));
     } finally {

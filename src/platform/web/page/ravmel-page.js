@@ -41,6 +41,8 @@ var Module = (function () {
 
   function $(id) { return document.getElementById(id); }
   function say(text) { $('status').textContent = text; }
+  // The music's download has a line of its own, so that it never hides another message.
+  function sayMusic(text) { $('music-status').textContent = text; }
 
   // ------------------------------------------------------------ texts
 
@@ -391,10 +393,10 @@ var Module = (function () {
         }
         const soundFont = await fetchWithProgress(SOUNDFONT, function (percent) {
           music.progress = percent;
-          say(TEXT.musicLoading(percent));
+          sayMusic(TEXT.musicLoading(percent));
         });
         await steps.synth.loadSFont(soundFont);
-        say('');
+        sayMusic('');
         music.failed = '';
         music.synth = steps.synth;
         if (music.wanted) music.then(function (s) { return music.start(s); });
@@ -402,7 +404,7 @@ var Module = (function () {
         music.failed = String(e);
         ++music.failures;
         music.loading = null;
-        say(TEXT.musicFailed(e.message || e));
+        sayMusic(TEXT.musicFailed(e.message || e));
         console.warn('ravmel: no music: ' + e);
       });
       return this.loading;

@@ -4,7 +4,10 @@
 // with the SHA-256 of its content. Installing keeps the files the game needs
 // to start in a cache named after that list, checked against their hashes,
 // so a cache holds one build whole or not at all: a new build is a new list,
-// a new cache, and the old one goes once the new one is complete. The
+// a new cache, and the old one goes once the new one takes over. A new
+// worker waits until no page of the old one is open (the browser's rule):
+// a page that is loading keeps getting the files of the build it started
+// with, never a module of one build under the loader of another. The
 // synthesizer and the SoundFont join the cache when the page first asks for
 // them (at the first key), so a first visit downloads no more than before.
 // Whatever is not in the list (a recording a test replays) is left to the
@@ -41,7 +44,6 @@ self.addEventListener('install', (event) => {
     for (const name of START) {
       if (!(await cache.match(name))) await cache.put(name, await fetchChecked(name));
     }
-    await self.skipWaiting();
   })());
 });
 
@@ -49,6 +51,8 @@ self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys())
       if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
+    // The first worker takes the page that installed it, which loaded
+    // this very build from the network.
     await self.clients.claim();
   })());
 });
