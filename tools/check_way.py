@@ -16,6 +16,7 @@ checked on the built data beside tools/check_content.py, which runs them.
 import math
 import os
 import struct
+from collections import deque
 
 SIDE = 67
 DIRECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "words", "directions.txt")
@@ -31,6 +32,7 @@ FERRY = (92, 93, 94)              # the ferry folk: where "나루" is
 SIGNPOST = 52                     # the figure base of a signpost (content/tiles.md)
 SIGN_TILE = 41                    # the ground tile once drawn as a signpost, which cannot speak
 ROAD = {2, 3, 7, 14, 15, 16, 17}  # dirt road, paved road, bridge, and the marks roads run into
+ROUNDABOUT = 1.6                  # a signpost's road may be this much longer than the straight way
 HIDDEN = 0.5                      # share of the hero's figure covered above which he is hidden
 # a place entered from inside another stands where that one stands on the field
 INSIDE = {8: 7, 25: 16, 26: 17}   # map -> entrance code (map 8: the standing stone, object 7)
@@ -46,8 +48,10 @@ ARMOUR_SLOTS = [("hat", range(0, 6)), ("shoes", range(6, 11)), ("shield", range(
 
 
 def read_directions(path):
-    """Rows: (line, speaker, direction, place, origin or None, where) and the ids declared
-    to name no place ("none LINE why")."""
+    """Rows: (line, speaker, direction, place, origin or None, where, road) and the ids
+    declared to name no place ("none LINE why"). A road row ("LINE SIGNPOST road DIRECTION
+    PLACE") is a signpost's arm: the road that leaves it that way leads to the place,
+    wherever the road then winds."""
     rows, none, errors = [], {}, []
     for number, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.split("#", 1)[0].strip()
@@ -59,6 +63,9 @@ def read_directions(path):
             none[words[1]] = " ".join(words[2:])
             continue
         try:
+            road = words[2] == "road"
+            if road:
+                words = words[:2] + words[3:]
             ident, speaker, direction = words[0], words[1], words[2]
             rest = " ".join(words[3:])
             origin = None
@@ -66,7 +73,7 @@ def read_directions(path):
                 rest, origin = rest.split(" from ", 1)
             if direction not in COMPASS:
                 raise ValueError(f"'{direction}' is not a compass direction ({' '.join(COMPASS)})")
-            rows.append((ident, speaker, direction, rest.strip(), origin and origin.strip(), where))
+            rows.append((ident, speaker, direction, rest.strip(), origin and origin.strip(), where, road))
         except (IndexError, ValueError) as e:
             errors.append(f"{where}: {e}")
     return rows, none, errors
@@ -143,17 +150,31 @@ class Way:
                     ch.fail(f"say.txt id {ident}", f"speaks of '{word}쪽' but directions.txt neither checks "
                                                    f"it nor says it names no place")
                     break
-        for ident, speaker, direction, place, origin, where in rows:
+        for ident, speaker, direction, place, origin, where, road in rows:
             w = f"{where} ({ident})"
             body = text.get(ident)
             if body is None:
                 ch.fail(w, "no such line in say.txt")
                 continue
-            if direction + "쪽" not in body:
-                ch.fail(w, f"the line does not say '{direction}쪽'")
+            said = direction + ("쪽 길" if road else "쪽")
+            if said not in body:
+                ch.fail(w, f"the line does not say '{said}'")
             at, m, cell = self.stands(int(speaker), places)
             if at is None:
                 ch.fail(w, f"character {speaker} stands nowhere the world map knows")
+                continue
+            if road:
+                name = ALIASES.get(place, place)
+                if place not in body:
+                    ch.fail(w, f"the line does not name {place}")
+                if m is None or m >= 8 or not self.is_signpost(int(speaker)):
+                    ch.fail(w, f"character {speaker} is no signpost on the field: only a signpost's arm is a road")
+                elif name not in places:
+                    ch.fail(w, f"'{name}' is no place on the world map")
+                else:
+                    ends = self.ferry if name == "나루" else [places[name]]
+                    if not any(self.road_leads(m, cell, direction, end) for end in ends):
+                        ch.fail(w, f"no road leaves the signpost {direction}쪽 that leads to {name}")
                 continue
             if place.startswith("object ") or place.startswith("character "):
                 kind, code = place.split()
@@ -179,10 +200,6 @@ class Way:
             if turn(true, COMPASS[direction]) > QUARTER:
                 ch.fail(w, f"says {name} lies {direction}쪽 of {origin or f'character {speaker}'}, but it lies at "
                            f"{true:.0f} degrees (north 0, east 90): {self.compass_word(true)}쪽")
-            if m is not None and m < 8 and self.is_signpost(int(speaker)) and not origin:
-                ends = self.ferry if name == "나루" else [to]
-                if not any(self.road_leads(m, cell, direction, end) for end in ends):
-                    ch.fail(w, f"no road leaves the signpost {direction}쪽 that leads to {name}")
 
     @staticmethod
     def compass_word(angle):
@@ -192,28 +209,30 @@ class Way:
         return any(c["id"] == code and c["base"] == SIGNPOST for m in range(27) for c in self.ch.npcs[m])
 
     def road_leads(self, m, cell, direction, target):
-        """A road that starts beside the signpost towards the direction it names, followed
-        without coming back past the signpost, comes to the place (within three steps:
-        a road may end on a beach or a green before it)."""
-        ch = self.ch
+        """The road that starts beside the signpost towards the direction it names, followed
+        without coming back past the signpost, comes to the place (within three steps: a
+        road may end on a beach or a green before it), and by a way not much longer than
+        the place is far: a road that sets out the wrong way and comes round through the
+        rest of the world's roads is not the way to it."""
         sx, sy = world(m, *cell)
         ground = self.world_ground()
-        steps = ((1, 0), (-1, 0), (0, 1), (0, -1))
         near = {(sx + dx, sy + dy) for dx in range(-2, 3) for dy in range(-2, 3)}
         starts = [(x, y) for x, y in near if ground.get((x, y)) in ROAD
                   and turn(bearing((sx, sy), (x, y)), COMPASS[direction]) <= QUARTER]
-        seen, todo = set(starts), list(starts)
         tx, ty = round(target[0]), round(target[1])
+        far = abs(tx - sx) + abs(ty - sy)
+        dist = {p: 1 for p in starts}
+        todo = deque(starts)
         while todo:
-            x, y = todo.pop()
+            x, y = todo.popleft()
             if abs(x - tx) + abs(y - ty) <= 3:
-                return True
-            for dx, dy in steps:
+                return dist[(x, y)] <= ROUNDABOUT * far + 10
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
                 n = (x + dx, y + dy)
-                if n in seen or (n in near and turn(bearing((sx, sy), n), COMPASS[direction]) > 90):
+                if n in dist or (n in near and turn(bearing((sx, sy), n), COMPASS[direction]) > 90):
                     continue
                 if ground.get(n) in ROAD:
-                    seen.add(n)
+                    dist[n] = dist[(x, y)] + 1
                     todo.append(n)
         return False
 

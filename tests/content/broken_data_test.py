@@ -172,7 +172,9 @@ CASES = [
     # a signpost painted on the ground of 감자골 says nothing when spoken to
     ("mute signpost", poke("2.dta", 50 * 67 + 40, 41), "map 10 (2.ojt) cell (40, 50): a signpost drawn on the ground"),
     # the signpost south of 바깥성 carried to the north of the castle: its north road is false
-    ("direction untrue", character(5, 71, 47, 20), "says 바깥성 lies 북쪽 of character 71"),
+    ("signpost's road untrue", character(5, 71, 47, 20), "no road leaves the signpost 북쪽 that leads to 바깥성"),
+    # the red cave's way in moved north-east of 펄퍼덕마을: the fisherman's 'north-west' is false
+    ("direction untrue", poke("field.ojt", 0 * CELLS + 20 * 67 + 60, 21), "says 붉은굴 lies 북서쪽 of character 87"),
     # a line that gives a direction the table does not check
     ("direction unchecked", say_entry("127", ["아무도 없다. 동쪽으로 가 보자."]), "say.txt id 127: speaks of '동쪽'"),
     # a tree planted in 감자골 in front of a cell of its square
