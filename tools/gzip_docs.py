@@ -5,13 +5,21 @@ the header, so the same text always gives the same bytes.
     gzip_docs.py SOURCE OUTPUT [SOURCE OUTPUT ...]
 """
 import gzip
+import os
 import sys
+
+import toolargs
 
 
 def main(args):
-    if not args or len(args) % 2:
-        sys.exit(__doc__)
+    parser = toolargs.Parser(__doc__)
+    parser.add_argument("pairs", metavar="SOURCE OUTPUT", nargs="+", help="a document and where its .gz goes")
+    args = parser.parse_args(args).pairs
+    if len(args) % 2:
+        parser.error("each SOURCE needs its OUTPUT")
     for source, output in zip(args[::2], args[1::2]):
+        if not os.path.isfile(source):
+            parser.error(f"{source} is not a file")
         with open(source, "rb") as f:
             data = f.read()
         with open(output, "wb") as raw:

@@ -22,6 +22,8 @@ BAD = [
     ("check_speech.py", [os.path.join(MISSING, "run.trace")]),
     ("contact_sheet.py", ["out.png"]),
     ("fuzz_seeds.py", [MISSING, os.path.join(SCRATCH, "seeds")]),
+    ("gzip_docs.py", [os.path.join(MISSING, "changelog"), "out.gz"]),
+    ("gzip_docs.py", ["changelog"]),
     ("inspect_map.py", [MISSING, "9", "out.png"]),
     ("inspect_map.py", [SCRATCH, "nine", "out.png"]),
     ("inspect_picture.py", ["sideways", "a", "b"]),
