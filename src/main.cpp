@@ -39,6 +39,9 @@ const char* const USAGE =
     "  --check-data [DIR] name every game file missing, unreadable or of the wrong size\n"
     "                     in DIR (default: the data directory), then exit; exit code 1\n"
     "                     when the game cannot be played\n"
+    "  --rules            print the game's rules as JSON (who says what under which\n"
+    "                     story flags, what items and searches do, the encounter,\n"
+    "                     travel and entrance tables) for the data directory, then exit\n"
     "  --headless         run without a window on a virtual clock (for scripts and tests)\n"
     "  --script FILE      headless: play the keys of a script (implies --headless)\n"
     "  --trace FILE       write a line for every key, frame, sound and message event\n"
@@ -130,6 +133,7 @@ struct CommandLine {
     int continueSlot = -1;
     int restoreSlot = -1;
     bool checkData = false;
+    bool rules = false; // --rules
     std::string checkDir;
     std::string settingsFile; // --settings
     // Comforts the command line turns on, over the settings: "speech = on" ...
@@ -169,6 +173,8 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
         else if (arg == "--fullscreen") {
             o.windowed = false;
             line.windowSet = true;
+        } else if (arg == "--rules") {
+            line.rules = true;
         } else if (arg == "--check-data") {
             line.checkData = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') line.checkDir = argv[++i];
@@ -401,6 +407,10 @@ int main(int argc, char** argv)
     std::string dataDir = line.dataDir.empty() ? defaultDataDirectory(argv[0]) : line.dataDir;
     if (line.checkData) return checkData(line.checkDir.empty() ? dataDir : line.checkDir);
     setDataDirectory(dataDir);
+    if (line.rules) {
+        std::fputs(rulesAsJson().c_str(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     std::string saves = chooseSaveDirectory(dataDir, isInstalledPack(dataDir, argv[0]));
     if (!saves.empty()) setSaveDirectory(saves);
     for (const std::string& done : finishInterruptedRestores())

@@ -21,6 +21,7 @@ hero lives through the start but loses hit points there; the party the route bri
 stage loses some of its hit points in an average fight there and seldom falls; the final
 battle is lost with plain blows and won with heals and spells.
 """
+import json
 import os
 import random
 import shutil
@@ -35,11 +36,9 @@ import toolargs
 SIDE = 67
 HERO = 616
 RUNS = 400
-# the encounter table of the battle rules: map -> enemy types, all equally likely
-ENCOUNTERS = {0: [7, 8, 9], 1: [7, 8, 9], 2: [7, 8, 9], 3: [7, 8, 9], 4: [3, 4, 5, 6],
-              6: [3, 4, 5, 6], 7: [3, 4, 5, 6], 5: [1, 2], 8: [1, 2, 6], 19: [1, 5, 6],
-              20: [10, 14, 15], 21: [11, 18, 19], 22: [10, 11, 15], 23: [10, 12],
-              24: [10, 13, 17], 25: [18, 19, 20, 21]}
+# the encounter table of the battle rules: map -> enemy types, all equally likely;
+# the engine's own (ravmel-headless --rules), read by load_encounters
+ENCOUNTERS = {}
 # the stages of the story, in the order the route meets them: (name, maps)
 STAGES = [("감자골 road, region 5", [5]), ("옛사당, map 8", [8]),
           ("한양 to 무당골, regions 4 6 7", [4, 6, 7]), ("the north, regions 0..3", [0, 1, 2, 3]),
@@ -313,8 +312,15 @@ def fresh_start(states):
     return p
 
 
+def load_encounters(headless, data):
+    run = subprocess.run([headless, "--data", data, "--rules"], capture_output=True, check=True)
+    ENCOUNTERS.clear()
+    ENCOUNTERS.update({int(m): types for m, types in json.loads(run.stdout)["encounters"].items()})
+
+
 def check(headless, data, script):
     """The balance the pack promises, proven on the recorded route's parties."""
+    load_encounters(headless, data)
     foes = enemies_of(data)
     states = replay(headless, data, script)
     if not states:
@@ -349,6 +355,7 @@ def check(headless, data, script):
 
 
 def report(headless, data, script):
+    load_encounters(headless, data)
     foes = enemies_of(data)
     states = replay(headless, data, script)
     if not states:

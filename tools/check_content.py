@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks a built data directory against the rules the world must keep.
 
-  check_content.py DATA_DIR
+  check_content.py DATA_DIR [--headless HEADLESS | --rules RULES.json]
 
 Prints one line per break, naming the file, map, cell or id, and exits with 1 if there
 was any. The rules: every file in its format and size; the field closed at its outer
@@ -12,9 +12,16 @@ along the story; every dialogue id and story page present and well formed; and t
 story's flag chain played on the maps (who can be reached, what they give, what opens
 what) from a new game to the final foe; every step of the route (content/words/guidance.txt)
 pointed to by a line met before it, and no line speaking of what the player may not have.
+
+The rules of the game itself (who says what under which story flags, what an item does in
+front of whom, the encounter groups, the entrance lines, the travel destinations, where a
+place is entered) are the engine's own: `ravmel-headless --rules` prints them, run on
+DATA_DIR (--headless, by default build/ravmel-headless), or a file of them is read (--rules).
 """
+import json
 import os
 import struct
+import subprocess
 import sys
 from collections import deque
 
@@ -23,7 +30,15 @@ import toolargs
 
 SIDE = 67
 CELLS = SIDE * SIDE
-ENTRY = (33, 58)                      # where a place is entered: view origin (25, 50)
+# The engine's own rules (ravmel-headless --rules), filled in by use_rules:
+# where a place is entered, the travel destinations, the entrance lines, the
+# encounter groups, the talk rows and the item uses.
+ENTRY = None                          # the cell a place is entered on (layer coordinates)
+TRAVEL = []                           # (name, map, x, y) in the travel menu's order
+ENTRANCE_LINES = {}                   # entrance object code -> the line it shows
+ENCOUNTERS = {}                       # map -> enemy types met there
+TALK = []                             # see use_rules
+USE = []                              # see use_rules
 EXIT = 24
 TREASURES = {31: 22, 33: 24, 35: 27, 37: 29, 39: 31, 41: 33, 43: 35, 45: 37, 47: 39}
 LOCKS = {30: 21, 32: 23, 34: 26, 36: 28, 38: 30, 40: 40, 42: 40, 44: 40, 46: 40}
@@ -33,15 +48,6 @@ STORY_KINDS = {25: "the item used at character 111",
                29: "the jumping item", 30: "the token for character 70",
                32: "the token for character 84", 34: "a hand-over piece",
                36: "a hand-over piece", 38: "a hand-over piece"}
-TRAVEL = [("감자골", 5, 31, 22), ("똑똑해마을", 6, 18, 15), ("많이알아마을", 6, 49, 11),
-          ("장사곶", 7, 38, 35), ("한양", 4, 43, 12), ("바깥성", 9, 5, 9), ("쩌업마을", 1, 5, 30),
-          ("펄퍼덕마을", 2, 22, 23), ("냠냠마을", 3, 33, 11), ("무당골", 7, 19, 49)]
-ENTRANCE_LINES = {8: "100", 9: "101", 10: "102", 11: "103", 12: "103a", 13: "104", 14: "105",
-                  15: "106", 16: "107", 17: "108"}
-ENCOUNTERS = {0: [7, 8, 9], 1: [7, 8, 9], 2: [7, 8, 9], 3: [7, 8, 9], 4: [3, 4, 5, 6],
-              6: [3, 4, 5, 6], 7: [3, 4, 5, 6], 5: [1, 2], 8: [1, 2, 6], 19: [1, 5, 6],
-              20: [10, 14, 15], 21: [11, 18, 19], 22: [10, 11, 15], 23: [10, 12],
-              24: [10, 13, 17], 25: [18, 19, 20, 21]}
 # the encounter groups in the order the story meets them
 STORY_ORDER = [[5], [8, 19], [4, 6, 7], [0, 1, 2, 3], [20, 22, 23, 24], [21], [25]]
 # shop stocks: (map, menu text, price, bag, record)
@@ -104,48 +110,6 @@ ENDING = ["happy1", "happy2", "happy3", "happy4"]
 TOWN_LIKENESS = 0.7                   # share of alike cells above which two towns are one layout
 
 # ---------------------------------------------------------------- guidance (the story's talk rules)
-# The talk rows of the game, in the order it tests them: (code, flags set, flags not set,
-# lines shown, flags the row sets).
-TALK = [
-    (62, {29}, set(), ["001"], set()), (62, set(), {29}, ["002"], set()),
-    (63, {31}, set(), ["005"], set()), (63, set(), {31}, ["006"], {31}),
-    (64, {29}, set(), ["003"], set()), (64, set(), {29}, ["004"], set()),
-    (65, set(), set(), ["008"], set()), (66, set(), set(), ["009"], set()), (67, set(), set(), ["007"], set()),
-    (68, set(), set(), ["010"], {25}),
-    (69, {27}, set(), ["011"], set()), (69, set(), {27}, ["012"], set()),
-    (70, {5, 10, 12, 14}, {29}, ["017"], {29}), (70, {5}, set(), ["013"], set()),
-    (70, {27}, {5}, ["014"], set()), (70, set(), {5, 27}, ["015"], {27}),
-    (71, set(), set(), ["018"], set()), (72, set(), set(), ["019"], set()),
-    (73, {2}, set(), ["044"], set()), (73, set(), {2}, ["045"], set()),
-    (74, {2}, set(), ["047"], set()), (74, {0}, set(), ["047"], set()), (74, set(), {0, 2}, ["048"], {0}),
-    (75, set(), set(), ["049"], set()), (76, set(), set(), ["050"], set()),
-    (77, {1}, set(), ["051"], set()), (77, set(), {1}, ["052"], {1}),
-    (78, set(), set(), ["053"], set()), (79, set(), set(), ["054"], set()), (80, set(), set(), ["023"], {24}),
-    (81, {28}, set(), ["020"], set()), (81, {27}, {28}, ["021"], {28}), (81, set(), {27, 28}, ["022"], set()),
-    (82, set(), set(), ["027"], set()), (83, set(), set(), ["028"], set()),
-    (84, {8}, set(), ["024"], set()), (84, set(), {8}, ["025"], set()),
-    (85, set(), set(), ["029"], set()), (86, set(), set(), ["030"], set()), (87, set(), set(), ["031"], set()),
-    (88, set(), set(), ["032"], set()),
-    (89, {27}, set(), ["033"], set()), (89, set(), {27}, ["034"], set()),
-    (90, set(), set(), ["035"], set()), (91, set(), set(), ["036"], set()),
-    (92, set(), set(), ["037", "038"], set()), (93, set(), set(), ["038"], set()), (94, set(), set(), ["039"], set()),
-    (95, {9}, set(), ["040"], set()), (95, set(), {9}, ["041"], {9}),
-    (96, {29}, set(), ["058"], set()), (96, set(), {29}, ["059"], set()),
-    (97, set(), set(), ["060"], set()), (98, set(), set(), ["061"], set()), (99, set(), set(), ["061a"], set()),
-    (100, set(), set(), ["061b"], set()), (101, set(), set(), ["062"], set()), (102, set(), set(), ["063"], set()),
-    (103, set(), set(), ["064"], set()), (104, set(), set(), ["066"], set()), (105, set(), set(), ["067"], set()),
-    (106, set(), set(), ["068"], set()), (107, set(), set(), ["069"], set()), (108, set(), set(), ["071"], set()),
-    (109, set(), set(), ["072"], set()), (110, set(), set(), ["073"], set()),
-    (111, {2}, set(), ["055"], set()), (111, set(), {2}, ["056"], set()),
-    (112, {32}, set(), ["075"], set()), (112, set(), {32}, ["074"], {32}),
-    (113, set(), set(), ["128"], {30}), (114, set(), set(), ["042"], set()), (115, set(), set(), ["042"], set()),
-    (121, set(), set(), ["065"], {26}),
-]
-# what using an item of a kind shows where it works: kind -> (line, the code in front, flags set)
-USE = {25: ("057", 111, {2}), 26: ("119", 7, set()), 27: ("119", 7, set()), 28: ("070", 107, set()),
-       29: ("043", 114, set()), 30: ("016", 70, {5}), 31: ("120", 30, {3}), 32: ("026", 84, {8}),
-       33: ("122", 32, {6}), 35: ("123", 34, {10}), 37: ("124", 36, {12}), 39: ("125", 38, {14}),
-       41: ("126", 40, {16}), 43: ("126", 42, {18}), 45: ("126", 44, {20}), 47: ("126", 46, {22})}
 TREASURE_FLAGS = {31: 4, 33: 7, 35: 11, 37: 13, 39: 15, 41: 17, 43: 19, 45: 21, 47: 23}
 # a flag that can only be set once others are: the item chains of the story
 IMPLIES = {2: {31}, 1: {2}, 24: {2}, 4: {2}, 3: {4}, 32: {27}, 5: {32}, 29: {5, 10, 12, 14},
@@ -154,6 +118,49 @@ IMPLIES = {2: {31}, 1: {2}, 24: {2}, 4: {2}, 3: {4}, 32: {27}, 5: {32}, 29: {5, 
 # by the boatman under flag 29, map 26 by the shaman under flag 27)
 PLACE_FLAGS = {8: {2}, 25: {29}, 26: {27}}
 GUIDANCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "words", "guidance.txt")
+
+
+def use_rules(rules):
+    """Takes the engine's rules (the JSON of ravmel-headless --rules) as this checker's.
+
+    TALK: (code, flags set, flags clear, lines shown, flags the talk sets), one row a
+    path through the game's talk rule, the paths disjoint. USE: (kind, lines shown,
+    the code in front, flags set) wherever an item of a kind does something."""
+    global ENTRY, TRAVEL, ENTRANCE_LINES, ENCOUNTERS, TALK, USE
+    x, y = rules["place_entry"]
+    ENTRY = (x + 8, y + 8)
+    TRAVEL = [(t["name"], t["map"], t["x"], t["y"]) for t in rules["travel"]]
+    ENTRANCE_LINES = {int(m) - 1: line for m, line in rules["entrance_lines"].items()}
+    ENCOUNTERS = {int(m): types for m, types in rules["encounters"].items()}
+    TALK = [(t["code"], set(t["on"]), set(t["off"]), t["lines"], set(t["sets"])) for t in rules["talk"]]
+    USE = [(u["kind"], u["lines"], u["front"], set(u["sets"])) for u in rules["use"]]
+
+
+def engine_rules(data, headless=None, rules_file=None):
+    """The rules from a file, or from the headless game run on the data directory."""
+    if rules_file:
+        with open(rules_file, encoding="utf-8") as f:
+            return json.load(f)
+    run = subprocess.run([headless, "--data", data, "--rules"], capture_output=True, timeout=120)
+    if run.returncode != 0:
+        raise OSError(f"{headless} --rules failed: {run.stderr.decode(errors='replace').strip()}")
+    return json.loads(run.stdout)
+
+
+def default_headless():
+    """The headless game of the usual build, beside this tool's tree (build/)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "build", "ravmel-headless")
+    return path if os.access(path, os.X_OK) else None
+
+
+def talk_row(code, flags):
+    """The talk row a character follows when exactly `flags` are set."""
+    return next((r for r in TALK if r[0] == code and r[1] <= flags and not r[2] & flags), None)
+
+
+def uses_of(kind):
+    return [u for u in USE if u[0] == kind]
 
 
 def closure(flags):
@@ -1113,7 +1120,7 @@ class Checker:
             act = s["action"]
             if act[0] == "talk":
                 c = int(act[1])
-                row = next((r for r in TALK if r[0] == c and r[1] <= flags and not r[2] & flags), None)
+                row = talk_row(c, flags)
                 if row is None:
                     self.fail(w, f"character {c} has no talk row")
                     continue
@@ -1122,10 +1129,11 @@ class Checker:
                 flags |= row[4]
             elif act[0] == "use":
                 kind, at = int(act[1]), int(act[3])
-                if kind not in USE or USE[kind][1] != at:
+                rows = [u for u in uses_of(kind) if u[2] == at]
+                if not rows:
                     self.fail(w, f"the item of kind {kind} does nothing in front of {at}")
                     continue
-                flags |= USE[kind][2]
+                flags |= rows[0][3]
             elif act[0] == "search":
                 flags.add(TREASURE_FLAGS.get(int(act[1]), -1))
             elif act[0] != "walk":
@@ -1148,9 +1156,10 @@ class Checker:
                 for ident in lines:
                     self.check_had(ident, text, things, about, known, off, sets, None,
                                    f"said by character {c} when {flag_text(on, off)}")
-        for kind, (ident, at, sets) in USE.items():
-            self.check_had(ident, text, things, about, closure(sets), set(), sets, kind,
-                           f"shown when the item of kind {kind} is used")
+        for kind, lines, at, sets in USE:
+            for ident in lines:
+                self.check_had(ident, text, things, about, closure(sets), set(), sets, kind,
+                               f"shown when the item of kind {kind} is used")
         for ident, name in sorted(about):
             if name not in text.get(ident, ""):
                 self.fail(f"guidance.txt about {ident} {name}", "the line does not name it")
@@ -1167,7 +1176,7 @@ class Checker:
             return f"the line names none of {'|'.join(s['words'])}"
         if "use" in p:
             kind = p["use"]
-            if USE.get(kind, ("",))[0] != p["line"]:
+            if not any(p["line"] in u[1] for u in uses_of(kind)):
                 return f"using the item of kind {kind} does not show it"
             if not any(t["action"][:2] == ["use", str(kind)] for t in steps[:i]):
                 return f"the route uses no item of kind {kind} before this step"
@@ -1176,12 +1185,13 @@ class Checker:
         rows = [r for r in TALK if r[0] == c and p["line"] in r[3]]
         if not rows:
             return f"character {c} never says it"
-        if not any(r[1] == p["on"] and r[2] == p["off"] for r in rows):
+        row = talk_row(c, p["on"])
+        if p["on"] & p["off"] or row is None or p["line"] not in row[3]:
             return (f"character {c} says it when {' or '.join(flag_text(r[1], r[2]) for r in rows)}, "
                     f"not when {flag_text(p['on'], p['off'])}")
         shown = False
         for k in range(i + 1):
-            row = next((r for r in TALK if r[0] == c and r[1] <= before[k] and not r[2] & before[k]), None)
+            row = talk_row(c, before[k])
             shown = shown or (row is not None and p["line"] in row[3])
         if not shown:
             return f"character {c} does not say it at any point of the route before this step"
@@ -1278,7 +1288,20 @@ def decode_rle(blob):
 def main():
     parser = toolargs.Parser(__doc__)
     toolargs.add_data_dir(parser, "the built data directory to check (build/data)")
+    source = parser.add_mutually_exclusive_group()
+    source.add_argument("--headless", metavar="HEADLESS", type=toolargs.program,
+                        help="the headless game whose rules the pack is held to (default: "
+                             "build/ravmel-headless beside tools/)")
+    source.add_argument("--rules", metavar="RULES.json", type=toolargs.existing_file,
+                        help="the rules as ravmel-headless --rules printed them")
     args = parser.parse_args()
+    headless = args.headless or default_headless()
+    if not args.rules and not headless:
+        parser.error("the game's rules are needed: --headless HEADLESS or --rules RULES.json")
+    try:
+        use_rules(engine_rules(args.data, headless, args.rules))
+    except (OSError, ValueError, KeyError, subprocess.TimeoutExpired) as e:
+        toolargs.fail(f"cannot read the game's rules: {e}")
     errors = Checker(args.data).run()
     for e in errors:
         print(e)

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 void rollEncounter();
+// The enemy types a step on `mapNumber` may meet, all equally likely (none:
+// no encounters there); returns how many were written into `types`.
+int encounterTypes(int mapNumber, int types[4]);
 
 // How a call of runBattle ended.
 enum class BattleEnd {

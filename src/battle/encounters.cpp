@@ -33,6 +33,14 @@ EncounterRow encounterRow(int mapNumber)
 
 } // namespace
 
+int encounterTypes(int mapNumber, int types[4])
+{
+    EncounterRow row = encounterRow(mapNumber);
+    for (int i = 0; i < row.choices; ++i)
+        types[i] = row.types[i];
+    return row.choices;
+}
+
 void rollEncounter()
 {
     EncounterRow row = encounterRow(gameState.mapNumber);

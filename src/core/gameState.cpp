@@ -9,8 +9,11 @@ int partyCount()
     return n < 0 ? 0 : n > 4 ? 4 : n;
 }
 
+std::vector<int>* storyFlagsRead = nullptr;
+
 bool storyFlag(StoryFlag flag)
 {
+    if (storyFlagsRead) storyFlagsRead->push_back(flag);
     return gameState.eventFlags[flag] != 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // A hero's status byte: 정상, 중독, 수면, 기절.
 enum HeroStatus : int8_t {
@@ -230,6 +231,9 @@ int partyCount();
 
 // Whether a story flag is set; setting one is for good.
 bool storyFlag(StoryFlag flag);
+// While set, every story flag storyFlag reads is appended here (the rules
+// report follows what each rule asks).
+extern std::vector<int>* storyFlagsRead;
 void setStoryFlag(StoryFlag flag);
 
 // A place the hero can stand: a map that exists and a view origin on it.

@@ -52,6 +52,7 @@ void resetGameForTests()
     forgetKeysForTests();
     resetRandom();
     std::memset(&gameState, 0, sizeof gameState);
+    storyFlagsRead = nullptr;
     setDataDirectory("");
     setSaveDirectory("");
     injectWriteFault(WriteStep::NONE, 0);

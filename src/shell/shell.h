@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/quit.h"
 
@@ -27,6 +28,10 @@ int runMainLoop();
 bool setStartingState(const uint8_t* bytes, size_t size);
 // Takes the starting state set above, loads its map and shows the field.
 void continueFromStartingState();
+// The game's rules as JSON (rulesReport.cpp): what the talk, search and item
+// rules do under each story flag they read, and the encounter, travel and
+// entrance tables, for the data directory set.
+std::string rulesAsJson();
 // Tests only: every mutable global of the game as the program starts with it
 // (HACKING.md lists them); the platform shut down, the fake host taken away.
 void resetGameForTests();

@@ -11,11 +11,7 @@
 
 namespace {
 
-struct Destination {
-    const char* name;
-    int map, x, y;
-};
-constexpr Destination destinations[] = {
+constexpr TravelDestination destinations[] = {
     {"감자골", 5, 31, 22},  {"똑똑해마을", 6, 18, 15}, {"많이알아마을", 6, 49, 11},
     {"장사곶", 7, 38, 35},  {"한양", 4, 43, 12},       {"바깥성", 9, 5, 9},
     {"쩌업마을", 1, 5, 30}, {"펄퍼덕마을", 2, 22, 23}, {"냠냠마을", 3, 33, 11},
@@ -33,6 +29,15 @@ void heal(HeroRecord& hero, int amount)
 {
     hero.hp = static_cast<int16_t>(std::min(hero.hp + amount, int(hero.hpMax)));
 }
+
+} // namespace
+
+std::span<const TravelDestination> travelDestinations()
+{
+    return destinations;
+}
+
+namespace {
 
 // False when the player left the destination list: travel then costs nothing.
 bool travel()

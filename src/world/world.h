@@ -1,6 +1,8 @@
 // world.h -- walking and the field commands, over the map and the field view.
 #pragma once
 
+#include <span>
+
 #include "field/field.h"
 
 // Every place is entered on the same cell, the view's origin.
@@ -26,5 +28,11 @@ void searchFront();
 // for a map entered otherwise.
 const char* entranceNoteOf(int map);
 void useItem();
+// The places the travel spell goes to, in its menu's order.
+struct TravelDestination {
+    const char* name; // UTF-8 here; shown as cp949
+    int map, x, y;
+};
+std::span<const TravelDestination> travelDestinations();
 void castFieldSpell();
 void learnFromBag();

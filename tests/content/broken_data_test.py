@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The content checker must refuse a broken pack and say where it is broken.
 
-  broken_data_test.py CHECKER DATA_DIR SCRATCH_DIR
+  broken_data_test.py CHECKER HEADLESS DATA_DIR SCRATCH_DIR
 
 Each case copies the built pack, breaks one thing and expects the checker to fail with a
-message naming the place of the break.
+message naming the place of the break. The checker holds every copy to the rules the
+headless game prints for the unbroken pack.
 """
 import os
 import shutil
@@ -193,14 +194,18 @@ CASES = [
 
 
 def main():
-    checker, data, scratch = sys.argv[1:4]
+    checker, headless, data, scratch = sys.argv[1:5]
+    os.makedirs(scratch, exist_ok=True)
+    rules = os.path.join(scratch, "rules.json")
+    with open(rules, "wb") as f:
+        f.write(subprocess.run([headless, "--data", data, "--rules"], check=True, capture_output=True).stdout)
     failures = 0
     for name, breakage, expected in CASES:
         d = os.path.join(scratch, name.replace(" ", "_"))
         shutil.rmtree(d, ignore_errors=True)
         shutil.copytree(data, d)
         breakage(d)
-        run = subprocess.run([sys.executable, checker, d], capture_output=True, text=True)
+        run = subprocess.run([sys.executable, checker, d, "--rules", rules], capture_output=True, text=True)
         if run.returncode == 0 or expected not in run.stdout:
             failures += 1
             print(f"FAIL {name}: exit {run.returncode}, expected a line with '{expected}'\n{run.stdout}")
