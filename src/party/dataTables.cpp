@@ -129,8 +129,3 @@ bool tryJoinHero(int n)
     gameState.heroes[index] = record;
     return true;
 }
-
-void joinHero(int n)
-{
-    tryJoinHero(n);
-}

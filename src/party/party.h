@@ -27,7 +27,6 @@ bool addShoes(int n);
 bool addAttackSpell(int n);
 bool addDefenceSpell(int n);
 bool addSkill(int n);
-void joinHero(int n);
 void removeItem(int slot);
 
 // Takes entry `index` out of a list of `entries` (the inventory, a stock or
@@ -48,8 +47,9 @@ template <class Record> void removeEntry(Record* list, int entries, int index)
 // Record n of a data table; false (out untouched) when the file is missing
 // or ends before the record does.
 bool readTableRecord(const char* file, int n, void* out, size_t size);
-// joinHero telling whether the hero came in: false when the record could not
-// be read or the party has no room (nothing changed, the player was told).
+// Copies record n of "hero.dta" in as the next member (the caller raises the
+// party's size); false when the record could not be read or the party has no
+// room (nothing changed, the player was told).
 bool tryJoinHero(int n);
 
 void changeEquipment();

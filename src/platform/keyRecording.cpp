@@ -181,7 +181,9 @@ bool openKeyRecorder(KeyRecorder& recorder, const std::string& path, std::string
         std::fprintf(stderr, "ravmel: %s; the run goes on unrecorded\n", error.c_str());
         return false;
     }
-    if (!put(recorder, header(extra, hasComforts, comforts))) error = recorder.failure;
+    // The file starts as the encoding of a recording with no runs yet.
+    KeyRecording empty{extra, hasComforts, comforts, {}};
+    if (!put(recorder, encodeKeyRecording(empty))) error = recorder.failure;
     return !recorder.failed;
 }
 

@@ -55,7 +55,8 @@ void restForNight();
 // shoes) for half its price; false, nothing changed, when it cannot be sold.
 bool sellFromBag(StockBag bag, int index);
 
-// Number of attributes the training hall raises, and their ceilings.
+// Number of attributes the training hall raises, and their ceilings (0 for
+// a number that is no attribute).
 constexpr int TRAINING_ATTRIBUTES = 6;
 int trainingCeiling(int attribute);
 // Turns every full ten points of experience into points of attribute 0..5;

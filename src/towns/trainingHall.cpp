@@ -31,6 +31,7 @@ constexpr int NAME_BYTES = 10;
 
 int trainingCeiling(int attribute)
 {
+    if (attribute < 0 || attribute >= TRAINING_ATTRIBUTES) return 0;
     return ATTRIBUTES[attribute].ceiling;
 }
 
@@ -46,8 +47,8 @@ bool trainHero(HeroRecord& hero, int attribute)
     std::memcpy(&value, field, sizeof value);
     // Points past the ceiling are lost, but training never takes away what
     // a hero already had above it.
-    int16_t raised =
-        static_cast<int16_t>(std::max<int>(value, std::min(value + points, a.ceiling)));
+    int16_t raised = static_cast<int16_t>(
+        std::max<int>(value, std::min(value + points, trainingCeiling(attribute))));
     std::memcpy(field, &raised, sizeof raised);
     return true;
 }

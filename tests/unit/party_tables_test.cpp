@@ -143,7 +143,7 @@ TEST_F(Tables, RemoveItemUsesUpOnePieceAndClosesTheGap)
 TEST_F(Tables, JoinHeroCopiesTheRecordAtTheEndOfTheParty)
 {
     gameState.partySize = 2;
-    joinHero(3);
+    EXPECT_TRUE(tryJoinHero(3));
     EXPECT_EQ(fieldText(gameState.heroes[2].name, 10), "hero3");
     EXPECT_EQ(int(gameState.heroes[2].hp), 63);
     EXPECT_EQ(gameState.partySize, 2); // the caller raises it

@@ -242,4 +242,6 @@ TEST_F(TownRules, TrainingTurnsTensIntoPoints)
     const int ceilings[] = {300, 300, 300, 200, 150, 150};
     for (int a = 0; a < TRAINING_ATTRIBUTES; ++a)
         EXPECT_EQ(trainingCeiling(a), ceilings[a]);
+    EXPECT_EQ(trainingCeiling(-1), 0);
+    EXPECT_EQ(trainingCeiling(TRAINING_ATTRIBUTES), 0);
 }
