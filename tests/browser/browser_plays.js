@@ -329,6 +329,14 @@ test('on a touch screen the title leads to the first town by taps alone, in Kore
     await page.setViewportSize({ width: 851, height: 393 });
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(env.scratch, 'phone-landscape.png') });
+    // A controller in use hides the touch controls; put away, they come back.
+    const withPad = (connected) => page.evaluate((connected) => {
+      navigator.getGamepads = () => (connected ? [{ id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                                                       buttons: [], axes: [] }] : []);
+      window.dispatchEvent(new Event(connected ? 'gamepadconnected' : 'gamepaddisconnected'));
+      return document.getElementById('touch').hidden;
+    }, connected);
+    if (!(await withPad(true)) || (await withPad(false))) throw new Error('the touch controls did not give way to a controller');
     const selectable = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).touchAction);
     if (selectable !== 'none') throw new Error('a touch on the picture may zoom: touch-action ' + selectable);
   } finally {

@@ -35,10 +35,14 @@ def readable(name):
 
 
 def library(name):
-    """A function of the C library (no parameter list) or the C++ one."""
+    """A function of the C library (no parameter list) or the C++ one. A
+    std::function's call is the program's own indirect call made through the
+    library: it counts as ours."""
     if "(" not in name:
         return True
     head = name.split("(", 1)[0]
+    if "std::__2::__function::" in head or "std::__2::function<" in head:
+        return False
     return head.startswith(("__", "abi::")) or "std::" in head or head.startswith("operator")
 
 
