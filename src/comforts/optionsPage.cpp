@@ -1,6 +1,7 @@
 // optionsPage.cpp -- the options page (F9): settings, comforts and key bindings over a standing
 // game.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -158,9 +159,12 @@ bool change(Page& page, const std::string& name, const std::string& written)
     ComfortSettings tried = activeComforts;
     std::string problem;
     if (written.empty()) {
+        std::string what = name.size() > 4 ? name.substr(4) : "";
+        for (char& c : what)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         tried.values.erase(name);
-        tried.keys.erase(name.rfind("key.", 0) == 0 ? name.substr(4) : "");
-        tried.pads.erase(name.rfind("pad.", 0) == 0 ? name.substr(4) : "");
+        if (name.rfind("key.", 0) == 0) tried.keys.erase(what);
+        if (name.rfind("pad.", 0) == 0) tried.pads.erase(what);
         PlatformComforts built;
         if (!buildPlatformComforts(tried, built, problem)) {
             page.status = problem;

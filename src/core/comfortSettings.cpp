@@ -316,7 +316,8 @@ std::string withSetting(const std::string& fileText, const std::string& name,
         std::string line = fileText.substr(at, end == std::string::npos ? end : end - at);
         bool newline = end != std::string::npos;
         at = newline ? end + 1 : fileText.size();
-        if (lineName(line) != name) {
+        // Key and button names are written in any case ("key.Up", "key.up").
+        if (lower(lineName(line)) != lower(name)) {
             out += line + (newline ? "\n" : "");
             continue;
         }

@@ -13,10 +13,14 @@ rm -rf "$scratch" && mkdir -p "$scratch"
 cd "$scratch"
 fail() { echo "FAIL: $*"; exit 1; }
 
+# The pack copied: the comforts write files beside the saves.
+mkdir -p pack && cp -r "$data"/. pack/ && rm -f pack/save.*
+
 # --- the playthrough, with every comfort that leaves the course alone, and the page opened
 cat > course.ini <<'EOF'
 # every comfort that does not change the course of the game
 slot_details = yes
+auto_save = yes
 battle_lines = yes
 shop_figures = yes
 save_note = yes
@@ -30,7 +34,7 @@ awk 'NR==5 {print "key F9\nkey Down\nkey Right\nkey Esc"}
      NR==4000 {print "key F9\nkey Esc"}
      NR==9000 {print "key F9\nkey Up\nkey Left\nkey F9"}
      {print}' "$here/playthrough/playthrough.keys" > course.keys
-"$bin" --script course.keys --data "$data" --settings course.ini --trace course.trace > out.txt 2>&1 ||
+"$bin" --script course.keys --data pack --settings course.ini --trace course.trace > out.txt 2>&1 ||
     fail "the playthrough with comforts did not run: $(cat out.txt)"
 [ "$(grep -c ' options open' course.trace)" = 3 ] || fail "the page did not open three times"
 PYTHONPATH="$here/../tools" python3 - "$here/playthrough/final-state.txt" <<'PY' || exit 1
@@ -46,9 +50,39 @@ PY
 grep -q '^# every comfort that does not change the course of the game$' course.ini || fail "a comment was lost"
 grep -q '^turbo = toggle   # fast forward: pressed, not held$' course.ini || fail "a comment was lost"
 grep -q '^effect_volume = 0$' course.ini || fail "the page's change was not written: $(cat course.ini)"
+# The auto save followed the party into the last map it entered.
+[ "$(stat -c %s pack/save.auto 2>/dev/null)" = 4207 ] || fail "no save.auto was written on the way"
+
+# --- a key put on another from the page: the key's row (the first of the 28 key rows,
+# found from the end of the page, past the 12 pad rows), Enter, the new key, Esc
+cat > bind.txt <<'EOF'
+key Enter
+key Enter
+key Enter
+wait 500
+state before.bin
+key F9
+key Up 40
+key Enter
+key W
+key Esc
+wait 300
+key W
+wait 300
+state after.bin
+EOF
+printf '# mine\n' > bind.ini
+"$bin" --script bind.txt --data pack --settings bind.ini > out.txt 2>&1 || fail "$(cat out.txt)"
+grep -q '^key.Up = W$' bind.ini || fail "the page did not put Up on W: $(cat bind.ini)"
+grep -q '^# mine$' bind.ini || fail "the page lost a comment"
+cmp -s before.bin after.bin && fail "W, put on Up from the page, did not walk"
+printf 'key Enter\nkey Enter\nkey Enter\nwait 500\nkey F9\nkey Up 40\nkey Delete\nkey Esc\n' > unbind.txt
+"$bin" --script unbind.txt --data pack --settings bind.ini > out.txt 2>&1 || fail "$(cat out.txt)"
+grep -qi '^key.up' bind.ini && fail "Delete on the page did not put Up back on its own key: $(cat bind.ini)"
+echo "a key put on another from the page is written, walks, and is put back"
 
 # --- quick save, quick load and a moved key, recorded and replayed
-mkdir -p saves && cp -r "$data"/. saves/ && rm -f saves/save.*
+mkdir -p saves && cp -r pack/. saves/ && rm -f saves/save.*
 cat > quick.ini <<'EOF'
 quick_save = yes
 key.up = Up, W

@@ -297,3 +297,30 @@ TEST_F(SdlKeyboard, TurboSkipsThreeRefreshesOfFourAndRunsTheClockFourTimesFaster
     SDL_Delay(10);
     EXPECT_LE(sdlNow() - game, SDL_GetTicks64() - real + 1);
 }
+
+TEST_F(SdlKeyboard, ButtonsGiveTheKeysThePlayerPutThemOnAndTabMaySwitch)
+{
+    PlatformComforts comforts;
+    comforts.padGives[PAD_A] = 1;      // A gives Esc
+    comforts.padGives[PAD_START] = -2; // Start gives nothing
+    comforts.turboToggle = true;
+    platformSetComforts(comforts);
+    sdlPadButton(0, true); // A
+    sdlPadButton(0, false);
+    EXPECT_EQ(poll(), "1");
+    sdlPadButton(6, true); // Start
+    sdlPadButton(6, false);
+    EXPECT_EQ(poll(), "");
+    // Tab pressed once switches the fast pace on, pressed again off.
+    constexpr int SC_TAB = 43;
+    sdlKeyEvent(SC_TAB, true, false, false);
+    sdlKeyEvent(SC_TAB, false, false, false);
+    EXPECT_TRUE(sdlTurbo());
+    sdlKeyEvent(SC_TAB, true, false, false);
+    sdlKeyEvent(SC_TAB, false, false, false);
+    EXPECT_FALSE(sdlTurbo());
+    platformSetComforts(PlatformComforts());
+    sdlPadButton(0, true);
+    sdlPadButton(0, false);
+    EXPECT_EQ(poll(), "28"); // back to the README's table
+}

@@ -34,6 +34,7 @@ TEST(ComfortSettings, WritingOneSettingKeepsEveryOtherLine)
         {"line ends kept", "a = 1\r\nscale = 1\r\n", "scale", "4", "a = 1\r\nscale = 4\r\n"},
         {"a commented-out line is a comment", "# scale = 1\n", "scale", "2",
          "# scale = 1\nscale = 2\n"},
+        {"a key's name in any case", "key.up = W\n", "key.Up", "Q", "key.Up = Q\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withSetting(c.before, c.name, c.value), c.after) << c.what;
