@@ -253,13 +253,14 @@ std::string applySettingsFile(CommandLine& line)
     if (!line.effectsSet) o.effectVolume = settings.effectVolume;
     o.drawing = settings.drawing;
     activeComforts = settings.comforts;
-    // The page shows the window's settings as the file gives them.
+    // The page shows the window's settings as this run has them (the
+    // command line over the file).
     auto& shown = activeComforts.values;
-    shown["fullscreen"] = settings.windowed ? "no" : "yes";
-    shown["scale"] = std::to_string(settings.scale);
-    shown["music_volume"] = std::to_string(settings.musicVolume);
-    shown["effect_volume"] = std::to_string(settings.effectVolume);
-    shown["drawing"] = settings.drawing;
+    shown["fullscreen"] = o.windowed ? "no" : "yes";
+    shown["scale"] = std::to_string(o.scale);
+    shown["music_volume"] = std::to_string(o.musicVolume);
+    shown["effect_volume"] = std::to_string(o.effectVolume);
+    shown["drawing"] = o.drawing;
     return path;
 }
 

@@ -140,6 +140,8 @@ void applyToWindow()
     PlatformComforts built;
     std::string problem;
     if (buildPlatformComforts(activeComforts, built, problem)) platformSetComforts(built);
+    platformSetVolumes(std::stoi(comfortValue("music_volume")),
+                       std::stoi(comfortValue("effect_volume")));
     // Speech and the colours answer at once: the player hears or sees the change.
     startSpeechIfOn();
     applyColourFilter();

@@ -21,10 +21,9 @@ namespace fs = std::filesystem;
 // once). Every comfort after them is off by default.
 const std::vector<ComfortRow> ROWS = {
     {"music_volume", "0|10|20|30|40|50|60|70|80|90|100", "100", "음악 크기", "Music volume",
-     "음악의 크기 (다음에 시작할 때부터)", "How loud the music plays (from the next start)", false},
+     "음악의 크기", "How loud the music plays", false},
     {"effect_volume", "0|10|20|30|40|50|60|70|80|90|100", "100", "효과음 크기", "Effect volume",
-     "효과음의 크기 (다음에 시작할 때부터)", "How loud the effects play (from the next start)",
-     false},
+     "효과음의 크기", "How loud the effects play", false},
     {"fullscreen", "yes|no", "yes", "전체 화면", "Full screen",
      "전체 화면 또는 창 (다음에 시작할 때부터; Alt+Enter는 지금)",
      "Full screen or a window (next start; Alt+Enter now)", false},

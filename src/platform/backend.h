@@ -78,6 +78,8 @@ struct Backend {
     bool (*musicOpen)(std::string& error);
     bool (*playMidi)(const uint8_t* data, size_t size, int plays, std::string& error);
     void (*stopMidi)();
+    // The volumes (0..100) changed while playing; null where sound is silent.
+    void (*setVolumes)(int musicPercent, int effectPercent);
 
     // True while the fast pace runs; null where there is none (headless).
     bool (*turboRunning)();

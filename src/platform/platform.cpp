@@ -378,6 +378,15 @@ void platformForgetKeyTaps()
 
 // ----------------------------------------------------------------- comforts
 
+void platformSetVolumes(int musicPercent, int effectPercent)
+{
+    // Sound opened later (the window's opens in the background) takes them too.
+    options.musicVolume = std::clamp(musicPercent, 0, 100);
+    options.effectVolume = std::clamp(effectPercent, 0, 100);
+    const Backend& device = platformBackend();
+    if (device.setVolumes) device.setVolumes(options.musicVolume, options.effectVolume);
+}
+
 void platformSetComforts(const PlatformComforts& chosen)
 {
     comforts = chosen;

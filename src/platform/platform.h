@@ -182,6 +182,9 @@ bool platformPlayMidi(const uint8_t* data, size_t size, int plays, const std::st
                       std::string& error);
 // Stops the piece at once (trace "music stop"); nothing when none plays.
 void platformStopMidi();
+// Sets the volumes (0..100) at once, for what plays now and what opens later
+// (the options page). Headless: only remembered.
+void platformSetVolumes(int musicPercent, int effectPercent);
 
 // ------------------------------------------------------- files from outside
 

@@ -116,6 +116,7 @@ const Backend HEADLESS_BACKEND = {
     .musicOpen = headlessMusicOpen,
     .playMidi = headlessPlayMidi,
     .stopMidi = headlessStopMidi,
+    .setVolumes = nullptr,
     .turboRunning = nullptr,
     .filesChanged = nullptr, // written files stay where they were written
     .speechOpen = nullptr,   // a scripted run speaks into its trace only

@@ -391,6 +391,15 @@ void sdlAllocatePcmSlots(int count)
     mixer.Mix_Volume(-1, mixerVolume(platformOptions().effectVolume));
 }
 
+void sdlSetVolumes(int musicPercent, int effectPercent)
+{
+    std::lock_guard<std::mutex> hold(audio.lock);
+    if (audio.device != Device::OPEN) return; // the opener reads the options
+    mixer.Mix_Volume(-1, mixerVolume(effectPercent));
+    if (audio.synth)
+        synth.fluid_synth_set_gain(audio.synth, float(mixerVolume(musicPercent)) / MIX_MAX_VOLUME);
+}
+
 bool sdlLoadPcm(int index, const PcmFormat& format, const uint8_t* data, size_t size,
                 std::string& error)
 {

@@ -36,6 +36,7 @@ const Backend SDL_BACKEND = {
     .musicOpen = sdlMusicOpen,
     .playMidi = sdlPlayMidi,
     .stopMidi = sdlStopMidi,
+    .setVolumes = sdlSetVolumes,
     .turboRunning = sdlTurbo,
     .filesChanged = nullptr, // written files stay where they were written
     .speechOpen = sdlSpeechOpen,

@@ -86,6 +86,7 @@ void sdlReleaseAudio();
 bool sdlMusicOpen(std::string& error);
 bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error);
 void sdlStopMidi();
+void sdlSetVolumes(int musicPercent, int effectPercent);
 // Tests only: how many times in a row the synthesizer was asked to play the
 // piece now playing (0 when none plays).
 int sdlMusicPlays();

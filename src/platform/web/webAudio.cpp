@@ -14,6 +14,15 @@ bool webAudioOpen(std::string& error)
     return ok != 0;
 }
 
+void webSetVolumes(int musicPercent, int effectPercent)
+{
+    EM_ASM(
+        {
+            if (Module.ravmelAudio.setVolumes) Module.ravmelAudio.setVolumes($0, $1);
+        },
+        musicPercent, effectPercent);
+}
+
 void webAllocatePcmSlots(int count)
 {
     EM_ASM({ Module.ravmelAudio.allocate($0); }, count);

@@ -46,6 +46,7 @@ const Backend WEB_BACKEND = {
     .musicOpen = webMusicOpen,
     .playMidi = webPlayMidi,
     .stopMidi = webStopMidi,
+    .setVolumes = webSetVolumes,
     .turboRunning = webTurbo,
     .filesChanged = webFilesChanged,
     .speechOpen = webSpeechOpen,

@@ -85,6 +85,7 @@ void webReleaseAudio();
 bool webMusicOpen(std::string& error);
 bool webPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error);
 void webStopMidi();
+void webSetVolumes(int musicPercent, int effectPercent);
 // Whole frames of little-endian PCM as interleaved samples -1..1 (8-bit
 // unsigned, 16- and 32-bit signed), as Web Audio takes them.
 std::vector<float> pcmToFloat(const PcmFormat& format, const uint8_t* data, size_t size);

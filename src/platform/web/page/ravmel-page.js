@@ -283,6 +283,12 @@ var Module = (function () {
       this.music.gain.value = musicVolume / 100;
       return true;
     },
+    // The options page changed them: what plays now follows at once.
+    setVolumes: function (musicVolume, effectVolume) {
+      if (!this.context) return;
+      this.effects.gain.value = effectVolume / 100;
+      this.music.gain.value = musicVolume / 100;
+    },
     running: function () { return this.context && this.context.state === 'running'; },
     allocate: function (count) {
       this.stopAll();
