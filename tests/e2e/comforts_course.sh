@@ -76,7 +76,8 @@ printf '# mine\n' > bind.ini
 grep -q '^key.Up = W$' bind.ini || fail "the page did not put Up on W: $(cat bind.ini)"
 grep -q '^# mine$' bind.ini || fail "the page lost a comment"
 cmp -s before.bin after.bin && fail "W, put on Up from the page, did not walk"
-printf 'key Enter\nkey Enter\nkey Enter\nwait 500\nkey F9\nkey Up 40\nkey Delete\nkey Esc\n' > unbind.txt
+# Up is on W now, on the page as in the game.
+printf 'key Enter\nkey Enter\nkey Enter\nwait 500\nkey F9\nkey W 40\nkey Delete\nkey Esc\n' > unbind.txt
 "$bin" --script unbind.txt --data pack --settings bind.ini > out.txt 2>&1 || fail "$(cat out.txt)"
 grep -qi '^key.up' bind.ini && fail "Delete on the page did not put Up back on its own key: $(cat bind.ini)"
 echo "a key put on another from the page is written, walks, and is put back"
