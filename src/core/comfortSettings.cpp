@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/files.h"
+#include "core/text.h"
 
 ComfortSettings activeComforts;
 bool comfortsOffered = true;
@@ -173,7 +174,7 @@ bool parseKeyList(const std::string& text, std::vector<int>& codes, std::string&
         if (name.empty()) continue;
         int code = platformKeyCode(name);
         if (code < 0) {
-            problem = "unknown key name '" + name + "'";
+            problem = "unknown key name " + quotedForTerminal(name);
             return false;
         }
         if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
@@ -199,7 +200,7 @@ bool buildPlatformComforts(const ComfortSettings& comforts, PlatformComforts& ou
         int code = platformKeyCode(action);
         std::vector<int> from;
         if (code < 0 || !parseKeyList(list, from, problem)) {
-            if (code < 0) problem = "unknown key name '" + action + "'";
+            if (code < 0) problem = "unknown key name " + quotedForTerminal(action);
             return false;
         }
         moved[code] = true;
@@ -250,7 +251,7 @@ std::string applyComfortSetting(const std::string& name, const std::string& valu
         bool pad = name[0] == 'p';
         std::string what = name.substr(4);
         if (pad ? padIndex(lower(what)) < 0 : platformKeyCode(what) < 0)
-            return "unknown " + std::string(pad ? "button" : "key") + " '" + what + "'";
+            return "unknown " + std::string(pad ? "button " : "key ") + quotedForTerminal(what);
         std::vector<int> codes;
         std::string problem;
         bool none = pad && lower(value) == "none";
@@ -264,7 +265,7 @@ std::string applyComfortSetting(const std::string& name, const std::string& valu
         return "";
     }
     const ComfortRow* row = findComfortRow(name);
-    if (!row) return "unknown setting '" + name + "'";
+    if (!row) return "unknown setting " + quotedForTerminal(name);
     std::vector<std::string> values = comfortRowValues(*row);
     if (std::find(values.begin(), values.end(), value) == values.end()) {
         std::string list;

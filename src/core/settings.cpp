@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
 #include "core/files.h"
+#include "core/text.h"
 
 namespace {
 
@@ -18,12 +21,16 @@ namespace fs = std::filesystem;
 constexpr size_t TEXT_FILE_LIMIT = 64 * 1024;
 
 // A settings file that is missing or not a regular file (a FIFO, a
-// device, a directory) counts as missing; a longer one is read to the limit.
-bool readTextFile(const std::string& path, std::string& text)
+// device, a directory) counts as missing. Of a longer one only the whole
+// lines within the limit are read (`cut` is then set): a line cut at the
+// limit would read as another value ("scale = 12" as "scale = 1").
+bool readTextFile(const std::string& path, std::string& text, bool& cut)
 {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, TEXT_FILE_LIMIT)) return false;
+    if (!readWholeFile(path, bytes, TEXT_FILE_LIMIT + 1)) return false;
+    cut = bytes.size() > TEXT_FILE_LIMIT;
     text.assign(bytes.begin(), bytes.end());
+    if (cut) text.erase(text.find_last_of('\n', TEXT_FILE_LIMIT - 1) + 1);
     return true;
 }
 
@@ -74,7 +81,7 @@ std::string applySetting(const std::string& name, const std::string& value, Sett
     } else if (isComfortSetting(name)) {
         return applyComfortSetting(name, value, s.comforts);
     } else {
-        return "unknown setting '" + name + "'";
+        return "unknown setting " + quotedForTerminal(name);
     }
     return "";
 }
@@ -96,7 +103,8 @@ bool writableDirectory(const std::string& dir)
 std::string picturesFromUserDirs()
 {
     std::string text;
-    readTextFile(homeBased("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs", text);
+    bool cut = false;
+    readTextFile(homeBased("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs", text, cut);
     const char* home = std::getenv("HOME");
     return picturesFromUserDirsText(text, home ? home : "");
 }
@@ -110,6 +118,12 @@ void parseSettings(const std::string& text, const std::string& fileName, Setting
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line = line.substr(3);
+        // A NUL would end the value early for every reader that stops at one.
+        if (line.find('\0') != std::string::npos) {
+            problems.push_back(fileName + ": line " + std::to_string(number) +
+                               ": holds a NUL byte; skipped");
+            continue;
+        }
         line = trim(line.substr(0, line.find('#')));
         if (line.empty()) continue;
         size_t eq = line.find('=');
@@ -122,35 +136,95 @@ void parseSettings(const std::string& text, const std::string& fileName, Setting
     }
 }
 
-// The XDG_PICTURES_DIR line of user-dirs.dirs: XDG_PICTURES_DIR="$HOME/Pictures".
+namespace {
+
+// The value of one shell assignment as the shell reads it: double quotes
+// (inside which a backslash escapes " \\ $ and `), single quotes, and
+// backslashes outside quotes; an unquoted space ends it. False for a value
+// the shell would refuse (a quote left open). `homeLead` tells whether it
+// starts with an unquoted-by-backslash "$HOME/", the one expansion the
+// file's format allows; that lead is left out of `value`.
+bool shellValue(const std::string& text, std::string& value, bool& homeLead)
+{
+    value.clear();
+    homeLead = false;
+    size_t at = 0;
+    char quote = 0;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        if (at == 0 || (at == 1 && quote == '"' && value.empty())) {
+            if (text.compare(at, 6, "$HOME/") == 0 && quote != '\'') {
+                homeLead = true;
+                at += 5;
+                continue;
+            }
+        }
+        if (quote == '\'') {
+            if (c == '\'')
+                quote = 0;
+            else
+                value += c;
+        } else if (quote == '"') {
+            if (c == '"')
+                quote = 0;
+            else if (c == '\\' && at + 1 < text.size() && std::strchr("\"\\$`", text[at + 1]))
+                value += text[++at];
+            else
+                value += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '\\' && at + 1 < text.size()) {
+            value += text[++at];
+        } else if (c == ' ' || c == '\t' || c == ';') {
+            break;
+        } else {
+            value += c;
+        }
+    }
+    return quote == 0;
+}
+
+} // namespace
+
+// The XDG_PICTURES_DIR assignment of user-dirs.dirs, read as the shell reads
+// the file: the last one wins; its value is an absolute path or one under
+// "$HOME/". A relative path, or "$HOME/..." with no absolute home, names no
+// folder, so a screenshot never lands in the working directory.
 std::string picturesFromUserDirsText(const std::string& text, const std::string& home)
 {
     std::istringstream in(text);
-    std::string line;
+    std::string line, found;
     const std::string key = "XDG_PICTURES_DIR=";
     while (std::getline(in, line)) {
-        line = trim(line);
-        if (line.rfind(key, 0) != 0) continue;
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-        return value;
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value;
+        bool homeLead = false;
+        if (!shellValue(line.substr(start + key.size()), value, homeLead)) continue;
+        if (homeLead) value = home.empty() || home[0] != '/' ? "" : home + "/" + value;
+        found = !value.empty() && value[0] == '/' ? value : "";
     }
-    return "";
+    return found;
 }
 
 void loadSettings(const std::string& path, Settings& settings, std::vector<std::string>& problems)
 {
     std::string text;
-    if (!readTextFile(path, text)) return;
+    bool cut = false;
+    if (!readTextFile(path, text, cut)) return;
     parseSettings(text, path, settings, problems);
+    if (cut) {
+        size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
+        problems.push_back(path + ": longer than the 64 KiB a settings file may hold; line " +
+                           std::to_string(lines + 1) + " and those after it are skipped");
+    }
     // Checked as --soundfont is: a file the music cannot load from (missing,
     // a directory, a FIFO, a device) is dropped for the usual search.
     std::error_code ec;
     if (!settings.soundFont.empty() && !fs::is_regular_file(settings.soundFont, ec)) {
-        problems.push_back(path + ": cannot read the SoundFont '" + settings.soundFont +
-                           "'; looking in the usual places instead");
+        problems.push_back(path + ": cannot read the SoundFont " +
+                           quotedForTerminal(settings.soundFont) +
+                           "; looking in the usual places instead");
         settings.soundFont.clear();
     }
 }

@@ -153,3 +153,57 @@ const char* T(const char* utf8)
     if (text.empty()) text = toCp949(utf8);
     return byPointer.emplace(utf8, text).first->second.c_str();
 }
+
+namespace {
+
+// The length of the UTF-8 character at `at` (1..4), or 0 when the bytes there are none.
+size_t utf8Length(const std::string& text, size_t at)
+{
+    auto byte = [&](size_t i) { return i < text.size() ? uint8_t(text[i]) : uint8_t(0); };
+    uint8_t lead = byte(at);
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    // No overlong or surrogate forms, nothing beyond U+10FFFF.
+    if (length == 3 &&
+        ((lead == 0xE0 && byte(at + 1) < 0xA0) || (lead == 0xED && byte(at + 1) >= 0xA0)))
+        return 0;
+    if (length == 4 &&
+        ((lead == 0xF0 && byte(at + 1) < 0x90) || (lead == 0xF4 && byte(at + 1) >= 0x90)))
+        return 0;
+    return length;
+}
+
+void escapeByte(std::string& out, uint8_t byte)
+{
+    static const char HEX[] = "0123456789abcdef";
+    out += "\\x";
+    out += HEX[byte >> 4];
+    out += HEX[byte & 15];
+}
+
+} // namespace
+
+std::string quotedForTerminal(const std::string& text, size_t most)
+{
+    std::string out = "'";
+    size_t at = 0;
+    for (size_t characters = 0; at < text.size() && characters < most; ++characters) {
+        size_t length = utf8Length(text, at);
+        uint8_t lead = uint8_t(text[at]);
+        bool control = length == 0 || lead < 0x20 || lead == 0x7F ||
+                       (lead == 0xC2 && uint8_t(text[at + 1]) < 0xA0);
+        if (!control) {
+            out.append(text, at, length);
+        } else {
+            for (size_t i = 0; i < (length ? length : 1); ++i)
+                escapeByte(out, uint8_t(text[at + i]));
+        }
+        at += length ? length : 1;
+    }
+    return out + (at < text.size() ? "...'" : "'");
+}

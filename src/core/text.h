@@ -19,6 +19,13 @@ const char* T(const char* utf8);
 std::string toCp949(const std::string& utf8);
 std::string toUtf8(const std::string& cp949);
 
+// A name or value from a file, fit to quote on the terminal: in single
+// quotes, at most its first `most` characters (then "..."), never cutting a
+// UTF-8 character; control characters (C0, DEL, C1) and bytes that are no
+// UTF-8 shown escaped ("\x1b"), so a line of escape codes never reaches
+// the terminal raw.
+std::string quotedForTerminal(const std::string& text, size_t most = 60);
+
 // One character of the generated table: its code point and cp949 bytes.
 struct BuiltinCharacter {
     uint32_t codePoint;

@@ -115,6 +115,14 @@ bool decodeKeyRecording(const uint8_t* bytes, size_t size, KeyRecording& recordi
         }
         run.polls = get32(bytes + at);
         run.down.assign(bytes + at + 5, bytes + at + 5 + bytes[at + 4]);
+        // The keys of a run are listed in ascending order, each once.
+        for (size_t i = 1; i < run.down.size(); ++i) {
+            if (run.down[i] <= run.down[i - 1]) {
+                error = "key recording's run at byte " + std::to_string(at) +
+                        " lists its keys out of order or twice";
+                return false;
+            }
+        }
         if (run.polls == 0) {
             error = "key recording has an empty run at byte " + std::to_string(at);
             return false;
@@ -129,8 +137,12 @@ bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::str
 {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!readRegularFile(path, bytes, KEY_RECORDING_LIMIT, why)) {
+    if (!readRegularFile(path, bytes, KEY_RECORDING_LIMIT + 1, why)) {
         error = "cannot read " + path + " (" + why + ")";
+        return false;
+    }
+    if (bytes.size() > KEY_RECORDING_LIMIT) {
+        error = path + ": too long (a key recording holds at most 64 MiB)";
         return false;
     }
     if (!decodeKeyRecording(bytes.data(), bytes.size(), recording, error)) {

@@ -41,12 +41,14 @@ struct KeyRecording {
 
 std::vector<uint8_t> encodeKeyRecording(const KeyRecording& recording);
 // False with a reason in `error` for a file that is not a recording, comes
-// from a newer version, or ends inside its header or a run.
+// from a newer version, ends inside its header or a run, or lists a run's
+// keys out of ascending order or twice.
 bool decodeKeyRecording(const uint8_t* bytes, size_t size, KeyRecording& recording,
                         std::string& error);
-// No recording is read past this size (an hour of play is a few kilobytes).
+// No recording is longer (an hour of play is a few kilobytes).
 constexpr size_t KEY_RECORDING_LIMIT = 64u << 20;
-// A directory, FIFO or device given as the file is refused ("cannot read").
+// A directory, FIFO or device given as the file is refused ("cannot read"),
+// a longer file as "too long".
 bool loadKeyRecording(const std::string& path, KeyRecording& recording, std::string& error);
 
 // Writes a recording as the polls come.

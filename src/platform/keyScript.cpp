@@ -137,8 +137,14 @@ bool loadKeyScript(const std::string& path, std::vector<ScriptCommand>& commands
 {
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!readRegularFile(path, bytes, KEY_SCRIPT_LIMIT, why)) {
+    if (!readRegularFile(path, bytes, KEY_SCRIPT_LIMIT + 1, why)) {
         error = "cannot read the script " + path + " (" + why + ")";
+        return false;
+    }
+    // Cut at the limit, the last line would read as another (a "wait 20000"
+    // as "wait 2"): a longer file is refused whole.
+    if (bytes.size() > KEY_SCRIPT_LIMIT) {
+        error = path + ": too long (a script holds at most 16 MiB)";
         return false;
     }
     if (!parseKeyScript(std::string(bytes.begin(), bytes.end()), commands, error)) {

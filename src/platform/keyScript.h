@@ -22,11 +22,12 @@ struct ScriptCommand {
 bool parseKeyScript(const std::string& text, std::vector<ScriptCommand>& commands,
                     std::string& error);
 
-// No script is longer than this; the rest of a longer file is not read.
+// No script is longer than this.
 constexpr size_t KEY_SCRIPT_LIMIT = 16u << 20;
 // Reads and parses the script file. A directory, FIFO or device given as
 // the script, or a file that cannot be read, is refused with
-// "cannot read the script <path> (<why>)".
+// "cannot read the script <path> (<why>)"; a file over the limit with
+// "<path>: too long (a script holds at most 16 MiB)".
 bool loadKeyScript(const std::string& path, std::vector<ScriptCommand>& commands,
                    std::string& error);
 

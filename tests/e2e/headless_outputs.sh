@@ -33,11 +33,40 @@ grep -q '^[0-9]* quit$' elsewhere/new.trace || fail "the trace is not where the 
 [ -s elsewhere/run.keys ] && [ -s elsewhere/shot.png ] || fail "recording or shot missing"
 ls elsewhere | grep -q '\.tmp$' && fail "a temporary file was left"
 
-# FIFOs with a reader (started before the run, as `cat` is): written through.
+# FIFOs with a reader (there before the run, as a `cat` would be): written
+# through. Each reader has the FIFO open (the marker says so) before the
+# run starts, reads until the run's writer closes it, and ends with the test.
+read_fifo() {
+    python3 - "$1" "$2" <<'PY'
+import errno, os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+open(sys.argv[1] + ".open", "w").close()
+got, connected = b"", False
+for _ in range(6000):  # a minute at most
+    try:
+        chunk = os.read(fd, 65536)
+    except BlockingIOError:
+        connected = True
+        time.sleep(0.01)
+        continue
+    if chunk:
+        got, connected = got + chunk, True
+    elif connected:
+        break  # the writer closed it
+    else:
+        time.sleep(0.01)  # no writer yet
+open(sys.argv[2], "wb").write(got)
+PY
+}
 mkfifo state.fifo trace.fifo shot.fifo
-cat state.fifo > got.state & r1=$!
-cat trace.fifo > got.trace & r2=$!
-cat shot.fifo > got.png & r3=$!
+read_fifo state.fifo got.state & r1=$!
+read_fifo trace.fifo got.trace & r2=$!
+read_fifo shot.fifo got.png & r3=$!
+trap 'kill $r1 $r2 $r3 2>/dev/null || true' EXIT
+for _ in $(seq 500); do
+    [ -e state.fifo.open ] && [ -e trace.fifo.open ] && [ -e shot.fifo.open ] && break
+    sleep 0.02
+done
 printf 'wait 2000\nshot shot.fifo\nkey Enter\nwait 1500\n' > fifo.txt
 "$bin" --data "$data" --script fifo.txt --final-state state.fifo --trace trace.fifo 2> err.txt ||
     { cat err.txt >&2; fail "outputs to FIFOs: exit code $?"; }

@@ -37,4 +37,18 @@ for sig in TERM INT; do
     grep -q " signal $sig$" run.trace || { echo "SIG$sig: not in the trace"; tail -3 run.trace; exit 1; }
     grep -A1 " signal $sig$" run.trace | grep -q " quit$" || { echo "SIG$sig: no quit after it"; exit 1; }
 done
+# A signal while a long script is still being read (before the game runs)
+# ends the run as F10 does too: the recording and the final state written.
+python3 -c 'import sys; open(sys.argv[1], "w").write("# a long script\n" * 1048000 + "wait 2000000000\n")' \
+    long.txt
+rm -f final.bin run.trace run.keys
+"$bin" --script long.txt --data "$data" --trace run.trace --final-state final.bin \
+    --record run.keys > out.txt 2>&1 &
+pid=$!
+sleep 0.1
+kill -s TERM "$pid"
+rc=0; wait "$pid" || rc=$?
+[ "$rc" = 0 ] || { echo "SIGTERM while the script is read: exit code $rc"; cat out.txt; exit 1; }
+[ "$(stat -c %s final.bin 2>/dev/null)" = 4207 ] || { echo "early SIGTERM: no final state"; exit 1; }
+[ -s run.keys ] && grep -q " signal TERM$" run.trace || { echo "early SIGTERM: no recording or trace"; exit 1; }
 echo ok

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/text.h"
 
 namespace {
 
@@ -196,7 +198,7 @@ TEST(Settings, ASoundFontThatCannotBeReadIsNamedAndDropped)
         EXPECT_EQ(s.soundFont, c.kept ? path : "");
         ASSERT_EQ(problems.size(), c.kept ? 0u : 1u);
         if (!c.kept) {
-            EXPECT_NE(problems[0].find(path), std::string::npos) << problems[0];
+            EXPECT_NE(problems[0].find(quotedForTerminal(path)), std::string::npos) << problems[0];
         }
     }
     fs::remove_all(dir);
@@ -242,4 +244,88 @@ TEST(Settings, TheReadmeAndTheManualNameEverySetting)
         EXPECT_NE(manual.find(setting), std::string::npos) << setting;
     }
     EXPECT_GE(names, 6);
+}
+
+// What reaches the terminal from a settings line: at most 60 characters of a
+// name or value, control characters escaped; a line holding a NUL is an error
+// (its value would otherwise end at the NUL: "scale = 12\0x" read as 12).
+TEST(Settings, MessagesQuoteShortAndEscapedAndANulSpoilsItsLine)
+{
+    Settings s;
+    std::vector<std::string> problems;
+    std::string text = "\x1b[31mred\x1b[0m = 1\n" + std::string(100, 'x') + "\xea\xb0\x80 = 2\n" +
+                       std::string("scale = 12\0 # and more\n", 23) + "key.\x07 = Enter\n" +
+                       "soundfont = /\x9b"
+                       "2J\n" +
+                       "music_volume = 50\n";
+    parseSettings(text, "settings.ini", s, problems);
+    EXPECT_EQ(s.scale, 0);
+    EXPECT_EQ(s.musicVolume, 50);
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0], "settings.ini: line 1: unknown setting '\\x1b[31mred\\x1b[0m'");
+    EXPECT_EQ(problems[1],
+              "settings.ini: line 2: unknown setting '" + std::string(60, 'x') + "...'");
+    EXPECT_EQ(problems[2], "settings.ini: line 3: holds a NUL byte; skipped");
+    EXPECT_EQ(problems[3], "settings.ini: line 4: unknown key '\\x07'");
+    for (const std::string& problem : problems)
+        for (char c : problem)
+            EXPECT_TRUE(uint8_t(c) >= 0x20 && c != 0x7F) << problem;
+    EXPECT_EQ(quotedForTerminal(std::string(59, 'a') + "\xea\xb0\x80\xea\xb0\x80"),
+              "'" + std::string(59, 'a') + "\xea\xb0\x80...'"); // never half a character
+    EXPECT_EQ(quotedForTerminal("/\xc2\x9b"
+                                "2J \xff"),
+              "'/\\xc2\\x9b2J \\xff'");
+}
+
+// A settings file over its 64 KiB limit: the lines within it count, the line
+// the limit cuts and those after it are skipped and said to be.
+TEST(Settings, AFileOverTheLimitSaysWhichLinesAreSkipped)
+{
+    fs::path dir = scratch();
+    std::string text = "fullscreen = no\n";
+    while (text.size() < 64 * 1024 - 4)
+        text += "# filler\n";
+    text.resize(64 * 1024 - 4);
+    text += "\nscale = 12\nmusic_volume = 7\n"; // "scale = 1" at the limit
+    std::ofstream(dir / "settings.ini", std::ios::binary) << text;
+    Settings s;
+    std::vector<std::string> problems;
+    loadSettings((dir / "settings.ini").string(), s, problems);
+    EXPECT_TRUE(s.windowed);
+    EXPECT_EQ(s.scale, 0);
+    EXPECT_EQ(s.musicVolume, 100);
+    size_t lines = size_t(std::count(text.begin(), text.begin() + 64 * 1024 - 3, '\n'));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], (dir / "settings.ini").string() +
+                               ": longer than the 64 KiB a settings file may hold; line " +
+                               std::to_string(lines + 1) + " and those after it are skipped");
+    fs::remove_all(dir);
+}
+
+// user-dirs.dirs read as the shell reads it: the last assignment wins, \"
+// unescaped, $HOME only as the leading "$HOME/"; a relative path, or a
+// home that is empty or relative, names no folder.
+TEST(UserPaths, UserDirsIsReadAsTheShellReadsIt)
+{
+    const struct {
+        const char* text;
+        const char* home;
+        const char* pictures;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/a", "/home/a/Bilder"},
+        {"XDG_PICTURES_DIR=\"/first\"\nXDG_PICTURES_DIR=\"/second\"\n", "/h", "/second"},
+        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Shots\\\"\"\n", "/h", "/h/My \"Shots\""},
+        {"  XDG_PICTURES_DIR=/plain/path # comment\n", "/h", "/plain/path"},
+        {"XDG_PICTURES_DIR='$HOME/x'\n", "/h", ""}, // no expansion in single quotes
+        {"XDG_PICTURES_DIR=\"\\$HOME/x\"\n", "/h", ""},
+        {"XDG_PICTURES_DIR=\"$HOMEX/x\"\n", "/h", ""},
+        {"XDG_PICTURES_DIR=\"Pictures\"\n", "/h", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "relative", ""},
+        {"XDG_PICTURES_DIR=\"/good\"\nXDG_PICTURES_DIR=\"/open\n", "/h", "/good"},
+        {"XDG_PICTURES_DIR=\"/good\"\nXDG_PICTURES_DIR=\"here\"\n", "/h", ""},
+        {"# XDG_PICTURES_DIR=\"/no\"\nXDG_MUSIC_DIR=\"/music\"\n", "/h", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(picturesFromUserDirsText(c.text, c.home), c.pictures) << c.text << c.home;
 }

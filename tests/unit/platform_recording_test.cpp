@@ -129,10 +129,36 @@ TEST(KeyRecording, RefusesDamagedAndNewerFiles)
     bad = good;
     bad.insert(bad.end(), {0, 0, 0, 0, 0});
     cases.push_back({"empty run", bad, "key recording has an empty run at byte 27"});
+    for (std::vector<uint8_t> keys : {std::vector<uint8_t>{200, 28}, {28, 28}, {1, 57, 30}}) {
+        bad = good;
+        bad.insert(bad.end(), {1, 0, 0, 0, uint8_t(keys.size())});
+        bad.insert(bad.end(), keys.begin(), keys.end());
+        cases.push_back({"keys out of order", bad,
+                         "key recording's run at byte 27 lists its keys out of order or twice"});
+    }
     for (const Case& c : cases) {
         KeyRecording out;
         std::string error;
         EXPECT_FALSE(decodeKeyRecording(c.bytes.data(), c.bytes.size(), out, error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
     }
+}
+
+// A file over the limit is refused as too long, never read as a cut one.
+TEST(KeyRecording, AFileOverTheLimitIsTooLong)
+{
+    std::string path = ::testing::TempDir() + "ravmel-long-" + std::to_string(::getpid()) + ".keys";
+    KeyRecording recording;
+    recording.runs = {{3, {28}}};
+    std::vector<uint8_t> bytes = encodeKeyRecording(recording);
+    bytes.resize(KEY_RECORDING_LIMIT + 1, 0);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    KeyRecording out;
+    std::string error;
+    EXPECT_FALSE(loadKeyRecording(path, out, error));
+    EXPECT_EQ(error, path + ": too long (a key recording holds at most 64 MiB)");
+    std::filesystem::remove(path);
 }

@@ -2,6 +2,9 @@
 // commands play out over keyboard polls.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -186,4 +189,30 @@ TEST(KeyScript, ShotStateAndQuitAreHandedBack)
 TEST(KeyScript, EmptyScriptEndsAtTheFirstPoll)
 {
     EXPECT_EQ(play("# nothing\n", 2), "E|E|");
+}
+
+// A script over 16 MiB is refused whole: cut at the limit, its last line
+// ("wait 20000" straddling it) would read as another ("wait 2").
+TEST(KeyScript, AScriptOverTheLimitIsTooLong)
+{
+    std::string path = ::testing::TempDir() + "ravmel-long-" + std::to_string(::getpid()) + ".txt";
+    for (size_t extra : {size_t(0), size_t(1)}) {
+        std::string text(KEY_SCRIPT_LIMIT - 11 + extra, '\n');
+        text += "wait 20000\n";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        if (extra == 0) {
+            ASSERT_TRUE(loadKeyScript(path, commands, error)) << error;
+            ASSERT_EQ(commands.size(), 1u);
+            EXPECT_EQ(commands[0].ms, 20000u);
+        } else {
+            EXPECT_FALSE(loadKeyScript(path, commands, error));
+            EXPECT_EQ(error, path + ": too long (a script holds at most 16 MiB)");
+        }
+    }
+    std::remove(path.c_str());
 }
