@@ -83,6 +83,10 @@ def main():
     for name, b in files(data, "install.dta"):
         put(out, "core_saveFile_fuzz", name, b)
         put(out, "core_saveFile_fuzz", "new-game", new_game_header(b))
+        # Bytes past the state pick the keys it is played with: a walk right
+        # and down, the command menu opened and left, the party menu.
+        put(out, "core_saveFile_fuzz", "new-game-played",
+            new_game_header(b) + bytes([3, 3, 3, 1, 1, 8, 9, 11, 12, 11, 2, 2, 0, 0, 13, 11]))
     scripts = {
         "walk": b"# walk\nkey Enter\nwait 500\nkey Up 3\nhold Left\nwait 100\nrelease Left\n"
                 b"shot a.png\nstate a.txt\nquit\n",
