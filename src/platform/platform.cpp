@@ -115,9 +115,11 @@ void platformCatchSignals()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
-    // A file grown past `ulimit -f` fails its write (EFBIG) and takes the
-    // write's own failure path, instead of ending the game unsaved.
+    // A file grown past `ulimit -f` fails its write (EFBIG), and a pipe
+    // whose reader has gone fails its write (EPIPE): each takes the write's
+    // own failure path, instead of ending the game unsaved.
     ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 bool platformCheckOptions(const PlatformOptions& opts, std::string& error)

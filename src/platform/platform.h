@@ -49,7 +49,7 @@ struct PlatformOptions {
 // The first call of the program: from here on SIGTERM and SIGINT end the
 // run as F10 does (at the first look at the quit request, the recording and
 // final state written), and a file that would grow past the file size limit
-// fails its write instead of ending the program.
+// or a pipe whose reader has gone fails its write instead of ending the program.
 void platformCatchSignals();
 // Checks what can be checked before the game starts (the script, the
 // replay file, the files the run will write); false with a message that

@@ -81,6 +81,13 @@ ln -s /proc/self/fd/1 stdout.link
 "$bin" --data "$data" --script walk.txt --final-state stdout.link 2> err.txt | cat > piped.bin
 [ "$(size piped.bin)" = 4207 ] || fail "the state did not come through the pipe"
 [ -L stdout.link ] || fail "the link to standard output was replaced"
+# A reader that goes away early fails the writes (exit 1), it does not kill the run.
+printf 'wait 2000\nkey Left 200\nwait 100\n' > long.txt
+{ status=0; "$bin" --data "$data" --script long.txt --trace stdout.link 2> err.txt || status=$?
+  echo "$status" > status.txt; } | head -c 100 > head.out
+status=$(cat status.txt)
+[ "$status" -eq 1 ] && grep -q "cannot write the trace" err.txt ||
+    { cat err.txt >&2; fail "a pipe closed early: exit code $status"; }
 
 # Refused before the game starts: a directory, a socket, a FIFO nobody
 # reads, a name in no directory, for the options and the script's files.
@@ -124,7 +131,6 @@ if [ "$(id -u)" = 0 ]; then
 fi
 
 # A file size limit fails the write, not the program: exit 1, the file named.
-printf 'wait 2000\nkey Left 200\nwait 100\n' > long.txt
 for opt in --final-state --trace; do
     rm -f limited.out
     status=0

@@ -704,8 +704,8 @@ extern "C" void beforeHelper()
 
 extern "C" void helperOfTheGame()
 {
-    ::signal(SIGTERM, SIG_DFL);
-    ::signal(SIGINT, SIG_DFL);
+    for (int sig : {SIGTERM, SIGINT, SIGPIPE, SIGXFSZ})
+        ::signal(sig, SIG_DFL);
 #if defined(__linux__)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != gameProcess) ::_exit(1); // the game ended before the line above
