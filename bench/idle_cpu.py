@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """idle_cpu.py -- processor time of the real window build while the game waits.
 
-Usage: idle_cpu.py [--floor WINDOW_FLOOR] GAME HEADLESS DATA [SECONDS [RUNS]]
+Usage: idle_cpu.py [--floor WINDOW_FLOOR] [--cases A,B] GAME HEADLESS DATA [SECONDS [RUNS]]
 
-Runs the SDL build under Xvfb (60 Hz pacing of its own) on recorded keys and
-reports CPU seconds per wall second of the whole process, every thread
-counted, while the game stands on the field, while a menu waits (its cursor
-blinks) and during a fade. The keys are recorded first with the headless build,
-so a recording always fits the content it runs on. Each case runs RUNS times
-(5 unless given; the fade, 1.5 s long, 2 x RUNS - 1) and the median counts: on a
-shared machine single runs move by about a third, the fade's by half. Prints
-one line per case: "<case> <cpu per wall second>".
+Runs the SDL build under Xvfb (1280x1024, 60 Hz pacing of its own) on
+recorded keys and reports CPU seconds per wall second of the whole process,
+every thread counted, while the game waits: on the field, in the field's
+command menu, during a fade, and at each kind of key wait (the logo, the
+title's menu, the opening's story page, a message window, a battle's command
+menu). Every case runs as the player runs the game, at the default full
+screen (scale 2 on this screen); the field, its menu and the fade run again
+in a 640x480 window ("... windowed"), for information. The keys are recorded
+first with the headless build, so a recording always fits the content it
+runs on. Each case runs RUNS times (5 unless given; the key waits 3, the
+fade, 1.5 s long, 2 x RUNS - 1) and the median counts: on a shared machine
+single runs move by about a third, the fade's by half. Prints one line per
+case: "<case> <cpu per wall second>".
 
 With --floor, each run of the fade is followed by one of WINDOW_FLOOR (a
 window rewritten whole and updated 60 times a second, nothing else) over the
@@ -19,6 +24,7 @@ least any fade can cost here at that hour.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,18 +32,68 @@ import time
 
 from xvfb import start_xvfb
 
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools")
 TITLE = "key Space\nkey Enter\nkey Space\n"
+# From the title's continue (slot 0, a save beside 감자골 on map 5): steps
+# left and right until an encounter; the battle's command menu takes no
+# Left or Right, so it then waits for a key.
+# A replay in the window polls a key wait once a refresh, where the
+# recording's headless run polled every millisecond: no script waits out a
+# key wait before the one measured.
+BATTLE = ("key Enter\nwait 3000\nkey Down\nkey Enter\nwait 500\nkey Enter\nwait 3000\n"
+          + "key Left\nkey Right\n" * 40 + "wait 30000\n")
 # (name, key script, trace lines that start the measurement, in the order
 # they come, delay after the last in seconds, seconds measured or None for
-# the full length)
+# the given length, the window's options, runs or None for the given count).
+# A delay of None waits until the trace has been quiet (no key, no sound)
+# for a second.
 CASES = [
-    ("field", TITLE + "wait 500\nkey Right\nwait 30000\n", [r"key 205 up"], 1.0, None),
+    ("field", TITLE + "wait 500\nkey Right\nwait 30000\n", [r"key 205 up"], 1.0, None, [], None),
     # Space opens the field command menu; the title's Spaces come before Right.
     ("menu", TITLE + "wait 500\nkey Right\nwait 500\nkey Space\nwait 30000\n",
-     [r"key 205 up", r"key 57 up"], 1.0, None),
+     [r"key 205 up", r"key 57 up"], 1.0, None, [], None),
     # The logo's fade out after the first Space: 110 refreshes, about 1.8 s.
-    ("fade", TITLE + "wait 30000\n", [r"fade out"], 0.1, 1.5),
+    ("fade", TITLE + "wait 30000\n", [r"fade out"], 0.1, 1.5, [], None),
+    # The logo's wait for a key: its fade in (1.8 s), half a second, then the wait.
+    ("key wait: logo", "wait 30000\n", [r"fade in"], 3.0, 4.0, [], 3),
+    ("key wait: title menu", "key Space\nwait 30000\n", [r"key 57 up"], 1.0, 4.0, [], 3),
+    # Enter is let go at the first poll after the page: the page's wait for a key.
+    ("key wait: story page", "key Space\nkey Enter\nwait 30000\n", [r"key 28 up"], 1.0, 4.0, [], 3),
+    # F1 with nobody to talk to: "아무도 없다." in the message window.
+    ("key wait: message window", TITLE + "wait 500\nkey Right\nwait 500\nkey F1\nwait 30000\n",
+     [r"key 205 up", r"key 59 up"], 1.0, 4.0, [], 3),
+    ("key wait: battle menu", BATTLE, [r"music start f\.mid"], None, 4.0, [], 3),
+    ("field windowed", TITLE + "wait 500\nkey Right\nwait 30000\n", [r"key 205 up"], 1.0, None,
+     ["--windowed"], None),
+    ("menu windowed", TITLE + "wait 500\nkey Right\nwait 500\nkey Space\nwait 30000\n",
+     [r"key 205 up", r"key 57 up"], 1.0, None, ["--windowed"], None),
+    ("fade windowed", TITLE + "wait 30000\n", [r"fade out"], 0.1, 1.5, ["--windowed"], None),
 ]
+
+
+def battle_data(data, work):
+    """A copy of the data with a save in slot 0 that walks into battles and wins them."""
+    copy = os.path.join(work, "battle-data")
+    if os.path.isdir(copy):
+        return copy
+    shutil.copytree(data, copy)
+    sys.path.insert(0, TOOLS)
+    from inspect_save import FIELDS, get, put
+    with open(os.path.join(data, "install.dta"), "rb") as f:
+        state = bytearray(f.read())
+    for name, value in (("mapNumber", 5), ("posX", 31), ("posY", 22), ("money", 0), ("partySize", 2)):
+        put(state, name, value)
+    first = [name for name, _, _ in FIELDS if name.startswith("heroes[0].")]
+    for h in range(2):
+        hero = f"heroes[{h}]."
+        for name in first:  # the second hero starts as a copy of the first
+            put(state, name.replace("heroes[0].", hero), get(state, name))
+        for name, value in (("hp", 999), ("hpMax", 999), ("attack", 1000), ("status", 0),
+                            ("battleFigure", 1 + 16 * h)):
+            put(state, hero + name, value)
+    with open(os.path.join(copy, "save.000"), "wb") as f:
+        f.write(state)
+    return copy
 
 
 def cpu_seconds(pid):
@@ -71,27 +127,48 @@ def wait_for_lines(path, patterns, proc, timeout=120):
     return False
 
 
+def wait_for_quiet(path, proc, quiet=1.0, timeout=120):
+    """Waits until the trace has held no new event but presents for `quiet` seconds."""
+    deadline, last, since = time.monotonic() + timeout, None, time.monotonic()
+    while time.monotonic() < deadline and proc.poll() is None:
+        with open(path) as f:
+            events = [line for line in f if not line.rstrip().endswith(" present")]
+        if events != last:
+            last, since = events, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def measure(game, headless, data, work, display, case, seconds):
-    name, script, markers, settle, length = case
+    name, script, markers, settle, length, window_args, _ = case
     length = length or seconds
-    keys = os.path.join(work, name + ".keys")
-    script_file = os.path.join(work, name + ".txt")
+    if name.endswith("battle menu"):
+        data = battle_data(data, work)
+    slug = re.sub(r"[^a-z]+", "_", name)
+    keys = os.path.join(work, slug + ".keys")
+    script_file = os.path.join(work, slug + ".txt")
     with open(script_file, "w") as f:
         f.write(script)
     subprocess.run([headless, "--script", script_file, "--data", data, "--record", keys],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    trace = os.path.join(work, name + ".trace")
+    trace = os.path.join(work, slug + ".trace")
     # The last run's trace holds the markers too: until the new game opens its
     # own, waiting on that file would start the measurement at once.
     if os.path.exists(trace):
         os.remove(trace)
     env = dict(os.environ, DISPLAY=display)
-    proc = subprocess.Popen([game, "--windowed"] + os.environ.get("IDLE_ARGS", "").split() + ["--replay", keys, "--data", data, "--trace", trace],
+    proc = subprocess.Popen([game] + window_args + os.environ.get("IDLE_ARGS", "").split() + ["--replay", keys, "--data", data, "--trace", trace],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         if not wait_for_lines(trace, markers, proc):
             return None
-        time.sleep(settle)
+        if settle is None:
+            if not wait_for_quiet(trace, proc):
+                return None
+        else:
+            time.sleep(settle)
         cpu0, wall0 = cpu_seconds(proc.pid), time.monotonic()
         time.sleep(length)
         cpu1, wall1 = cpu_seconds(proc.pid), time.monotonic()
@@ -119,9 +196,13 @@ def median(results):
 
 def main():
     args = sys.argv[1:]
-    floor = None
-    if args[:1] == ["--floor"]:
-        floor, args = args[1], args[2:]
+    floor, chosen = None, None
+    while args[:1] in (["--floor"], ["--cases"]):
+        if args[0] == "--floor":
+            floor = args[1]
+        else:
+            chosen = args[1].split(",")
+        args = args[2:]
     if len(args) < 3:
         sys.exit(__doc__)
     game, headless, data = args[:3]
@@ -131,8 +212,11 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as work:
             for case in CASES:
+                if chosen and case[0] not in chosen:
+                    continue
+                count = case[6] or runs
                 results, floors = [], []
-                for _ in range(runs if case[4] is None else 2 * runs - 1):
+                for _ in range(count if case[4] is None or case[6] else 2 * count - 1):
                     results.append(measure(game, headless, data, work, display, case, seconds))
                     # In turn with the game, so a slow spell of the host falls on both.
                     if floor and case[0] == "fade":
@@ -140,7 +224,8 @@ def main():
                 for name, values in ((case[0], results), ("floor", floors)):
                     if values:
                         result = median(values)
-                        print(name, "n/a" if result is None else f"{result:.4f}", flush=True)
+                        print(name.replace(" ", "_").replace(":", ""), "n/a" if result is None else f"{result:.4f}",
+                              flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()

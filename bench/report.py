@@ -162,10 +162,23 @@ def main():
 
     floor = os.path.join(build, "bench", "window_floor")
     idle = lines_of([sys.executable, os.path.join(HERE, "idle_cpu.py"), "--floor", floor, game, headless, data])
-    for case, goal in (("field", 0.01), ("menu", 0.03), ("fade", 0.03)):
+    # At the player's default, full screen (scale 2 here); windowed beside, for information.
+    idle_cases = [("field", "idle field", 0.01), ("menu", "idle field command menu", 0.006),
+                  ("fade", "idle fade", 0.03),
+                  ("key_wait_logo", "key wait: the logo", 0.006),
+                  ("key_wait_title_menu", "key wait: the title menu", 0.006),
+                  ("key_wait_story_page", "key wait: the opening's story page", 0.006),
+                  ("key_wait_message_window", "key wait: a message window", 0.006),
+                  ("key_wait_battle_menu", "key wait: a battle's command menu", 0.006),
+                  ("field_windowed", "idle field, windowed 640x480", None),
+                  ("menu_windowed", "idle field command menu, windowed 640x480", None),
+                  ("fade_windowed", "idle fade, windowed 640x480", None)]
+    for case, name, goal in idle_cases:
         v = number(idle.get(case))
-        rows.append((f"idle {case}, window build (cpu s / wall s)", "n/a" if v is None else f"{v:.4f}", "1.000", v,
-                     f"< {goal}", None if v is None else v < goal))
+        where = "" if case.endswith("windowed") else ", full screen"
+        rows.append((f"{name}{where}, window build (cpu s / wall s)", "n/a" if v is None else f"{v:.4f}",
+                     "1.000", v, f"< {goal}" if goal else "-",
+                     None if v is None or goal is None else v < goal))
     least = number(idle.get("floor"))
     fade = number(idle.get("fade"))
     if least is not None and fade is not None:

@@ -8,7 +8,10 @@ def start_xvfb(size="1280x1024"):
     """The server and its display (":N"); -displayfd lets Xvfb choose a free
     number, so runs in parallel never share one."""
     read, write = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+    # -noreset: a game that ends as the server's only client would otherwise
+    # reset the server under the next one's window.
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten", "tcp",
+                             "-noreset"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write,))
     os.close(write)
     with os.fdopen(read) as f:

@@ -77,8 +77,9 @@ def window_case(game, data, work, env, when):
     trace = os.path.join(work, "window.trace")
     if os.path.exists(trace):
         os.remove(trace)
+    log = open(os.path.join(work, "window.log"), "w")
     proc = subprocess.Popen([game, "--data", data, "--trace", trace], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=log, stderr=log)
     try:
         # The pointer decides where keys go on a server without a window manager.
         xdotool(env, "mousemove", "640", "512")
@@ -109,9 +110,14 @@ def window_case(game, data, work, env, when):
             raise AssertionError(f"window, {when}: the game did not end after F10")
         expect_quit_at_f10(trace, "window, " + when)
         print(f"window: F10 tapped during {when} ends the game at the next key read")
+    except AssertionError:
+        with open(os.path.join(work, "window.log")) as f:
+            print(f.read(), end="")
+        raise
     finally:
         proc.kill()
         proc.wait()
+        log.close()
 
 
 def main():
@@ -124,7 +130,9 @@ def main():
     if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool")):
         print("skipped: Xvfb and xdotool are needed")
         return SKIP
-    xvfb, display = match.start_xvfb("1280x1024")
+    # The game is the server's only client: without -noreset the server
+    # would reset as one run ends and close the next run's window.
+    xvfb, display = match.start_xvfb("1280x1024", "-noreset")
     home = os.path.join(work, "home")  # no settings file of the machine's
     os.makedirs(home, exist_ok=True)
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home, XDG_CONFIG_HOME=home)

@@ -36,13 +36,13 @@ def headless_run(headless, data, work):
     return keys, pixels
 
 
-def start_xvfb(size):
+def start_xvfb(size, *options):
     """A new X server and its display name. The server picks a free display
     number itself and writes it to us once it takes connections, so two
     tests that start servers at once never meet on one display."""
     ready, tell = os.pipe()
     proc = subprocess.Popen(["Xvfb", "-displayfd", str(tell), "-screen", "0", f"{size}x24",
-                             "-nolisten", "tcp"], pass_fds=(tell,),
+                             "-nolisten", "tcp", *options], pass_fds=(tell,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(tell)
     number = b""

@@ -22,6 +22,10 @@ void sdlRefreshStanding(int count);
 void sdlVisibleChanged(int firstRow, int endRow);
 // The window must be painted again although the image did not change.
 void sdlWindowExposed();
+// Rests up to `ms` or until the display server sends something (an event
+// not yet pumped); false, at once, where the window's connection cannot be
+// waited on (not on X).
+bool sdlRestOnDisplay(uint32_t ms);
 // Shows the visible surface if it changed and a refresh is due.
 void sdlRefreshIfDue();
 // Milliseconds until a drawing onto the visible surface is due to be shown

@@ -33,11 +33,14 @@ void windowEvent(const SDL_WindowEvent& event)
 
 // Pumps at most every few milliseconds: clock reads and key polls come in
 // tight loops, and each pump asks the display server. Keys are latched
-// meanwhile and window events can wait that long.
-void pumpNowAndThen()
+// meanwhile and window events can wait that long. A rest between polls
+// pumps only every other refresh: the poll after it pumps for the keys.
+constexpr uint32_t PUMP_EVERY_MS = 4;
+constexpr uint32_t RESTING_PUMP_EVERY_MS = 32;
+
+void pumpNowAndThen(uint32_t every = PUMP_EVERY_MS)
 {
-    constexpr uint32_t PUMP_EVERY_MS = 4;
-    if (SDL_GetTicks() - lastPump < PUMP_EVERY_MS) return;
+    if (SDL_GetTicks() - lastPump < every) return;
     sdlPumpEvents();
 }
 
@@ -68,6 +71,76 @@ void sdlForgetKeyTaps()
     sdlForgetPadTaps();
 }
 
+namespace {
+
+void handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT: platformRequestQuit(); break;
+    case SDL_WINDOWEVENT: windowEvent(event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: keyEvent(event.key); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: sdlWindowExposed(); break;
+    default: sdlControllerEvent(event); break;
+    }
+}
+
+// Between the polls of a key wait nothing happens but what the window tells:
+// rest until the display server has something for us, a drawing is due to
+// be shown, or a refresh has passed (the field's pace: a signal, a replay's
+// next poll), then pump once. The key that ends the rest is seen by the very
+// poll that follows.
+void restUntilAnEvent()
+{
+    constexpr uint32_t LONGEST_REST_MS = 16;
+    uint32_t rest = std::min(sdlMsUntilRefreshDue(), LONGEST_REST_MS);
+    if (rest > 0 && !sdlRestOnDisplay(rest)) {
+        // No connection of our own to wait on: SDL's wait pumps as it goes.
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(rest))) handleEvent(event);
+    }
+    sdlPumpEvents();
+}
+
+// The performance counter at which SDL's millisecond clock next turns over
+// (both read the same monotonic clock). The clock's phase is learnt once,
+// by watching it turn.
+uint64_t nextMillisecondAt()
+{
+    static uint64_t turnCounter = 0, turnTicks = 0;
+    if (!turnCounter) {
+        uint64_t before = SDL_GetTicks64();
+        for (;;) {
+            uint64_t counter = SDL_GetPerformanceCounter();
+            uint64_t ticks = SDL_GetTicks64();
+            if (ticks != before) {
+                // Read just after the turn: a wake at this phase is never early.
+                turnCounter = counter;
+                turnTicks = ticks;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+    return turnCounter + (SDL_GetTicks64() + 1 - turnTicks) * SDL_GetPerformanceFrequency() / 1000;
+}
+
+// Sleeps through the deadline's last millisecond in one nap.
+void restOutTheMillisecond()
+{
+    if (sdlTurbo()) {
+        // The game's clock runs faster than SDL's: look again soon.
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
+        return;
+    }
+    uint64_t at = nextMillisecondAt(), now = SDL_GetPerformanceCounter();
+    uint64_t perUs = std::max<uint64_t>(SDL_GetPerformanceFrequency() / 1000000, 1);
+    if (at > now) std::this_thread::sleep_for(std::chrono::microseconds((at - now) / perUs + 1));
+}
+
+} // namespace
+
 bool sdlPumpEvents()
 {
     lastPump = SDL_GetTicks(); // a key poll in the same millisecond need not pump again
@@ -75,28 +148,23 @@ bool sdlPumpEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         any = true;
-        switch (event.type) {
-        case SDL_QUIT: platformRequestQuit(); break;
-        case SDL_WINDOWEVENT: windowEvent(event.window); break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: keyEvent(event.key); break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: sdlWindowExposed(); break;
-        default: sdlControllerEvent(event); break;
-        }
+        handleEvent(event);
     }
     return any;
 }
 
 void sdlPollKeys(uint8_t keys[256])
 {
-    // A busy key-wait loop polls back to back: resting a moment between such
-    // polls spares the processor and costs no key (presses are latched).
+    // A key wait polls back to back; any other loop of the game polls with a
+    // delay or a refresh between. Presses are latched, so a rest between a
+    // wait's polls costs no key.
     uint64_t now = SDL_GetPerformanceCounter();
     uint64_t soon = SDL_GetPerformanceFrequency() / 1000; // a millisecond
-    if (now - lastPoll < soon) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    if (now - lastPoll < soon)
+        restUntilAnEvent();
+    else
+        pumpNowAndThen();
     lastPoll = SDL_GetPerformanceCounter();
-    pumpNowAndThen();
     sdlRefreshIfDue();
     keyStateRead(keys);
     sdlPadKeys(keys);
@@ -104,7 +172,7 @@ void sdlPollKeys(uint8_t keys[256])
 
 uint32_t sdlTicks()
 {
-    pumpNowAndThen();
+    pumpNowAndThen(RESTING_PUMP_EVERY_MS); // a clock read wants no keys
     sdlRefreshIfDue();
     return sdlNow();
 }
@@ -117,9 +185,9 @@ void sdlIdleUntil(uint32_t deadline)
         int32_t left = static_cast<int32_t>(deadline - sdlNow());
         if (left <= 0 || platformQuitRequested()) return;
         if (left == 1) {
-            // The clock counts whole milliseconds: nap a quarter of one and
-            // let the caller look again, rather than spin through it.
-            std::this_thread::sleep_for(std::chrono::microseconds(250));
+            // The clock counts whole milliseconds: sleep to its next turn
+            // and let the caller look again, rather than spin through it.
+            restOutTheMillisecond();
             return;
         }
         // Nap until the deadline's last millisecond or until a drawing is
@@ -129,7 +197,7 @@ void sdlIdleUntil(uint32_t deadline)
         if (nap > 0) SDL_Delay(nap);
         // Each pump asks the display server: a nap of a millisecond or two
         // (the end of a wait) needs none of its own.
-        pumpNowAndThen();
+        pumpNowAndThen(RESTING_PUMP_EVERY_MS);
         sdlRefreshIfDue();
     }
 }

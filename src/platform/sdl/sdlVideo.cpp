@@ -18,6 +18,7 @@
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -678,6 +679,23 @@ uint32_t sdlMsUntilRefreshDue()
     double since = (counter() - lastShown) / countsPerMs;
     double left = 1000.0 / 60.0 - since;
     return left <= 0 ? 0 : std::min(FRAME_MS, static_cast<uint32_t>(left) + 1);
+}
+
+bool sdlRestOnDisplay(uint32_t ms)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = nullptr;
+    Window xWindow = 0;
+    if (!window || !onX11(display, xWindow)) return false;
+    // Events Xlib has read already would not wake the connection.
+    if (XPending(display) > 0) return true;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    ::poll(&connection, 1, static_cast<int>(ms));
+    return true;
+#else
+    (void)ms;
+    return false;
+#endif
 }
 
 void sdlRefreshIfDue()
