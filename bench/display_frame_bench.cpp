@@ -3,7 +3,7 @@
 //
 // compose/ours     the real drawFieldView on a town of the free pack
 // compose/sdlRle   the same blits by SDL: 8-bit surfaces, colour key 255, RLE
-// compose/floor    640x480 memset + memcpy
+// compose/floor    one 640x480 memcpy: the frame written once
 // compose/unchanged drawFieldView again on the view already shown
 // present/ours     the visible image through the live palette into 32 bits
 // present/window   the same as the window path does it, with streaming stores
@@ -132,11 +132,14 @@ void composeSdlRle(benchmark::State& state)
 }
 BENCHMARK(composeSdlRle)->Name("compose/sdlRle");
 
+// The least a compose does: write the frame once, from a frame kept warm.
+// (A memset before the copy, as this once had, is a dead store the compiler
+// drops, so it never measured what it said.)
 void composeFloor(benchmark::State& state)
 {
     std::vector<uint8_t> from(640 * 480, 7), to(640 * 480);
     for (auto _ : state) {
-        std::memset(to.data(), 0, to.size());
+        benchmark::DoNotOptimize(from.data());
         std::memcpy(to.data(), from.data(), to.size());
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();

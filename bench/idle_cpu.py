@@ -42,8 +42,8 @@ TITLE = "key Space\nkey Enter\nkey Space\n"
 # key wait before the one measured.
 BATTLE = ("key Enter\nwait 3000\nkey Down\nkey Enter\nwait 500\nkey Enter\nwait 3000\n"
           + "key Left\nkey Right\n" * 40 + "wait 30000\n")
-# (name, key script, trace lines that start the measurement, in the order
-# they come, delay after the last in seconds, seconds measured or None for
+# (name, key script (None: no keys; a list: real keys, see play_keys),
+# trace lines that start the measurement, in the order they come, delay after the last in seconds, seconds measured or None for
 # the given length, the window's options, runs or None for the given count).
 # A delay of None waits until the trace has been quiet (no key, no sound)
 # for a second.
@@ -54,14 +54,19 @@ CASES = [
      [r"key 205 up", r"key 57 up"], 1.0, None, [], None),
     # The logo's fade out after the first Space: 110 refreshes, about 1.8 s.
     ("fade", TITLE + "wait 30000\n", [r"fade out"], 0.1, 1.5, [], None),
-    # The logo's wait for a key: its fade in (1.8 s), half a second, then the wait.
-    ("key wait: logo", "wait 30000\n", [r"fade in"], 3.0, 4.0, [], 3),
+    # The key waits that poll back to back (the logo, a story page, a message
+    # window) take real keys, as a player gives them: a replay polls them at
+    # the headless pace. The logo's wait: its fade in (1.8 s), half a second.
+    ("key wait: logo", None, [r"fade in"], 3.0, 4.0, [], 3),
     ("key wait: title menu", "key Space\nwait 30000\n", [r"key 57 up"], 1.0, 4.0, [], 3),
-    # Enter is let go at the first poll after the page: the page's wait for a key.
-    ("key wait: story page", "key Space\nkey Enter\nwait 30000\n", [r"key 28 up"], 1.0, 4.0, [], 3),
+    # The opening's page: its fade in, half a second, 18 lines a fifth of a second apart.
+    ("key wait: story page", [("hold", "space", "fade out"), ("hold", "Return", "fade out")],
+     [r"fade in"] * 3, 7.0, 4.0, [], 3),
     # F1 with nobody to talk to: "아무도 없다." in the message window.
-    ("key wait: message window", TITLE + "wait 500\nkey Right\nwait 500\nkey F1\nwait 30000\n",
-     [r"key 205 up", r"key 59 up"], 1.0, 4.0, [], 3),
+    ("key wait: message window", [("hold", "space", "fade out"), ("hold", "Return", "fade out"),
+                                  ("at", "fade in", 3, 7.0, "space"), ("at", "fade in", 4, 2.5, "Right"),
+                                  ("at", "fade in", 4, 3.5, "F1")],
+     [r"music start t\.mid", r"key 59 down"], 2.0, 4.0, [], 3),
     ("key wait: battle menu", BATTLE, [r"music start f\.mid"], None, 4.0, [], 3),
     ("field windowed", TITLE + "wait 500\nkey Right\nwait 30000\n", [r"key 205 up"], 1.0, None,
      ["--windowed"], None),
@@ -141,27 +146,78 @@ def wait_for_quiet(path, proc, quiet=1.0, timeout=120):
     return False
 
 
+def count_of(path, pattern):
+    wanted = re.compile(r"^\d+ " + pattern)
+    try:
+        with open(path) as f:
+            return sum(1 for line in f if wanted.match(line))
+    except OSError:
+        return 0
+
+
+def play_keys(steps, trace, proc, env):
+    """Real key presses through the X server: ("hold", KEY, EVENT) holds KEY
+    until the trace shows one more EVENT (a held key is never forgotten by a
+    delay or a fade); ("at", EVENT, N, SECONDS, KEY) taps KEY that long after
+    the trace's N-th EVENT."""
+    xdotool = lambda *a: subprocess.run(["xdotool", *a], env=env, check=True)
+    xdotool("mousemove", "640", "512")  # keys go where the pointer is, without a window manager
+    for step in steps:
+        if step[0] == "hold":
+            _, key, event = step
+            seen = count_of(trace, event)
+            xdotool("keydown", key)
+            deadline = time.monotonic() + 60
+            while count_of(trace, event) == seen and proc.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.02)
+            xdotool("keyup", key)
+        else:
+            _, event, n, seconds, key = step
+            deadline = time.monotonic() + 60
+            while count_of(trace, event) < n and proc.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.01)
+            seen = time.monotonic()
+            # When the N-th event came: the trace's clock, read against ours.
+            with open(trace) as f:
+                stamps = [int(l.split()[0]) for l in f if re.match(r"^\d+ " + event, l)]
+            if len(stamps) >= n:
+                with open(trace) as f:
+                    last = [int(l.split()[0]) for l in f if l[:1].isdigit()][-1]
+                seen -= (last - stamps[n - 1]) / 1000.0
+            time.sleep(max(0.0, seen + seconds - time.monotonic()))
+            xdotool("key", key)
+
+
 def measure(game, headless, data, work, display, case, seconds):
     name, script, markers, settle, length, window_args, _ = case
     length = length or seconds
     if name.endswith("battle menu"):
         data = battle_data(data, work)
     slug = re.sub(r"[^a-z]+", "_", name)
-    keys = os.path.join(work, slug + ".keys")
-    script_file = os.path.join(work, slug + ".txt")
-    with open(script_file, "w") as f:
-        f.write(script)
-    subprocess.run([headless, "--script", script_file, "--data", data, "--record", keys],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    replay = []
+    if isinstance(script, str):
+        keys = os.path.join(work, slug + ".keys")
+        script_file = os.path.join(work, slug + ".txt")
+        with open(script_file, "w") as f:
+            f.write(script)
+        subprocess.run([headless, "--script", script_file, "--data", data, "--record", keys],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        replay = ["--replay", keys]
     trace = os.path.join(work, slug + ".trace")
     # The last run's trace holds the markers too: until the new game opens its
     # own, waiting on that file would start the measurement at once.
     if os.path.exists(trace):
         os.remove(trace)
-    env = dict(os.environ, DISPLAY=display)
-    proc = subprocess.Popen([game] + window_args + os.environ.get("IDLE_ARGS", "").split() + ["--replay", keys, "--data", data, "--trace", trace],
+    # A player's start: no settings file of this machine's user.
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    env = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+    proc = subprocess.Popen([game] + window_args + os.environ.get("IDLE_ARGS", "").split() + replay
+                            + ["--data", data, "--trace", trace],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
+        if isinstance(script, list):
+            play_keys(script, trace, proc, env)
         if not wait_for_lines(trace, markers, proc):
             return None
         if settle is None:

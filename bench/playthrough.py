@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """playthrough.py -- the recorded playthrough replayed headless: wall time and frames.
 
-Usage: playthrough.py HEADLESS DATA KEYS
+Usage: playthrough.py HEADLESS DATA KEYS PEAK_MEMORY
 
-Prints "playthrough_s <wall seconds>", "playthrough_fps <frames per second>"
-and "playthrough_rss_mib <peak memory>", or "playthrough_s n/a" when the key
-script is missing.
+Two runs of the key script. The first as the test harness makes it: its
+trace read through a pipe (the frames counted there) and every state dump of
+the script written; wall time and frames per second of that. The second is
+the engine's own pace: the same polls with no trace and every state dump
+made a wait of no time (a dump takes a poll, as a wait does), through
+PEAK_MEMORY (bench/peak_memory) for the game's own peak memory.
+Prints "playthrough_s", "playthrough_fps", "playthrough_engine_s",
+"playthrough_engine_fps" and "playthrough_rss_mib", or "playthrough_s n/a"
+when the key script is missing or a run fails.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,9 +22,9 @@ import time
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    headless, data, keys = sys.argv[1:4]
+    headless, data, keys, peak_memory = (os.path.abspath(a) for a in sys.argv[1:5])
     if not os.path.isfile(keys):
         print("playthrough_s n/a")
         return
@@ -25,18 +32,27 @@ def main():
     shm = "/dev/shm" if os.access("/dev/shm", os.W_OK) else None
     with tempfile.TemporaryDirectory(dir=shm) as work:
         start = time.perf_counter()
-        proc = subprocess.Popen([os.path.abspath(headless), "--script", os.path.abspath(keys), "--data",
-                                 os.path.abspath(data), "--trace", "/dev/stdout"],
+        proc = subprocess.Popen([headless, "--script", keys, "--data", data, "--trace", "/dev/stdout"],
                                 cwd=work, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         frames = sum(1 for line in proc.stdout if line.endswith(b" present\n"))
-        _, status, usage = os.wait4(proc.pid, 0)
+        status = proc.wait()
         wall = time.perf_counter() - start
-    if status != 0:
+        quiet = os.path.join(work, "engine.keys")
+        with open(keys) as f, open(quiet, "w") as out:
+            out.write(re.sub(r"(?m)^state .*$", "wait 0", f.read()))
+        start = time.perf_counter()
+        engine = subprocess.run([peak_memory, headless, "--script", quiet, "--data", data], cwd=work,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        engine_wall = time.perf_counter() - start
+    told = engine.stderr.split()
+    if status != 0 or engine.returncode != 0 or "peak_rss_kib" not in told:
         print("playthrough_s n/a")
         return
     print("playthrough_s", f"{wall:.2f}")
     print("playthrough_fps", f"{frames / wall:.0f}")
-    print("playthrough_rss_mib", f"{usage.ru_maxrss / 1024.0:.1f}")
+    print("playthrough_engine_s", f"{engine_wall:.2f}")
+    print("playthrough_engine_fps", f"{frames / engine_wall:.0f}")
+    print("playthrough_rss_mib", f"{int(told[told.index('peak_rss_kib') + 1]) / 1024.0:.1f}")
 
 
 if __name__ == "__main__":

@@ -122,14 +122,27 @@ def web_rows(source):
     return rows
 
 
+def window_present(build, data):
+    """bench/window_present under its own Xvfb: the window build's present at full screen."""
+    sys.path.insert(0, HERE)
+    from xvfb import start_xvfb
+    xvfb, display = start_xvfb()
+    try:
+        return lines_of(["env", f"DISPLAY={display}", os.path.join(build, "bench", "window_present"), data, "600"])
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
 def main():
     build, source = sys.argv[1:3]
     game, headless, data = (os.path.join(build, n) for n in ("ravmel", "ravmel-headless", "data"))
     rows = []  # name, ours, reference, ratio, goal, met
 
     # The window build as a player starts it; it also says which way it draws here.
+    peak_memory = os.path.join(build, "bench", "peak_memory")
     start = lines_of([sys.executable, os.path.join(HERE, "startup.py"), game, headless, data,
-                      os.path.join(build, "bench", "first_light")])
+                      os.path.join(build, "bench", "first_light"), peak_memory])
     drawing = start.get("window_drawing", "n/a")
     no_card = drawing == "window"
 
@@ -144,21 +157,35 @@ def main():
     same = t["compose/unchanged"]
     rows.append(("compose, view unchanged (us/frame) vs SDL", f"{same:.1f}", f"{ref:.1f}",
                  ratio("compose/unchanged", "compose/sdlRle"), "-", None))
-    # The goal is on the way the game draws on this machine; the other way is shown beside.
+    # The conversion alone, at scale 1 into a warm buffer: each way against SDL's blit, for information.
     sdl, floor = t["present/sdl"], t["present/floor"]
-    paths = [("present into the window's pixels (us/frame) vs SDL", "present/window", no_card),
-             ("present into the texture (us/frame) vs SDL", "present/ours", not no_card)]
+    paths = [("conversion into the window's pixels, scale 1 (us/frame) vs SDL", "present/window", no_card),
+             ("conversion into the texture, scale 1 (us/frame) vs SDL", "present/ours", not no_card)]
     for name, case, taken in sorted(paths, key=lambda p: not p[2]):
         label = name + (f" [the path taken: drawing {drawing}]" if taken else " [not taken here]")
-        r = ratio(case, "present/sdl")
-        rows.append((label, f"{t[case]:.1f}", f"{sdl:.1f}", r, "<= 0.8x" if taken else "-",
-                     r <= 0.8 if taken else None))
+        rows.append((label, f"{t[case]:.1f}", f"{sdl:.1f}", ratio(case, "present/sdl"), "-", None))
     taken = "present/window" if no_card else "present/ours"
-    rows.append(("present, the path taken (us/frame) vs floor", f"{t[taken]:.1f}", f"{floor:.1f}",
+    rows.append(("conversion, the path taken, scale 1 (us/frame) vs floor", f"{t[taken]:.1f}", f"{floor:.1f}",
                  ratio(taken, "present/floor"), "-", None))
     cold, sdl_cold = t["present/windowCold"], t["present/sdlWindow"]
-    rows.append(("present into cold window pixels (us/frame) vs SDL into the same", f"{cold:.1f}", f"{sdl_cold:.1f}",
-                 ratio("present/windowCold", "present/sdlWindow"), "-", None))
+    rows.append(("conversion into cold window pixels, scale 1 (us/frame) vs SDL into the same", f"{cold:.1f}",
+                 f"{sdl_cold:.1f}", ratio("present/windowCold", "present/sdlWindow"), "-", None))
+
+    # The goal: the whole present of a changed frame as the player's game makes
+    # it, at the default full screen, against SDL's own way to show it there.
+    shown = window_present(build, data)
+    whole, sdl_whole = number(shown.get("present_whole_us")), number(shown.get("sdl_present_whole_us"))
+    r = None if whole is None or not sdl_whole else whole / sdl_whole
+    rows.append((f"whole present of a changed frame, full screen, game thread (us, median; 90th percentile "
+                 f"{shown.get('present_whole_us_p90', 'n/a')}) vs SDL's blit, scale and update",
+                 f"{whole}", f"{sdl_whole}", r, "<= 0.8x", None if r is None else r <= 0.8))
+    for part, what in (("compare", "finding the changed rows"), ("convert", "conversion at scale 2"),
+                       ("update", "the window's update")):
+        v = number(shown.get(f"present_{part}_us"))
+        ref = number(shown.get("sdl_present_update_us")) if part == "update" else None
+        rows.append((f"  of which {what} (us, median; 90th percentile {shown.get(f'present_{part}_us_p90', 'n/a')})"
+                     + (" vs SDL's update" if part == "update" else ""), f"{v}", "-" if ref is None else f"{ref}",
+                     None if v is None or not ref else v / ref, "-", None))
 
     floor = os.path.join(build, "bench", "window_floor")
     idle = lines_of([sys.executable, os.path.join(HERE, "idle_cpu.py"), "--floor", floor, game, headless, data])
@@ -208,11 +235,15 @@ def main():
                  None if worst is None else worst / refresh, "< one refresh", None if worst is None else worst < refresh))
 
     keys = os.path.join(source, "tests", "playthrough", "playthrough.keys")
-    play = lines_of([sys.executable, os.path.join(HERE, "playthrough.py"), headless, data, keys])
+    play = lines_of([sys.executable, os.path.join(HERE, "playthrough.py"), headless, data, keys, peak_memory])
     s = number(play.get("playthrough_s"))
     fps = play.get("playthrough_fps", "n/a")
-    rows.append((f"playthrough, headless (s; {fps} frames/s)", "n/a" if s is None else f"{s:.2f}", "30",
-                 None if s is None else s / 30, "< 30 s", None if s is None else s < 30))
+    rows.append((f"playthrough, headless, with the harness: trace and state dumps (s; {fps} frames/s)",
+                 "n/a" if s is None else f"{s:.2f}", "30", None if s is None else s / 30, "< 30 s",
+                 None if s is None else s < 30))
+    e = number(play.get("playthrough_engine_s"))
+    rows.append((f"playthrough, headless, the engine alone (s; {play.get('playthrough_engine_fps', 'n/a')} frames/s)",
+                 "n/a" if e is None else f"{e:.2f}", "30", None if e is None else e / 30, "-", None))
     prss = number(play.get("playthrough_rss_mib"))
     if prss is not None:
         rows.append(("peak memory, playthrough (MiB)", f"{prss}", "64", prss / 64, "< 64 MiB", prss < 64))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """startup.py -- start-up of the window build as a player starts it, the headless build beside.
 
-Usage: startup.py GAME HEADLESS DATA FIRST_LIGHT [RUNS]
+Usage: startup.py GAME HEADLESS DATA FIRST_LIGHT PEAK_MEMORY [RUNS]
 
 Window build: under Xvfb (1280x1024, no window manager), started with only
 --data, so full screen, with no settings file and whatever sound the machine
@@ -9,7 +9,8 @@ has; FIRST_LIGHT (bench/first_light) times exec to the first pixel of the
 screen that is not black, then lets the game run 2 s more: the process's
 peak memory and the most threads it had. The game's trace says who draws.
 Headless build: process start to the first frame the trace reports (a
-present, or a fade of the first image), and its peak memory.
+present, or a fade of the first image), and its peak memory, the game's own
+(started through PEAK_MEMORY, bench/peak_memory).
 
 The two builds run in turn, RUNS times each (7 unless given), so a slow
 spell of the host falls on both. Prints medians of the times and the
@@ -27,18 +28,20 @@ import time
 from xvfb import start_xvfb
 
 
-def headless_run(headless, data, script):
+def headless_run(headless, data, script, peak_memory):
     start = time.perf_counter()
-    proc = subprocess.Popen([headless, "--script", script, "--data", data, "--trace", "/dev/stdout"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # Through peak_memory: a child of Python would count Python's size as its own.
+    proc = subprocess.Popen([peak_memory, headless, "--script", script, "--data", data, "--trace", "/dev/stdout"],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     first = None
     for line in proc.stdout:
         event = line.split(" ", 1)[1] if " " in line else ""
         if first is None and (event.startswith("present") or event.startswith("fade")):
             first = time.perf_counter()
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = status
-    return (first - start) * 1000.0 if first else None, usage.ru_maxrss / 1024.0
+    told = proc.stderr.read().split()
+    proc.wait()
+    kib = int(told[told.index("peak_rss_kib") + 1]) if "peak_rss_kib" in told else None
+    return (first - start) * 1000.0 if first else None, None if kib is None else kib / 1024.0
 
 
 def window_run(game, data, first_light, env, trace):
@@ -62,10 +65,10 @@ def window_run(game, data, first_light, env, trace):
 
 
 def main():
-    if len(sys.argv) < 5:
+    if len(sys.argv) < 6:
         sys.exit(__doc__)
-    game, headless, data, first_light = sys.argv[1:5]
-    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 7
+    game, headless, data, first_light, peak_memory = sys.argv[1:6]
+    runs = int(sys.argv[6]) if len(sys.argv) > 6 else 7
     xvfb, display = start_xvfb()
     try:
         with tempfile.TemporaryDirectory() as work:
@@ -78,7 +81,7 @@ def main():
             window, plain = [], []
             for _ in range(runs):
                 window.append(window_run(game, data, first_light, env, os.path.join(work, "w.trace")))
-                plain.append(headless_run(headless, data, script))
+                plain.append(headless_run(headless, data, script, peak_memory))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -91,7 +94,8 @@ def main():
     times = [t for t, _ in plain if t is not None]
     if len(times) == len(plain):
         print("headless_first_frame_ms", f"{statistics.median(times):.1f}")
-    print("headless_peak_rss_mib", f"{max(r for _, r in plain):.1f}")
+    peaks = [r for _, r in plain if r is not None]
+    print("headless_peak_rss_mib", f"{max(peaks):.1f}" if len(peaks) == len(plain) else "n/a")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_Window;
 
 #include "platform/backend.h"
 
@@ -26,6 +27,15 @@ void sdlWindowExposed();
 // not yet pumped); false, at once, where the window's connection cannot be
 // waited on (not on X).
 bool sdlRestOnDisplay(uint32_t ms);
+// The game thread's time (microseconds) in the last refresh that showed a
+// changed image straight into the window's pixels: finding the changed rows,
+// converting them, the window's update, and the whole. For the benchmarks.
+struct SdlShowTimes {
+    double compare = 0, convert = 0, update = 0, whole = 0;
+};
+SdlShowTimes sdlLastShowTimes();
+// The game's window (null before sdlInit), for a benchmark's yardstick in it.
+SDL_Window* sdlGameWindow();
 // Shows the visible surface if it changed and a refresh is due.
 void sdlRefreshIfDue();
 // Milliseconds until a drawing onto the visible surface is due to be shown

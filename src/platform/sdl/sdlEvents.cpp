@@ -91,10 +91,14 @@ void handleEvent(const SDL_Event& event)
 // be shown, or a refresh has passed (the field's pace: a signal, a replay's
 // next poll), then pump once. The key that ends the rest is seen by the very
 // poll that follows.
+// A replay polls a key wait at the headless pace instead, once a
+// millisecond: a wait recorded by a headless script lasts in the window about
+// what it lasted there.
 void restUntilAnEvent()
 {
-    constexpr uint32_t LONGEST_REST_MS = 16;
-    uint32_t rest = std::min(sdlMsUntilRefreshDue(), LONGEST_REST_MS);
+    constexpr uint32_t LONGEST_REST_MS = 16, REPLAY_REST_MS = 1;
+    bool replaying = !platformOptions().replayFile.empty();
+    uint32_t rest = std::min(sdlMsUntilRefreshDue(), replaying ? REPLAY_REST_MS : LONGEST_REST_MS);
     if (rest > 0 && !sdlRestOnDisplay(rest)) {
         // No connection of our own to wait on: SDL's wait pumps as it goes.
         SDL_Event event;

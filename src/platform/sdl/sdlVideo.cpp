@@ -221,8 +221,16 @@ bool firstPictureComing()
 // Straight into the window's pixels at the largest whole scale that fits,
 // centred on black; only what changed is converted, the band of rows holding
 // it sent.
+SdlShowTimes lastShowTimes;
+
+double microsSince(uint64_t start)
+{
+    return (counter() - start) / countsPerMs * 1000.0;
+}
+
 bool showDirect()
 {
+    uint64_t start = counter();
     uint8_t rgb[768];
     platformShownPalette(rgb);
     const uint8_t* image = platformSurface(SURFACE_VISIBLE);
@@ -246,6 +254,9 @@ bool showDirect()
     }
     int first = 0, end = 0;
     if (!bandToShow(image, rgb, first, end)) return false;
+    SdlShowTimes times;
+    times.compare = microsSince(start);
+    uint64_t converting = counter();
     uint32_t colour[256];
     mapColours(target->format, rgb, colour);
     int left = (target->w - SCREEN_WIDTH * scale) / 2;
@@ -257,6 +268,8 @@ bool showDirect()
                          mayEnd);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
     noteShown(image, rgb, first, end);
+    times.convert = microsSince(converting);
+    uint64_t updating = counter();
     if (repaint) {
         SDL_UpdateWindowSurface(window);
     } else {
@@ -265,6 +278,9 @@ bool showDirect()
     }
     repaint = false;
     lastShown = counter();
+    times.update = microsSince(updating);
+    times.whole = microsSince(start);
+    lastShowTimes = times;
     return true;
 }
 
@@ -696,6 +712,16 @@ bool sdlRestOnDisplay(uint32_t ms)
     (void)ms;
     return false;
 #endif
+}
+
+SdlShowTimes sdlLastShowTimes()
+{
+    return lastShowTimes;
+}
+
+SDL_Window* sdlGameWindow()
+{
+    return window;
 }
 
 void sdlRefreshIfDue()
