@@ -58,10 +58,10 @@ var Module = (function () {
       uploadSlot: '올린 저장 파일이 들어갈 슬롯',
       keys: '화살표와 Home/End/PgUp/PgDn으로 걷고, Space는 명령 메뉴, F1..F8은 명령, Esc는 메뉴에서 ' +
             '나가기, F10은 끝내기입니다. Alt+Enter: 전체 화면, F12: 화면 사진, Tab을 누르고 있으면 네 배 ' +
-            '빠르게. 소리는 첫 키나 클릭과 함께 시작합니다. 저장은 이 브라우저에 남고, "저장 파일 받기"로 ' +
+            '빠르게. 소리는 첫 키나 클릭, 터치와 함께 시작합니다. 저장은 이 브라우저에 남고, "저장 파일 받기"로 ' +
             '받은 사본은 데스크톱 게임도 읽습니다.',
       touchHelp: '터치: 왼쪽 패드로 걷고(대각선도), Enter는 선택, Esc는 취소, Space는 명령 메뉴, ' +
-                 '"명령"은 F1..F8 명령입니다. 버튼을 누르고 있으면 키를 누르고 있는 것과 같습니다.',
+                 '"명령"은 F1..F8 명령과 F9 설정입니다. 버튼을 누르고 있으면 키를 누르고 있는 것과 같습니다.',
       storageKept: '저장: 브라우저가 영구 저장을 허락했습니다. 공간이 모자라도 지우지 않습니다.',
       storageMayGo: '저장: 브라우저가 영구 저장을 허락하지 않았습니다. 공간이 모자라거나 오래 ' +
                     '방문하지 않으면 지울 수 있으니 "저장 파일 받기"로 사본을 받아 두십시오.',
@@ -85,14 +85,15 @@ var Module = (function () {
       fullscreen: 'Full screen', pictureWhole: 'Picture: whole numbers', pictureFit: 'Picture: fill',
       download: 'Download saves', upload: 'Upload a save',
       slot1: 'into slot 1', slot2: 'into slot 2', slot3: 'into slot 3', slot4: 'into slot 4',
-      commands: 'Commands', options: 'F9 options', screen: 'the game\'s screen', pad: 'directions', menu: 'menu', picture: 'picture size',
+      commands: 'F1-F9', options: 'F9 options', screen: 'the game\'s screen', pad: 'directions', menu: 'menu', picture: 'picture size',
       uploadSlot: 'the slot an uploaded save goes to',
       keys: 'Arrows and Home/End/PgUp/PgDn walk, Space opens the command menu, F1..F8 run the commands, ' +
             'Esc leaves a menu, F10 quits. Alt+Enter: full screen, F12: screenshot, hold Tab: four times ' +
-            'faster. Sound starts with the first key or click. Saves stay in this browser; "Download saves" ' +
+            'faster. Sound starts with the first key, click or tap. Saves stay in this browser; "Download saves" ' +
             'keeps copies that the desktop game reads too.',
       touchHelp: 'Touch: the pad on the left walks (the diagonals too), Enter chooses, Esc goes back, Space ' +
-                 'opens the command menu, "Commands" has F1..F8. A button held is a key held.',
+                 'opens the command menu, "F1-F9" has the eight commands and the options page. A button held ' +
+                 'is a key held.',
       storageKept: 'Saves: the browser granted persistent storage; it keeps them even when space runs short.',
       storageMayGo: 'Saves: the browser did not grant persistent storage; it may clear them when space runs ' +
                     'short or after a long time without a visit, so keep copies with "Download saves".',
