@@ -253,15 +253,19 @@ std::string applySettingsFile(CommandLine& line)
     if (!line.effectsSet) o.effectVolume = settings.effectVolume;
     o.drawing = settings.drawing;
     activeComforts = settings.comforts;
-    // The page shows the window's settings as this run has them (the
-    // command line over the file).
+    return path;
+}
+
+// The page shows the window's settings as this run has them (the command
+// line over the file), headless too.
+void showRunSettings(const PlatformOptions& o)
+{
     auto& shown = activeComforts.values;
     shown["fullscreen"] = o.windowed ? "no" : "yes";
     shown["scale"] = std::to_string(o.scale);
     shown["music_volume"] = std::to_string(o.musicVolume);
     shown["effect_volume"] = std::to_string(o.effectVolume);
     shown["drawing"] = o.drawing;
-    return path;
 }
 
 constexpr const char* QUICK_LINE = "save.quick = ";
@@ -422,6 +426,7 @@ int main(int argc, char** argv)
     std::string dataProblems = dataProblemsLine(dataDir, checkDataDirectory(dataDir));
     if (!dataProblems.empty()) std::fprintf(stderr, "ravmel: %s\n", dataProblems.c_str());
     std::string settingsFile = applySettingsFile(line);
+    showRunSettings(line.options);
     line.options.screenshotDir = picturesDirectory(saveDirectory());
     if (!platformCheckOptions(line.options, problem)) return badUsage(problem);
     problem = chooseStart(line);

@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""window_comforts.py -- the window shows the options page exactly as the headless build draws it.
+
+Usage: window_comforts.py GAME HEADLESS DATA SCRATCH
+
+Records a run headless (the title, a new game, the opening's page, then F9)
+with a screenshot of the options page, replays the recording in a window
+under Xvfb, and compares the window's pixels with the screenshot once the
+trace says the page is open. Skipped (exit 77) without Xvfb or xwd.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+import window_matches_headless as match  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import inspect_formats as fmt  # noqa: E402
+
+SKIP = 77
+# The page stays open for the rest of the recording.
+SCRIPT = "key Space\nkey Enter\nwait 9000\nkey Space\nwait 2000\nkey F9\nkey Down 3\nwait 200\nshot {shot}\nwait 60000\n"
+
+
+def headless_page(headless, data, work):
+    shot, keys, script = (os.path.join(work, n) for n in ("page.png", "page.keys", "s.txt"))
+    with open(script, "w") as f:
+        f.write(SCRIPT.format(shot=shot))
+    # As the window below: its page shows this run's window and scale.
+    subprocess.run([headless, "--script", script, "--data", data, "--record", keys, "--windowed",
+                    "--scale", "1"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    width, height, ctype, pixels, _, _ = fmt.read_png(fmt.read(shot))
+    assert (width, height, ctype) == (640, 480, 2), "headless shot is 640x480 RGB"
+    return keys, pixels
+
+
+def window_page(game, data, keys, work):
+    xvfb, display = match.start_xvfb("1000x800")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    trace = os.path.join(work, "window.trace")
+    if os.path.exists(trace):
+        os.remove(trace)
+    proc = subprocess.Popen([game, "--windowed", "--scale", "1", "--replay", keys, "--data", data,
+                             "--trace", trace], env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and proc.poll() is None:
+            with open(trace) if os.path.exists(trace) else open(os.devnull) as f:
+                events = [line.split(maxsplit=1)[1:] for line in f]
+            downs = sum(1 for e in events if e and e[0].startswith("key 208 down"))
+            if ["options open\n"] in events and downs >= 3:
+                time.sleep(0.5)  # the page's polls bring its last drawing to the window
+                break
+            time.sleep(0.05)
+        else:
+            raise AssertionError("the window never opened the options page")
+        assert proc.poll() is None, "the window build ended early"
+        dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
+                              capture_output=True).stdout
+        return match.read_xwd(dump)
+    finally:
+        proc.kill()
+        proc.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    game, headless, data, work = sys.argv[1:5]
+    if not shutil.which("Xvfb") or not shutil.which("xwd"):
+        print("skipped: Xvfb and xwd are needed")
+        return SKIP
+    os.makedirs(work, exist_ok=True)
+    keys, expected = headless_page(headless, data, work)
+    match.compare(expected, *window_page(game, data, keys, work), 1)
+    print("the window shows the options page as the headless build draws it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
