@@ -1233,7 +1233,7 @@ class Checker:
         self.check_tables()
         self.check_maps(say)
         self.check_guidance(say)
-        check_way.check(self, say, read_guidance(GUIDANCE)[0] if os.path.exists(GUIDANCE) else [],
+        check_way.check(self, say, read_guidance(GUIDANCE)[0] if os.path.exists(GUIDANCE) else [], TALK,
                         ENCOUNTERS, EQUIPMENT, ITEMS, MAGIC)
         return self.errors
 

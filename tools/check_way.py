@@ -5,7 +5,8 @@ checked on the built data beside tools/check_content.py, which runs them.
     names it truly on the world map, within a quarter turn; every line of say.txt that
     speaks of a compass direction is in that table; a signpost's roads lead where it says;
   - what opens shows: every entrance, exit, locked door, chest and bell stone is drawn as such;
-  - signposts: none is a mute ground tile; each is a character that stands still and speaks;
+  - signposts: each is a character that stands still and speaks (its line reads as a
+    signpost's, and on the field names its roads, each walked);
   - the hero is never hidden: on no cell he can stand on is most of his figure covered by
     the tiles drawn in front of him (the real pixels of land.til and hero.til);
   - everyone can be spoken to: every character has a free cell the hero can reach and face
@@ -30,7 +31,6 @@ ENTRANCES = {8: "바깥성", 9: "감자골", 10: "장사곶", 11: "많이알아�
 ALIASES = {"어둠의 땅": "어둠의 탑", "무당골로": "무당골"}
 FERRY = (92, 93, 94)              # the ferry folk: where "나루" is
 SIGNPOST = 52                     # the figure base of a signpost (content/tiles.md)
-SIGN_TILE = 41                    # the ground tile once drawn as a signpost, which cannot speak
 ROAD = {2, 3, 7, 14, 15, 16, 17}  # dirt road, paved road, bridge, and the marks roads run into
 ROUNDABOUT = 1.6                  # a signpost's road may be this much longer than the straight way
 HIDDEN = 0.5                      # share of the hero's figure covered above which he is hidden
@@ -246,19 +246,25 @@ class Way:
             self._ground = g
         return self._ground
 
-    def check_signposts(self):
+    def check_signposts(self, say, talk, path=DIRECTIONS):
+        """Every signpost stands still and speaks: its line says where it stands ("이정표:
+        ...") and names where its roads lead, each arm a road row of directions.txt."""
         ch = self.ch
+        rows = read_directions(path)[0] if os.path.exists(path) else []
+        arms = {int(r[1]) for r in rows if r[6]}
+        lines = {code: shown[0] for code, on, off, shown, _ in talk if shown and not on and not off}
         for m in range(27):
-            for y in range(SIDE):
-                for x in range(SIDE):
-                    if ch.ground[m][y * SIDE + x] == SIGN_TILE:
-                        ch.fail(ch.where(m, x, y), f"a signpost drawn on the ground (tile {SIGN_TILE}) cannot "
-                                                   f"speak: make it a signpost who stands there")
             for c in ch.npcs[m]:
                 if c["base"] != SIGNPOST:
                     continue
+                w = f"character {c['id']} on " + ch.where(m, c["x"], c["y"])
                 if c["xLimit"] - c["xFloor"] > 2 or c["yLimit"] - c["yFloor"] > 2:
-                    ch.fail(f"character {c['id']} on " + ch.where(m, c["x"], c["y"]), "a signpost that wanders")
+                    ch.fail(w, "a signpost that wanders")
+                text = " ".join((say or {}).get(lines.get(c["id"], ""), []))
+                if not text.startswith("이정표:"):
+                    ch.fail(w, f"a signpost whose line ({lines.get(c['id'])}) does not read as one ('이정표: ...')")
+                if m < 8 and c["id"] not in arms:
+                    ch.fail(w, "a signpost on the field that names no road (no road row in directions.txt)")
 
     def check_drawn(self):
         """Every cell where a search or a key does something is drawn as what it is: an
@@ -484,8 +490,9 @@ def menu_price(text):
 MAGIC_ROWS = {9: 3, 10: 4, 11: 3, 12: 3, 13: 4, 14: 4, 15: 5, 16: 3, 17: 3}   # magic shop rows by map
 
 
-def check(ch, say, steps, encounters, equipment, items, magic):
-    """Runs every rule of this file on a loaded Checker (its maps read). magic: the magic
+def check(ch, say, steps, talk, encounters, equipment, items, magic):
+    """Runs every rule of this file on a loaded Checker (its maps read). talk: the game's
+    talk rows (code, flags set, flags not set, lines, flags it sets); magic: the magic
     shops' rows in menu order, map 9's first."""
     way, magic_by_map, at = Way(ch), {}, 0
     for m, n in MAGIC_ROWS.items():
@@ -496,7 +503,7 @@ def check(ch, say, steps, encounters, equipment, items, magic):
     for m in range(8, 27):
         reach[m] = ch.flood(m, [(33, 58)] + ([(38, 58), (13, 17)] if m == 9 else []))
     way.check_drawn()
-    way.check_signposts()
+    way.check_signposts(say, talk)
     way.check_directions(say)
     way.check_hidden(reach)
     way.check_faceable(reach)

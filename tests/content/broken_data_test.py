@@ -170,8 +170,8 @@ CASES = [
      "guidance.txt step 12 line 023: the line names none of 맑은샘"),
     # the shrine's locked door drawn as its rock wall: nothing shows where the key opens
     ("door drawn as a wall", poke("0.dta", 18 * 67 + 33, 36), "map 8 (0.ojt) cell (33, 18): object 30 is drawn as tile 36"),
-    # a signpost painted on the ground of 감자골 says nothing when spoken to
-    ("mute signpost", poke("2.dta", 50 * 67 + 40, 41), "map 10 (2.ojt) cell (40, 50): a signpost drawn on the ground"),
+    # the signpost south of 바깥성 no longer reads as a signpost
+    ("mute signpost", say_entry("018", ["바깥성 남쪽이다."]), "character 71 on field region 5 cell (41, 49): a signpost whose line"),
     # the signpost south of 바깥성 carried to the north of the castle: its north road is false
     ("signpost's road untrue", character(5, 71, 47, 20), "no road leaves the signpost 북쪽 that leads to 바깥성"),
     # the red cave's way in moved north-east of 펄퍼덕마을: the fisherman's 'north-west' is false

@@ -606,22 +606,16 @@ def t_well():
     return floor_with(34, speckle(R["earth"], 4, 6, 3), things)
 
 
-def t_sign():
-    wd = R["wood"]
-
-    def floor(x, dy, a, b):
-        if abs(a - 8) + abs(b - 8) < 6:
-            return tone(R["earth"], 0.55, x, dy)
-        return grass_paint(7)(x, dy, a, b)
-
-    def things(c):
-        c.line(16, 14, 16, 28, wd[2], 2)
-        c.poly([(6, 6), (22, 6), (26, 9.5), (22, 13), (6, 13)], lambda x, y: tone(wd, 0.7 if y < 9 else 0.55, x, y))
-        c.outline(wd[0])
-        for x in (9, 12, 13, 17, 19, 20):
-            c.set(x, 9, wd[1])
-            c.set(x + 1, 10, wd[1])
-    return floor_with(30, floor, things)
+def t_shrub():
+    """A low bush of the forest's edge: round, knee-high to the hero, so that who walks
+    behind it is still seen (the tall trees stand further in)."""
+    c = grass_base(28)
+    leaf = R["foliage"]
+    c.ellipse(16, 24, 11, 3, lambda x, y: R["grass"][1] if (x + y) % 2 else None)
+    for cx, cy, rx, ry in ((10, 19, 6, 5), (22, 19, 6, 5), (16, 15, 8, 6), (16, 21, 8, 4)):
+        c.ball(cx, cy, rx, ry, leaf, lift=0.05)
+    c.outline(leaf[0])
+    return c
 
 
 def t_fence():
@@ -801,5 +795,5 @@ def land_tiles():
         t_carpet(), t_square(), t_stone_wall(), t_house_wall(), t_thatch(), t_tiles(),
         t_house_wall(door=True), t_gate(), t_stairs(False), t_stairs(True), t_counter(),
         t_table(), t_bed(), t_chest(), t_barrels(), t_cave_wall(), t_cave_floor(), t_locked(),
-        t_altar(), t_well(), t_sign(), t_fence(), t_lair(),
+        t_altar(), t_well(), t_shrub(), t_fence(), t_lair(),
     ]
