@@ -1,9 +1,10 @@
-// The window build's effect conversion, run by SDL on its silent dummy
+// The window build's effect conversion, run by SDL on its disk
 // driver: long effects are refused before anything large is allocated,
 // and a slot keeps exactly its converted sound.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
@@ -32,7 +33,9 @@ class SdlAudioTest : public testing::Test {
   protected:
     static void SetUpTestSuite()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The disk driver into nowhere: on the dummy one no mixer is loaded.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
         std::string error;
         opened = sdlAudioOpen(error);
         ASSERT_TRUE(opened) << error;
@@ -104,4 +107,32 @@ TEST_F(SdlAudioTest, FourLongEffectsKeepOnlyTheirSound)
     EXPECT_TRUE(sdlPlayPcm(3));
     sdlReleaseAudio();
     EXPECT_EQ(sdlPcmBytesKept(), 0u);
+}
+
+// With no sound device (SDL's dummy driver) nothing of the sound stack is
+// loaded: neither the mixer nor the synthesizer. Effects and music still
+// count as played, as on a device nobody hears. Runs in a process of its
+// own on the dummy driver (ctest ravmel_sdl_tests_no_sound_device);
+// skipped where the process's sound already opened on another.
+TEST(NoSoundDevice, LoadsNeitherTheMixerNorTheSynthesizer)
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!driver || std::string(driver) != "dummy" ||
+        dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << "this process's sound is not the dummy driver's";
+    std::string error;
+    ASSERT_TRUE(sdlAudioOpen(error)) << error;
+    sdlAudioSettle();
+    EXPECT_EQ(dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_EQ(dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    sdlAllocatePcmSlots(2);
+    std::vector<uint8_t> samples(2205, 0x80);
+    ASSERT_TRUE(sdlLoadPcm(0, pcm(1, 22050, 8), samples.data(), samples.size(), error)) << error;
+    EXPECT_TRUE(sdlPlayPcm(0));
+    EXPECT_FALSE(sdlPlayPcm(1)); // an empty slot plays nothing, as on a device
+    const uint8_t piece[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    EXPECT_TRUE(sdlPlayMidi(piece, sizeof piece, 1, error)) << error;
+    sdlStopMidi();
+    sdlStopAllPcm();
+    sdlReleaseAudio();
 }

@@ -57,7 +57,8 @@ class DiskMixer : public ::testing::Test {
         if (!bank) bank = new SoundBank;
         sdlAudioSettle();
         const char* driver = SDL_GetCurrentAudioDriver();
-        if (!bank->musicReady || !driver || std::string(driver) != "disk")
+        // Open on the disk driver but into another file (an earlier test's): skip as well.
+        if (!bank->musicReady || !driver || std::string(driver) != "disk" || !fs::exists(output))
             GTEST_SKIP() << "the audio device is open on another driver";
     }
     void TearDown() override

@@ -1,4 +1,4 @@
-// The real mixer (SDL's dummy driver in the tests): every PCM layout the
+// The real mixer (SDL's disk driver into /dev/null in the tests): every PCM layout the
 // loader accepts converts into a slot, the pack's pieces load and play, and
 // the SoundFont is found in the order the README gives.
 #include <gtest/gtest.h>
@@ -41,6 +41,7 @@ TEST(Mixer, ConvertsEveryLayoutAndPlaysThePacksMusic)
     for (const char* piece : {"t.mid", "f.mid"})
         fs::copy_file(fs::path(RAVMEL_DATA_DIR) / piece, dir / piece);
     setDataDirectory(dir.string());
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0); // on the disk driver, write nowhere
 
     SoundBank bank;
     ASSERT_TRUE(bank.soundDevice);

@@ -6,8 +6,9 @@
 // on a thread of its own (a missing sound card takes a tenth of a second to
 // give up on); until it is open, effects are kept as loaded and the piece
 // asked for waits. Both libraries are loaded on that thread too
-// (sdlAudioLibraries.h). The synthesizer and its SoundFont are made once,
-// there, and kept: a change of music only swaps the MIDI player.
+// (sdlAudioLibraries.h), and only once a sound device is found: without one
+// (SDL's dummy driver) neither is loaded and no device thread runs. The synthesizer and its
+// SoundFont are made once, there, and kept: a change of music only swaps the MIDI player.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -32,7 +33,9 @@ struct Slot {
     Mix_Chunk* chunk = nullptr;
 };
 
-enum class Device { CLOSED, OPENING, OPEN, FAILED };
+// SILENT: no sound device but SDL's dummy driver, so no mixer either; the
+// effects and the music count as played, as on a device nobody hears.
+enum class Device { CLOSED, OPENING, OPEN, SILENT, FAILED };
 
 // Kept on the heap and never destroyed: the mixer's thread may still be
 // reading a slot while the program's statics are torn down at exit.
@@ -234,9 +237,52 @@ void makeSynth()
 
 // The opener's work: the device, the synthesizer, then whatever the game
 // asked for meanwhile.
+// Whether a sound device of any use is there: SDL's audio opens on a driver
+// other than the dummy one, and a device opens on it (closed again: the
+// mixer opens its own). Asked before the mixer and the synthesizer are
+// loaded, so that a machine without sound never loads them.
+bool soundDeviceThere(std::string& reason)
+{
+    hushAlsa(true);
+    bool there = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!there) reason = SDL_GetError();
+    const char* driver = there ? SDL_GetCurrentAudioDriver() : nullptr;
+    if (there && (!driver || std::strcmp(driver, "dummy") == 0)) {
+        reason = "SDL's dummy driver";
+        there = false;
+    }
+    if (there) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = CARD_CHUNK;
+        SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (probe == 0) reason = SDL_GetError();
+        there = probe != 0;
+        if (probe) SDL_CloseAudioDevice(probe);
+    }
+    hushAlsa(false);
+    if (!there) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return there;
+}
+
+// No device: the effects and the music go unheard, and nothing is loaded.
+void goSilent(const std::string& reason)
+{
+    std::fprintf(stderr, "ravmel: no sound device (%s); playing silently\n", reason.c_str());
+    std::lock_guard<std::mutex> hold(audio.lock);
+    audio.silentDevice = true;
+    audio.device = Device::SILENT;
+}
+
 void openInBackground()
 {
     std::string reason;
+    if (!soundDeviceThere(reason)) {
+        goSilent(reason);
+        return;
+    }
     if (!loadMixer(reason)) {
         std::fprintf(stderr, "ravmel: no sound: SDL2_mixer: %s\n", reason.c_str());
         std::lock_guard<std::mutex> hold(audio.lock);
@@ -441,8 +487,10 @@ bool sdlPlayPcm(int index)
         mixer.Mix_PlayChannelTimed(index, slot.chunk, 0, -1);
         return true;
     }
-    // Asked for before the device was open: not heard, but played all the same.
-    return audio.device == Device::OPENING && !slot.loaded.empty();
+    // Asked for before the device was open, or with none: not heard, but
+    // played all the same.
+    return (audio.device == Device::OPENING || audio.device == Device::SILENT) &&
+           !slot.loaded.empty();
 }
 
 void sdlStopAllPcm()
