@@ -25,16 +25,15 @@ import json
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 
 import route_money
-import toolargs
+from inspect_save import ENEMY, HERO as HERO_RECORD, STATE, get, nth_record, record  # noqa: E402
+import toolargs  # noqa: E402
 
 SIDE = 67
-HERO = 616
 RUNS = 400
 # the encounter table of the battle rules: map -> enemy types, all equally likely;
 # the engine's own (ravmel-headless --rules), read by load_encounters
@@ -48,51 +47,53 @@ TOWNS = {9: "바깥성", 10: "감자골", 11: "장사곶", 12: "많이알아마�
 FINAL = 22
 
 
-def s16(b, at):
-    return struct.unpack_from("<h", b, at)[0]
+def name_of(blob, field, layout):
+    return get(blob, field, layout).decode("cp949", "replace")
 
 
-def cstr(b):
-    return b.split(b"\0", 1)[0].decode("cp949", "replace")
+def filled(blob, prefix, layout, count):
+    """The names of the entries of a list of records whose kind is not 0."""
+    return [f"{prefix}[{i}]" for i in range(count) if get(blob, f"{prefix}[{i}].kind", layout) != 0]
 
 
 class Hero:
     """The battle fields of one HeroRecord."""
 
     def __init__(self, b):
-        self.name = cstr(b[2:12])
-        self.hp, self.hpMax, self.mp, self.ap = s16(b, 12), s16(b, 14), s16(b, 16), s16(b, 20)
-        self.attack, self.job, self.status = s16(b, 26), b[32], b[33]
-        self.power, self.reach = struct.unpack_from("<b", b, 35 + 12)[0], b[35 + 11]
-        self.weapon = cstr(b[35:45])
-        self.defence = s16(b, 28) + sum(struct.unpack_from("<b", b, at + 11)[0] for at in (51, 66, 81, 96))
-        self.gear = [cstr(b[at:at + 10]) for at in (35, 51, 66, 81, 96) if b[at + 10] != 0]
-        self.attacks = [(cstr(b[at:at + 14]), b[at + 14], s16(b, at + 15), b[at + 17])
-                        for at in range(186, 396, 21) if b[at + 14] != 0]
-        self.supports = [(cstr(b[at:at + 14]), b[at + 14], s16(b, at + 15), b[at + 17])
-                         for at in range(396, 616, 22) if b[at + 14] != 0]
-        self.skills = [(cstr(b[at:at + 10]), b[at + 10], b[at + 11]) for at in range(111, 186, 15) if b[at + 10] != 0]
+        def at(field):
+            return get(b, field, HERO_RECORD)
+        self.name = name_of(b, "name", HERO_RECORD)
+        self.hp, self.hpMax, self.mp, self.ap = at("hp"), at("hpMax"), at("mp"), at("ap")
+        self.attack, self.job, self.status = at("attack"), at("job") & 0xFF, at("status") & 0xFF
+        self.power, self.reach = at("weapon.power"), at("weapon.reach") & 0xFF
+        self.weapon = name_of(b, "weapon.name", HERO_RECORD)
+        self.defence = at("defence") + sum(at(f"{piece}.power") for piece in ("armour", "shield", "hat", "shoes"))
+        self.gear = [name_of(b, f"{piece}.name", HERO_RECORD) for piece in ("weapon", "armour", "shield", "hat", "shoes")
+                     if at(f"{piece}.kind") != 0]
+        self.attacks = [(name_of(b, f"{s}.name", HERO_RECORD), at(f"{s}.kind") & 0xFF, at(f"{s}.power"),
+                         at(f"{s}.mpCost") & 0xFF) for s in filled(b, "attackSpells", HERO_RECORD, 10)]
+        self.supports = [(name_of(b, f"{s}.name", HERO_RECORD), at(f"{s}.kind") & 0xFF, at(f"{s}.power"),
+                          at(f"{s}.mpCost") & 0xFF) for s in filled(b, "defenceSpells", HERO_RECORD, 10)]
+        self.skills = [(name_of(b, f"{s}.name", HERO_RECORD), at(f"{s}.kind") & 0xFF, at(f"{s}.apNeeded") & 0xFF)
+                       for s in filled(b, "skills", HERO_RECORD, 5)]
 
 
 class Party:
     def __init__(self, blob):
         self.blob = blob
-        self.map, self.money, self.size = blob[34], s16(blob, 40), blob[42]
-        self.heroes = [Hero(blob[43 + i * HERO:43 + (i + 1) * HERO]) for i in range(self.size)]
-        self.items = [(cstr(blob[at:at + 14]), blob[at + 14], s16(blob, at + 15), blob[at + 17])
-                      for at in range(3847, 4207, 18) if blob[at + 14] != 0]
+        self.map, self.money, self.size = get(blob, "mapNumber") & 0xFF, get(blob, "money"), get(blob, "partySize") & 0xFF
+        self.heroes = [Hero(record(blob, f"heroes[{i}]")) for i in range(self.size)]
+        self.items = [(name_of(blob, f"{s}.name", STATE), get(blob, f"{s}.kind") & 0xFF, get(blob, f"{s}.value"),
+                       get(blob, f"{s}.count") & 0xFF) for s in filled(blob, "inventory", STATE, 20)]
 
     def owned(self):
         """Every name of gear, spell, move and item the party holds, worn or not."""
         names = set()
         for h in self.heroes:
             names |= set(h.gear) | {a[0] for a in h.attacks} | {s[0] for s in h.supports} | {k[0] for k in h.skills}
-        for at, size, count, length in [(2507, 21, 10, 14), (2717, 22, 10, 14), (2937, 15, 10, 10),
-                                        (3087, 16, 10, 10), (3247, 15, 40, 10)]:
-            for i in range(count):
-                r = self.blob[at + i * size:at + (i + 1) * size]
-                if r[length] != 0:
-                    names.add(cstr(r[:length]))
+        for bag in ("attackSpellBag", "defenceSpellBag", "skillBag", "weaponBag", "armourBag", "shieldBag",
+                    "hatBag", "shoesBag"):
+            names |= {name_of(self.blob, f"{s}.name", STATE) for s in filled(self.blob, bag, STATE, 10)}
         return names
 
 
@@ -100,8 +101,8 @@ def enemies_of(data):
     blob = open(os.path.join(data, "enemy.dta"), "rb").read()
     out = {}
     for t in range(23):
-        r = blob[12 * t:12 * t + 12]
-        out[t] = {"hp": s16(r, 0), "attack": s16(r, 2), "defence": s16(r, 4), "reach": struct.unpack_from("<b", r, 6)[0]}
+        r = nth_record(blob, ENEMY, t)
+        out[t] = {field: get(r, field, ENEMY) for field in ("hp", "attack", "defence", "reach")}
     names = ["없음", "들쥐떼", "독버섯", "산적", "늑대", "멧돼지", "도깨비", "구미호", "장승귀신", "호랑이", "독사",
              "두꺼비요괴", "물귀신", "해골병사", "거미요괴", "그슨대", "이무기", "불여우", "어둑시니", "강철이",
              "먹구름장수", "먹구름술사", "먹구름대왕"]

@@ -26,7 +26,10 @@ import sys
 from collections import deque
 
 import check_way
-import toolargs
+from inspect_save import (ARMOUR, ATTACK, DEFENCE, ENEMY, HERO, INVENTORY, NPC, SKILL, WEAPON,  # noqa: E402
+                          get, nth_record, size_of)
+from inspect_save import record as record_of  # noqa: E402
+import toolargs  # noqa: E402
 
 SIDE = 67
 CELLS = SIDE * SIDE
@@ -232,6 +235,11 @@ def cstr(field):
     return field.split(b"\0", 1)[0].decode("cp949", "replace")
 
 
+def named(blob, field, layout):
+    """A text field of a record, by its name."""
+    return get(blob, field, layout).decode("cp949", "replace")
+
+
 def menu_name(text):
     return text.split(":", 1)[0].replace(" ", "")
 
@@ -345,13 +353,13 @@ class Checker:
         if npc:
             for m in range(27):
                 for i in range(20):
-                    r = npc[m * 200 + i * 10:m * 200 + i * 10 + 10]
-                    if s8(r[8]) > 61:
-                        self.npcs[m].append({"x": s8(r[0]), "y": s8(r[1]), "xLimit": s8(r[2]),
-                                             "yLimit": s8(r[3]), "xFloor": s8(r[4]), "yFloor": s8(r[5]),
-                                             "pose": s8(r[6]), "base": s8(r[7]), "id": s8(r[8]), "slot": i})
-                    elif r[8] != 0:
-                        self.fail(f"npc.dta map {m} record {i}", f"id {s8(r[8])} is not a character (62..121)")
+                    r = nth_record(npc, NPC, m * 20 + i)
+                    c = {name: get(r, name, NPC) for name in ("x", "y", "xLimit", "yLimit", "xFloor", "yFloor",
+                                                              "pose", "id")}
+                    if c["id"] > 61:
+                        self.npcs[m].append(dict(c, base=get(r, "spriteBase", NPC), slot=i))
+                    elif c["id"] != 0:
+                        self.fail(f"npc.dta map {m} record {i}", f"id {c['id']} is not a character (62..121)")
 
     def obj(self, m, x, y):
         return s8(self.objects[m][y * SIDE + x])
@@ -635,10 +643,10 @@ class Checker:
         talked to. shun: ways the player never takes, ("talk", code), ("lock", code) or
         ("treasure", code); with report False the result (can the story be finished)
         is returned instead of reported."""
-        items = self.records("item.dta", 18, 41)
+        items = self.records("item.dta", INVENTORY, 41)
         if not items or not all(m in self.objects for m in range(27)):
             return None
-        kind = lambda record: items[record][14]
+        kind = lambda record: get(items[record], "kind", INVENTORY)
         held, flags, opened, joined = {}, set(), set(), set()
 
         def give(record):
@@ -846,17 +854,17 @@ class Checker:
     def missable(self, field_reach):
         """The companions and story items a player can finish the game without: the story
         is played again with the one way each is got never taken."""
-        heroes = self.records("hero.dta", 616, 4)
-        items = self.records("item.dta", 18, 41)
+        heroes = self.records("hero.dta", HERO, 4)
+        items = self.records("item.dta", INVENTORY, 41)
         if not heroes or not items:
             return {}
         out = {}
         for code, record in JOINERS.items():
             if self.check_story(field_reach, shun={("talk", code)}, report=False):
-                out[cstr(heroes[record][2:12])] = f"who joins at character {code}"
+                out[named(heroes[record], "name", HERO)] = f"who joins at character {code}"
         for record, way in ITEM_WAYS.items():
             if self.check_story(field_reach, shun={way}, report=False):
-                out[cstr(items[record][:14])] = f"item {record}, got by {way[0]} {way[1]}"
+                out[named(items[record], "name", INVENTORY)] = f"item {record}, got by {way[0]} {way[1]}"
         return out
 
     def check_ending(self, field_reach):
@@ -878,96 +886,101 @@ class Checker:
                                                          f"whom or which a player can finish the game without")
 
     # ------------------------------------------------------------------ tables
-    def records(self, name, size, count):
+    def records(self, name, layout, count):
+        """The records of a data table of `layout` (read them by its names), or of
+        a size in bytes."""
+        size = layout if isinstance(layout, int) else size_of(layout)
         blob = self.read(name, at_least=size * count)
         if blob is None:
             return None
         return [blob[i * size:(i + 1) * size] for i in range(len(blob) // size)]
 
     def check_tables(self):
-        items = self.records("item.dta", 18, 41)
-        weapons = self.records("awepon.dta", 16, 17)
-        armour = self.records("dwepon.dta", 15, 26)
-        attack = self.records("amagic.dta", 21, 11)
-        defence = self.records("dmagic.dta", 22, 13)
-        skills = self.records("pilsal.dta", 15, 8)
-        heroes = self.records("hero.dta", 616, 4)
-        enemies = self.records("enemy.dta", 12, 23)
+        items = self.records("item.dta", INVENTORY, 41)
+        weapons = self.records("awepon.dta", WEAPON, 17)
+        armour = self.records("dwepon.dta", ARMOUR, 26)
+        attack = self.records("amagic.dta", ATTACK, 11)
+        defence = self.records("dmagic.dta", DEFENCE, 13)
+        skills = self.records("pilsal.dta", SKILL, 8)
+        heroes = self.records("hero.dta", HERO, 4)
+        enemies = self.records("enemy.dta", ENEMY, 23)
         install = self.read("install.dta", 4207)
         if items:
             for m, text, record in ITEMS:
                 r = items[record]
-                if cstr(r[:14]) != menu_name(text):
-                    self.fail(f"item.dta record {record}", f"named '{cstr(r[:14])}', the shop of map {m} sells '{menu_name(text)}'")
-                if not 19 <= r[14] <= 23:
-                    self.fail(f"item.dta record {record}", f"kind {r[14]}: shop goods are food and remedies (19..23)")
+                name, kind = named(r, "name", INVENTORY), get(r, "kind", INVENTORY)
+                if name != menu_name(text):
+                    self.fail(f"item.dta record {record}", f"named '{name}', the shop of map {m} sells '{menu_name(text)}'")
+                if not 19 <= kind <= 23:
+                    self.fail(f"item.dta record {record}", f"kind {kind}: shop goods are food and remedies (19..23)")
             kinds = {}
             for n in GIFTS:
-                kinds.setdefault(items[n][14], []).append(n)
-                if items[n][14] == 0 or items[n][17] < 1:
+                kinds.setdefault(get(items[n], "kind", INVENTORY), []).append(n)
+                if get(items[n], "kind", INVENTORY) == 0 or get(items[n], "count", INVENTORY) < 1:
                     self.fail(f"item.dta record {n}", "a gift of the story is empty")
             for kind, what in STORY_KINDS.items():
                 if kind not in kinds:
                     self.fail("item.dta", f"no gift of the story has kind {kind} ({what})")
             for code, record in TREASURES.items():
-                if items[record][14] != code:
-                    self.fail(f"item.dta record {record}", f"kind {items[record][14]}: treasure {code} must hold the key of kind {code}")
-            pieces = sorted(items[n][14] for n in (26, 28, 30))
+                if get(items[record], "kind", INVENTORY) != code:
+                    self.fail(f"item.dta record {record}", f"kind {get(items[record], 'kind', INVENTORY)}: treasure "
+                                                           f"{code} must hold the key of kind {code}")
+            pieces = sorted(get(items[n], "kind", INVENTORY) for n in (26, 28, 30))
             if pieces != [34, 36, 38]:
                 self.fail("item.dta records 26, 28, 30", f"kinds {pieces}: the three hand-over pieces must be 34, 36, 38")
         if weapons and armour:
             for m, text, price, bag, record in EQUIPMENT:
-                table, name_size = (weapons, 10) if bag == "w" else (armour, 10)
+                table, layout = (weapons, WEAPON) if bag == "w" else (armour, ARMOUR)
+                name_size = size_of(dict((n, k) for n, k, _ in layout)["name"])
                 r = table[record]
                 file = "awepon.dta" if bag == "w" else "dwepon.dta"
-                name, want = cstr(r[:name_size]), menu_name(text)
-                price_at = 14 if bag == "w" else 13
+                name, want = named(r, "name", layout), menu_name(text)
                 if m == 16 and record == 4:
                     continue  # the shop of map 16 sells hat record 4 under another name and price
                 fits = name == want or (len(want.encode("cp949")) > name_size - 1 and name in want)
                 if not fits:
                     self.fail(f"{file} record {record}", f"named '{name}', the shop of map {m} sells '{want}'")
-                if s16(r, price_at) != price:
-                    self.fail(f"{file} record {record}", f"price {s16(r, price_at)}, the shop of map {m} asks {price}")
+                if get(r, "price", layout) != price:
+                    self.fail(f"{file} record {record}", f"price {get(r, 'price', layout)}, the shop of map {m} asks {price}")
             for n, r in enumerate(weapons[:17]):
-                name = cstr(r[:10])
+                name, kind = named(r, "name", WEAPON), get(r, "kind", WEAPON)
                 want = WEAPON_CLASS.get(name)
-                if not 1 <= r[10] <= 5 or (want and r[10] != want):
-                    self.fail(f"awepon.dta record {n}", f"'{name}' has class {r[10]}" + (f", must be {want}" if want else ""))
+                if not 1 <= kind <= 5 or (want and kind != want):
+                    self.fail(f"awepon.dta record {n}", f"'{name}' has class {kind}" + (f", must be {want}" if want else ""))
             for n in range(26):
-                if armour[n][10] == 0:
+                if get(armour[n], "kind", ARMOUR) == 0:
                     self.fail(f"dwepon.dta record {n}", "empty (kind 0)")
-        for table, file, size, names in [(attack, "amagic.dta", 14, "a"), (defence, "dmagic.dta", 14, "d"),
-                                         (skills, "pilsal.dta", 10, "s")]:
+        for table, file, layout, names in [(attack, "amagic.dta", ATTACK, "a"), (defence, "dmagic.dta", DEFENCE, "d"),
+                                           (skills, "pilsal.dta", SKILL, "s")]:
             if not table:
                 continue
             for text, sort, record in MAGIC:
                 if sort != names:
                     continue
-                name = cstr(table[record][:size])
+                name = named(table[record], "name", layout)
                 if name != menu_name(text):
                     self.fail(f"{file} record {record}", f"named '{name}', the magic shop sells '{menu_name(text)}'")
         if defence:
             for n, r in enumerate(defence[:13]):
-                if not 1 <= r[14] <= 5:
-                    self.fail(f"dmagic.dta record {n}", f"kind {r[14]} does nothing (1..5)")
+                if not 1 <= get(r, "kind", DEFENCE) <= 5:
+                    self.fail(f"dmagic.dta record {n}", f"kind {get(r, 'kind', DEFENCE)} does nothing (1..5)")
         if attack:
             for n, r in enumerate(attack[:11]):
-                if not 6 <= r[14] <= 10:
-                    self.fail(f"amagic.dta record {n}", f"kind {r[14]} does nothing in battle (6..10)")
+                if not 6 <= get(r, "kind", ATTACK) <= 10:
+                    self.fail(f"amagic.dta record {n}", f"kind {get(r, 'kind', ATTACK)} does nothing in battle (6..10)")
         if skills:
             for n, r in enumerate(skills[:8]):
-                if not 11 <= r[10] <= 18:
-                    self.fail(f"pilsal.dta record {n}", f"kind {r[10]} does nothing in battle (11..18)")
+                if not 11 <= get(r, "kind", SKILL) <= 18:
+                    self.fail(f"pilsal.dta record {n}", f"kind {get(r, 'kind', SKILL)} does nothing in battle (11..18)")
         if heroes and install:
-            party = [install[43 + i * 616:43 + (i + 1) * 616] for i in range(4)]
+            party = [record_of(install, f"heroes[{i}]") for i in range(4)]
             self.check_heroes("hero.dta", heroes[:4])
             self.check_heroes("install.dta", party)
         if enemies:
             self.check_enemies(enemies, install)
 
     def check_heroes(self, file, heroes):
-        names = [cstr(h[2:12]) for h in heroes]
+        names = [named(h, "name", HERO) for h in heroes]
         if "바우" not in names:
             self.fail(file, "no hero is named 바우 (the pouch of kind 24 heals only him)")
         for i, name in enumerate(names):
@@ -976,7 +989,7 @@ class Checker:
                                                       "texts put 가, 는 and 를 after it")
         classes = set()
         for i, h in enumerate(heroes):
-            job, weapon_kind, figure = h[32], h[35 + 10], h[34]
+            job, weapon_kind, figure = (get(h, f, HERO) for f in ("job", "weapon.kind", "battleFigure"))
             w = f"{file} hero {i} ({names[i]})"
             if job not in JOB_CLASSES:
                 self.fail(w, f"job {job} is not 1..5")
@@ -986,18 +999,18 @@ class Checker:
                 self.fail(w, f"carries a weapon of class {weapon_kind}, which the job cannot wield")
             if figure != 16 * i + 1:
                 self.fail(w, f"battle figure {figure}, must be {16 * i + 1} (war{i + 1}.til)")
-            if s16(h, 12) <= 0 or s16(h, 14) < s16(h, 12):
+            if get(h, "hp", HERO) <= 0 or get(h, "hpMax", HERO) < get(h, "hp", HERO):
                 self.fail(w, "hit points must be above 0 and at most their maximum")
         if classes != {1, 2, 3, 4, 5}:
             self.fail(file, f"the heroes' jobs wield only weapon classes {sorted(classes)}, not all five")
 
     def check_enemies(self, enemies, install):
-        if s16(enemies[0], 0) != 0:
+        if get(enemies[0], "hp", ENEMY) != 0:
             self.fail("enemy.dta record 0", "the blank foe must have hp 0")
         power = {}
         for t in range(1, 23):
             r = enemies[t]
-            hp, atk, dfn, reach, figure = s16(r, 0), s16(r, 2), s16(r, 4), s8(r[6]), s16(r, 10)
+            hp, atk, dfn, reach, figure = (get(r, f, ENEMY) for f in ("hp", "attack", "defence", "reach", "figure"))
             if hp <= 0 or reach < 1:
                 self.fail(f"enemy.dta record {t}", f"hp {hp} and reach {reach} must be above 0")
             if figure != 64 + 3 * (t - 1):
@@ -1016,15 +1029,15 @@ class Checker:
     def check_start(self, enemies, install):
         """A fresh hero fights four of the strongest foes of the start region with his
         plain attack and the lowest roll, and must live through it."""
-        h = install[43:43 + 616]
-        hp = s16(h, 12)
-        attack, defence = s16(h, 26) + s8(h[35 + 12]), s16(h, 28)
-        defence += sum(s8(h[51 + 15 * k + 11]) for k in range(4))
+        h = record_of(install, "heroes[0]")
+        hp = get(h, "hp", HERO)
+        attack, defence = get(h, "attack", HERO) + get(h, "weapon.power", HERO), get(h, "defence", HERO)
+        defence += sum(get(h, f"{piece}.power", HERO) for piece in ("armour", "shield", "hat", "shoes"))
         for t in ENCOUNTERS[5]:
             e = enemies[t]
-            blow = max(1, s16(e, 2) - defence)
-            cut = max(1, attack - s16(e, 4))
-            left, taken = [s16(e, 0)] * 4, 0
+            blow = max(1, get(e, "attack", ENEMY) - defence)
+            cut = max(1, attack - get(e, "defence", ENEMY))
+            left, taken = [get(e, "hp", ENEMY)] * 4, 0
             while left:
                 left[0] -= cut
                 if left[0] <= 0:

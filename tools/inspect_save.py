@@ -46,6 +46,11 @@ HERO = ([("battleCol", "i8", 1), ("battleRow", "i8", 1), ("name", "text:10", 1)]
            ("weapon", WEAPON, 1), ("armour", ARMOUR, 1), ("shield", ARMOUR, 1), ("hat", ARMOUR, 1),
            ("shoes", ARMOUR, 1), ("skills", SKILL, 5), ("attackSpells", ATTACK, 10),
            ("defenceSpells", DEFENCE, 10)])
+# A character of npc.dta (20 a map, 27 maps) and a foe of enemy.dta.
+NPC = [(n, "i8", 1) for n in ("x", "y", "xLimit", "yLimit", "xFloor", "yFloor", "pose", "spriteBase", "id",
+                             "under")]
+ENEMY = [("hp", "i16", 1), ("attack", "i16", 1), ("defence", "i16", 1), ("reach", "i8", 1),
+         ("battleCol", "i8", 1), ("battleRow", "i8", 1), ("status", "i8", 1), ("figure", "i16", 1)]
 STATE = [("eventFlags", "i8", 33), ("facing", "i8", 1), ("mapNumber", "i8", 1), ("posX", "i8", 1),
          ("posY", "i8", 1), ("returnMap", "i8", 1), ("returnX", "i8", 1), ("returnY", "i8", 1),
          ("money", "i16", 1), ("partySize", "i8", 1), ("heroes", HERO, 4),
