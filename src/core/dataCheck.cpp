@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/posixCalls.h"
 #include "core/files.h"
 #include "core/gameState.h"
 

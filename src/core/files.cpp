@@ -14,6 +14,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/posixCalls.h"
 #include "platform/platform.h"
 
 namespace {
@@ -321,7 +322,7 @@ std::vector<std::string> heldBackups(const std::string& backupPath)
         std::string path = backupPath.substr(0, backupPath.size() + 1 - base.size()) + name;
         struct stat st;
         if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            found.push_back({st.st_mtim, path});
+            found.push_back({modifiedTime(st), path});
     }
     ::closedir(d);
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posixCalls.h"
 #include "core/files.h"
 #include "core/gameState.h"
 

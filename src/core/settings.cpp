@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/posixCalls.h"
 #include "core/files.h"
 #include "core/text.h"
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/posixCalls.h"
 #include "platform/platform.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/posixCalls.h"
 #include "platform/backend.h"
 #include "platform/keyNames.h"
 #include "platform/keyRecording.h"
@@ -59,7 +60,9 @@ extern "C" void onEndSignal(int sig)
         return;
     }
     endSignal = sig;
+#ifndef _WIN32
     if (gameRunning) ::alarm(2);
+#endif
 }
 
 void resetLayer()
@@ -110,6 +113,10 @@ bool outputFailed = false; // a script's shot or state could not be written
 
 void platformCatchSignals()
 {
+#ifdef _WIN32
+    ::signal(SIGTERM, onEndSignal);
+    ::signal(SIGINT, onEndSignal);
+#else
     struct sigaction action = {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
@@ -120,6 +127,7 @@ void platformCatchSignals()
     // own failure path, instead of ending the game unsaved.
     ::signal(SIGXFSZ, SIG_IGN);
     ::signal(SIGPIPE, SIG_IGN);
+#endif
 }
 
 bool platformCheckOptions(const PlatformOptions& opts, std::string& error)
@@ -178,7 +186,9 @@ bool platformInit(const PlatformOptions& opts, std::string& error)
     resetLayer();
     platformCatchSignals();
     gameRunning = 1;
+#ifndef _WIN32
     if (endSignal) ::alarm(2);
+#endif
     initialised = true;
     // Files the run writes or replays were checked by platformCheckOptions;
     // should one fail now, the run goes on without it rather than stall.

@@ -1,5 +1,6 @@
 // regularFile.cpp -- bounded reads of regular files, never blocking on a FIFO or a device.
 #include "platform/platform.h"
+#include "platform/posixCalls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

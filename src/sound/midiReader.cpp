@@ -328,10 +328,11 @@ bool readMidiPiece(const uint8_t* bytes, size_t size, std::vector<uint8_t>& piec
     // A file wrapped in RIFF (RMID) holds a standard one from its header on.
     if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 &&
         std::memcmp(bytes + 8, "RMID", 4) == 0) {
-        const void* found = memmem(bytes + 12, size - 12, "MThd", 4);
-        if (!found) return false;
-        size -= size_t(static_cast<const uint8_t*>(found) - bytes);
-        bytes = static_cast<const uint8_t*>(found);
+        static const uint8_t HEADER[] = {'M', 'T', 'h', 'd'};
+        const uint8_t* found = std::search(bytes + 12, bytes + size, HEADER, HEADER + 4);
+        if (found == bytes + size) return false;
+        size -= size_t(found - bytes);
+        bytes = found;
     }
     if (size < 14 || std::memcmp(bytes, "MThd", 4) != 0) return false;
     uint32_t headerSize = be32(bytes + 4);

@@ -10,7 +10,9 @@
 // (SDL's dummy driver) neither is loaded and no device thread runs. The synthesizer and its
 // SoundFont are made once, there, and kept: a change of music only swaps the MIDI player.
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -104,11 +106,15 @@ extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) 
 
 void hushAlsa(bool hush)
 {
+#ifdef _WIN32
+    (void)hush; // no ALSA there
+#else
     using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
     static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     auto set =
         alsa ? reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
     if (set) set(hush ? quietAlsa : nullptr);
+#endif
 }
 
 bool openDevice(std::string& error, int chunk)
@@ -365,7 +371,9 @@ bool sdlAudioOpen(std::string&)
     // Read by the OpenMP runtime as FluidSynth loads it, on the opener: its
     // threads then sleep when idle instead of spinning. Set here, before any
     // other thread could read the environment meanwhile.
+#ifndef _WIN32 // the Windows FluidSynth has no OpenMP
     setenv("OMP_WAIT_POLICY", "passive", 0);
+#endif
     audio.device = Device::OPENING;
     audio.opener = std::thread([] {
         openInBackground();
@@ -523,10 +531,11 @@ bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error
     stopPlayer();
     audio.piecePlays = 0;
     // A standard MIDI file, or one wrapped in RIFF (RMID): from its header on.
+    static const uint8_t HEADER[] = {'M', 'T', 'h', 'd'};
     const uint8_t* header = size >= 4 && std::memcmp(data, "RIFF", 4) == 0
-                                ? static_cast<const uint8_t*>(memmem(data, size, "MThd", 4))
+                                ? std::search(data, data + size, HEADER, HEADER + 4)
                                 : data;
-    if (!header || size - size_t(header - data) < 14 || std::memcmp(header, "MThd", 4) != 0) {
+    if (header == data + size || size - size_t(header - data) < 14 || std::memcmp(header, "MThd", 4) != 0) {
         error = "not a MIDI file";
         return false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/posixCalls.h"
 #include "platform/backend.h"
 #include "platform/pngShot.h"
 #include "platform/sdl/sdlBackend.h"

@@ -530,7 +530,9 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     // parse the locale's table of compose sequences (thousands of lines)
     // while the window opens. No other thread runs yet to read the
     // environment meanwhile.
+#ifndef _WIN32
     setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no video system: ") + SDL_GetError();
         failure = DISPLAY_NO_VIDEO;
