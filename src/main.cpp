@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/saveFiles.h"
 #include "core/settings.h"
+#include "platform/filePaths.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -91,8 +92,13 @@ bool holdsGameData(const fs::path& dir)
 fs::path programPath(const char* argv0)
 {
     std::error_code ec;
+#ifdef _WIN32
+    fs::path program = filePath(windowsProgramPath());
+    if (program.empty()) program = fs::absolute(filePath(argv0), ec);
+#else
     fs::path program = fs::read_symlink("/proc/self/exe", ec);
     if (ec) program = fs::absolute(argv0, ec);
+#endif
     return ec ? fs::path() : program;
 }
 
@@ -107,20 +113,20 @@ fs::path installedPack(const char* argv0)
 bool isInstalledPack(const std::string& dir, const char* argv0)
 {
     std::error_code ec;
-    return fs::equivalent(dir, installedPack(argv0), ec) && !ec;
+    return fs::equivalent(filePath(dir), installedPack(argv0), ec) && !ec;
 }
 
 std::string defaultDataDirectory(const char* argv0)
 {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
-    if (!ec && holdsGameData(cwd)) return cwd.string();
+    if (!ec && holdsGameData(cwd)) return pathText(cwd);
     fs::path program = programPath(argv0);
     fs::path beside = program.parent_path() / "data";
-    if (!program.empty() && fs::is_directory(beside, ec)) return beside.string();
+    if (!program.empty() && fs::is_directory(beside, ec)) return pathText(beside);
     fs::path installed = installedPack(argv0);
-    if (holdsGameData(installed)) return installed.string();
-    return ec || cwd.empty() ? std::string(".") : cwd.string();
+    if (holdsGameData(installed)) return pathText(installed);
+    return ec || cwd.empty() ? std::string(".") : pathText(cwd);
 }
 
 struct CommandLine {
@@ -215,7 +221,7 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
         } else if (arg == "--soundfont") {
             if (!value(o.soundFont)) return "--soundfont needs a file";
             std::error_code ec;
-            if (!fs::is_regular_file(o.soundFont, ec))
+            if (!fs::is_regular_file(filePath(o.soundFont), ec))
                 return "cannot read the SoundFont '" + o.soundFont + "'";
         } else if (arg == "--scale") {
             if (!value(text)) return "--scale needs a number";
@@ -326,7 +332,7 @@ void takeRecordedComforts(CommandLine& line, std::string& settingsFile)
 int checkData(const std::string& dir)
 {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
+    if (!fs::is_directory(filePath(dir), ec)) {
         std::printf("%s: no such directory\n", dir.c_str());
         return 1;
     }
@@ -407,7 +413,7 @@ int main(int argc, char** argv)
         return 0;
     }
     std::error_code ec;
-    if (!line.dataDir.empty() && !fs::is_directory(line.dataDir, ec))
+    if (!line.dataDir.empty() && !fs::is_directory(filePath(line.dataDir), ec))
         return badUsage("no data directory '" + line.dataDir + "'");
     std::string dataDir = line.dataDir.empty() ? defaultDataDirectory(argv[0]) : line.dataDir;
     if (line.checkData) return checkData(line.checkDir.empty() ? dataDir : line.checkDir);

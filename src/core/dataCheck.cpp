@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/posixCalls.h"
 #include "core/files.h"
 #include "core/gameState.h"
+#include "platform/posixCalls.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/posixCalls.h"
 #include "platform/platform.h"
+#include "platform/posixCalls.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/posixCalls.h"
 #include "core/files.h"
 #include "core/gameState.h"
+#include "platform/posixCalls.h"
 
 namespace {
 

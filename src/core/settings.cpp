@@ -10,9 +10,10 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/posixCalls.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "platform/filePaths.h"
+#include "platform/posixCalls.h"
 
 namespace {
 
@@ -98,10 +99,32 @@ std::string homeBased(const char* variable, const char* underHome)
 bool writableDirectory(const std::string& dir)
 {
     std::error_code ec;
-    return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+    if (!fs::is_directory(filePath(dir), ec)) return false;
+#ifdef _WIN32
+    // Windows' access() sees only the read-only attribute, not who may write
+    // (Program Files): a file made and removed again tells.
+    std::string probe = dir + "\\ravmel-probe.tmp";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+#else
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+#endif
 }
 
-std::string picturesFromUserDirs()
+#ifdef _WIN32
+// %APPDATA%\ravmel, where the settings and (when the data folder is not
+// writable) the saves live.
+std::string appDataRavmel()
+{
+    std::string appData = windowsAppDataFolder();
+    return (appData.empty() ? std::string(".") : appData) + "\\ravmel";
+}
+#endif
+
+[[maybe_unused]] std::string picturesFromUserDirs() // not on Windows
 {
     std::string text;
     bool cut = false;
@@ -222,7 +245,7 @@ void loadSettings(const std::string& path, Settings& settings, std::vector<std::
     // Checked as --soundfont is: a file the music cannot load from (missing,
     // a directory, a FIFO, a device) is dropped for the usual search.
     std::error_code ec;
-    if (!settings.soundFont.empty() && !fs::is_regular_file(settings.soundFont, ec)) {
+    if (!settings.soundFont.empty() && !fs::is_regular_file(filePath(settings.soundFont), ec)) {
         problems.push_back(path + ": cannot read the SoundFont " +
                            quotedForTerminal(settings.soundFont) +
                            "; looking in the usual places instead");
@@ -241,12 +264,20 @@ std::string formatSettings(const Settings& s)
 
 std::string settingsPath()
 {
+#ifdef _WIN32
+    return appDataRavmel() + "\\settings.ini";
+#else
     return homeBased("XDG_CONFIG_HOME", ".config") + "/ravmel/settings.ini";
+#endif
 }
 
 std::string userDataDirectory()
 {
+#ifdef _WIN32
+    return appDataRavmel();
+#else
     return homeBased("XDG_DATA_HOME", ".local/share") + "/ravmel";
+#endif
 }
 
 std::string chooseSaveDirectory(const std::string& dataDir, bool installed)
@@ -254,13 +285,17 @@ std::string chooseSaveDirectory(const std::string& dataDir, bool installed)
     if (!installed && writableDirectory(dataDir.empty() ? "." : dataDir)) return dataDir;
     std::string user = userDataDirectory();
     std::error_code ec;
-    fs::create_directories(user, ec);
+    fs::create_directories(filePath(user), ec);
     return writableDirectory(user) || installed ? user : "";
 }
 
 std::string picturesDirectory(const std::string& fallback)
 {
+#ifdef _WIN32
+    std::string dir = windowsPicturesFolder();
+#else
     const char* set = std::getenv("XDG_PICTURES_DIR");
     std::string dir = set && set[0] == '/' ? set : picturesFromUserDirs();
+#endif
     return !dir.empty() && writableDirectory(dir) ? dir : fallback;
 }

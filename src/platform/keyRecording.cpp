@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/posixCalls.h"
 #include "platform/platform.h"
+#include "platform/posixCalls.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/posixCalls.h"
 #include "platform/backend.h"
 #include "platform/keyNames.h"
 #include "platform/keyRecording.h"
 #include "platform/keyScript.h"
 #include "platform/keyState.h"
+#include "platform/posixCalls.h"
 
 namespace {
 

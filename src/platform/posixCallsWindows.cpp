@@ -1,11 +1,15 @@
-// posixCallsWindows.cpp -- the POSIX calls Windows has under other names (posixCalls.h).
+// posixCallsWindows.cpp -- the POSIX calls Windows has under other names
+// (posixCalls.h), and the conversions and folders of filePaths.h.
 #ifdef _WIN32
 #include "platform/posixCalls.h"
 
+#include <shlobj.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/filePaths.h"
 
 #undef rename
 
@@ -32,5 +36,62 @@ int link(const char* from, const char* to)
     if (CreateHardLinkA(to, from, nullptr)) return 0;
     errno = EPERM;
     return -1;
+}
+std::wstring utf8ToWide(const std::string& utf8)
+{
+    if (utf8.empty()) return {};
+    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(size_t(size > 0 ? size : 0), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), size);
+    return wide;
+}
+
+std::string wideToUtf8(const std::wstring& wide)
+{
+    if (wide.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr,
+                                   nullptr);
+    std::string utf8(size_t(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), utf8.data(), size, nullptr,
+                            nullptr);
+    return utf8;
+}
+
+std::string windowsProgramPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD got = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (got == 0) return {};
+        if (got < path.size()) {
+            path.resize(got);
+            return wideToUtf8(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+namespace {
+
+std::string knownFolder(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::string found;
+    if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK && path) found = wideToUtf8(path);
+    CoTaskMemFree(path);
+    return found;
+}
+
+} // namespace
+
+std::string windowsAppDataFolder()
+{
+    return knownFolder(FOLDERID_RoamingAppData);
+}
+
+std::string windowsPicturesFolder()
+{
+    return knownFolder(FOLDERID_Pictures);
 }
 #endif

@@ -73,12 +73,18 @@ bool fileExists(const std::string& path)
     return isRegularFile(path);
 }
 
-// The first existing file of a list separated by ':' or ';'.
+// The first existing file of a list separated by ':' or ';' (on Windows,
+// where ':' follows a drive letter, by ';' only).
 std::string firstExisting(const std::string& list)
 {
+#ifdef _WIN32
+    const char* const separators = ";";
+#else
+    const char* const separators = ":;";
+#endif
     size_t start = 0;
     while (start <= list.size()) {
-        size_t end = list.find_first_of(":;", start);
+        size_t end = list.find_first_of(separators, start);
         if (end == std::string::npos) end = list.size();
         std::string path = list.substr(start, end - start);
         if (fileExists(path)) return path;
@@ -358,6 +364,14 @@ std::string sdlFindSoundFont()
     }
     for (const char* path : SYSTEM_SOUNDFONTS)
         if (found.empty() && fileExists(path)) found = path;
+#ifdef _WIN32
+    // The Windows folder carries its SoundFont beside the programs.
+    if (char* base = found.empty() ? SDL_GetBasePath() : nullptr) {
+        std::string beside = std::string(base) + "TimGM6mb.sf2";
+        SDL_free(base);
+        if (fileExists(beside)) found = beside;
+    }
+#endif
     return found;
 }
 
@@ -535,7 +549,8 @@ bool sdlPlayMidi(const uint8_t* data, size_t size, int plays, std::string& error
     const uint8_t* header = size >= 4 && std::memcmp(data, "RIFF", 4) == 0
                                 ? std::search(data, data + size, HEADER, HEADER + 4)
                                 : data;
-    if (header == data + size || size - size_t(header - data) < 14 || std::memcmp(header, "MThd", 4) != 0) {
+    if (header == data + size || size - size_t(header - data) < 14 ||
+        std::memcmp(header, "MThd", 4) != 0) {
         error = "not a MIDI file";
         return false;
     }

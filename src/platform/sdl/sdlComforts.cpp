@@ -7,9 +7,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "platform/posixCalls.h"
 #include "platform/backend.h"
 #include "platform/pngShot.h"
+#include "platform/posixCalls.h"
 #include "platform/sdl/sdlBackend.h"
 
 namespace {
