@@ -4,7 +4,8 @@
 Usage: report.py BUILD_DIR SOURCE_DIR
 Runs the frame benchmarks, the idle, start-up, music-change and playthrough
 measurements on a release build and prints a Markdown table, then a summary
-line. Start-up, memory, threads and idle rows time the window build as a
+line; the web page's and the Windows build's figures join it when those
+builds are there. Start-up, memory, threads and idle rows time the window build as a
 player runs it; the present goal is on the way the game draws on this
 machine (the window build's trace says which), the other way beside it.
 """
@@ -134,6 +135,29 @@ def window_present(build, data):
         xvfb.wait()
 
 
+def windows_rows(source, data, keys, first_light, linux_ms, linux_s):
+    """The Windows build's figures (bench/windows_figures.py), when ./dev windows has
+    built it: the zip, and under Wine the start-up and the playthrough beside the
+    Linux build's on this machine."""
+    build = os.environ.get("RAVMEL_WINDOWS_BUILD_DIR", os.path.join(source, "build-windows"))
+    if not os.path.isfile(os.path.join(build, "stage", "ravmel.exe")):
+        return []
+    win = lines_of([sys.executable, os.path.join(HERE, "windows_figures.py"), build, data, keys, first_light])
+    rows = []
+    size = number(win.get("zip_bytes"))
+    mb = None if size is None else size / 1e6
+    rows.append(("Windows zip (MB)", "n/a" if mb is None else f"{mb:.1f}", "-", None, "-", None))
+    ms = number(win.get("wine_first_light_ms"))
+    rows.append(("start-up to the first lit pixel, ravmel.exe under Wine, full screen (ms) vs Linux",
+                 "n/a" if ms is None else f"{ms:.0f}", f"{linux_ms}",
+                 None if ms is None or not linux_ms else ms / linux_ms, "-", None))
+    s = number(win.get("wine_playthrough_s"))
+    rows.append(("playthrough, ravmel-headless.exe under Wine (s) vs Linux", "n/a" if s is None else f"{s:.2f}",
+                 "n/a" if linux_s is None else f"{linux_s:.2f}",
+                 None if s is None or not linux_s else s / linux_s, "-", None))
+    return rows
+
+
 def main():
     build, source = sys.argv[1:3]
     game, headless, data = (os.path.join(build, n) for n in ("ravmel", "ravmel-headless", "data"))
@@ -249,6 +273,7 @@ def main():
         rows.append(("peak memory, playthrough (MiB)", f"{prss}", "64", prss / 64, "< 64 MiB", prss < 64))
 
     rows += web_rows(source)
+    rows += windows_rows(source, data, keys, os.path.join(build, "bench", "first_light"), ms, s)
 
     print("| name | ours | reference | ratio | goal | met |")
     print("|---|---|---|---|---|---|")
