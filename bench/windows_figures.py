@@ -35,8 +35,12 @@ def wine_env(prefix):
 def first_light(stage, data, tool, env):
     """One start-up; the Wine server runs already (kept up by a waiting program),
     as on a desktop where Wine is in use."""
-    out = subprocess.run([tool, "1", "wine", os.path.join(stage, "ravmel.exe"), "--data", data], env=env,
-                         capture_output=True, text=True, check=False).stdout
+    # Into a file, not a pipe: Wine's own processes keep a pipe open after the program ends.
+    with tempfile.TemporaryFile("w+") as told:
+        subprocess.run([tool, "1", "wine", os.path.join(stage, "ravmel.exe"), "--data", data], env=env,
+                       stdout=told, stderr=subprocess.DEVNULL, check=False)
+        told.seek(0)
+        out = told.read()
     figures = dict(line.split(None, 1) for line in out.splitlines() if " " in line)
     try:
         return float(figures["first_light_ms"])
@@ -48,7 +52,8 @@ def playthrough(stage, data, keys, env):
     with tempfile.TemporaryDirectory() as work:
         start = time.perf_counter()
         done = subprocess.run(["wine", os.path.join(stage, "ravmel-headless.exe"), "--script", keys,
-                               "--data", data], cwd=work, env=env, capture_output=True, check=False)
+                               "--data", data], cwd=work, env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, check=False)
         wall = time.perf_counter() - start
     return wall if done.returncode == 0 else None
 

@@ -10,6 +10,12 @@ export WINEPREFIX="$RAVMEL_WINE_PREFIX" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot --init > /dev/null 2>&1 || true
+    # Wine's own dialog font has no Hangul, where Windows falls back on its
+    # Korean font: message boxes here take Unifont (Debian's fonts-unifont).
+    for face in Tahoma "MS Shell Dlg"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ /d Unifont /f \
+            > /dev/null 2>&1 || true
+    done
     wineserver --wait || true
 fi
 wineserver --wait 2> /dev/null || true
