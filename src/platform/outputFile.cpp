@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/platform.h"
+#include "platform/posixCalls.h"
 
 namespace {
 

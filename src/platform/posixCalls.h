@@ -13,6 +13,8 @@
 #ifdef _WIN32
 #include <io.h>
 
+#include <cerrno>
+
 #ifndef O_NONBLOCK
 #define O_NONBLOCK 0 // Windows has no FIFOs to wait on
 #endif
@@ -28,6 +30,27 @@
 #ifndef X_OK
 #define X_OK 0 // a directory's search right
 #endif
+
+#ifndef S_ISLNK
+#define S_ISLNK(mode) 0 // no symlinks to follow here
+#endif
+#ifndef S_ISSOCK
+#define S_ISSOCK(mode) 0
+#endif
+#define F_GETFL 3
+#define F_SETFL 4
+
+// File status flags: nothing to read or change (no O_NONBLOCK on Windows).
+inline int fcntl(int, int, ...)
+{
+    return 0;
+}
+
+inline ssize_t readlink(const char*, char*, size_t)
+{
+    errno = EINVAL; // not a symlink
+    return -1;
+}
 
 inline int fsync(int fd)
 {
@@ -51,6 +74,8 @@ int replacingRename(const char* from, const char* to);
 #define rename(from, to) replacingRename(from, to)
 // A second name for a file (NTFS hard links); -1 where there are none.
 int link(const char* from, const char* to);
+// Only whether a process is there (signal 0): 0, else -1 with ESRCH.
+int kill(pid_t pid, int signal);
 #endif
 
 #include <ctime>

@@ -37,6 +37,18 @@ int link(const char* from, const char* to)
     errno = EPERM;
     return -1;
 }
+int kill(pid_t pid, int signal)
+{
+    HANDLE process =
+        signal == 0 ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid)) : nullptr;
+    DWORD code = 0;
+    bool running = process && GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    if (process) CloseHandle(process);
+    if (running) return 0;
+    errno = signal == 0 ? ESRCH : EINVAL;
+    return -1;
+}
+
 std::wstring utf8ToWide(const std::string& utf8)
 {
     if (utf8.empty()) return {};

@@ -762,8 +762,10 @@ extern "C" void helperOfTheGame()
 
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
 {
+#ifndef _WIN32 // Windows shows it in the game's own process
     static bool helperReady = ::pthread_atfork(beforeHelper, nullptr, helperOfTheGame) == 0;
     (void)helperReady;
+#endif
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, captionUtf8.c_str(), textUtf8.c_str(),
                                  window) != 0)
         printMessageBox(captionUtf8, textUtf8);
