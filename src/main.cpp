@@ -13,7 +13,6 @@
 #include "core/files.h"
 #include "core/saveFiles.h"
 #include "core/settings.h"
-#include "platform/filePaths.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/files.h"
 #include "core/gameState.h"
-#include "platform/posixCalls.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "platform/posixCalls.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "core/files.h"
 #include "core/gameState.h"
-#include "platform/posixCalls.h"
+#include "platform/platform.h"
 
 namespace {
 

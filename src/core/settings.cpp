@@ -12,8 +12,7 @@
 
 #include "core/files.h"
 #include "core/text.h"
-#include "platform/filePaths.h"
-#include "platform/posixCalls.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+// The POSIX file calls on every system, Windows too, and filesystem paths
+// from the program's UTF-8 strings (filePath, pathText).
+#include "platform/filePaths.h"
+#include "platform/posixCalls.h"
+
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
 
