@@ -4,7 +4,10 @@ those named with --also (loaded by name at run time), and, in turn, what
 each of those imports. System DLLs (found in none of the search folders) are
 left to Windows.
 
-    copy_dlls.py FOLDER OBJDUMP SEARCH_DIR... [--also DLL...]
+    copy_dlls.py FOLDER OBJDUMP STRIP SEARCH_DIR... [--also DLL...]
+
+Each DLL copied is stripped of its debugging symbols (the compiler's own
+runtime comes with them).
 """
 import os
 import shutil
@@ -26,13 +29,13 @@ def find(name, search):
 
 
 def main(argv):
-    if len(argv) < 3:
+    if len(argv) < 4:
         sys.exit(__doc__)
     also = []
     if "--also" in argv:
         at = argv.index("--also")
         argv, also = argv[:at], argv[at + 1:]
-    folder, objdump, search = argv[0], argv[1], argv[2:]
+    folder, objdump, strip, search = argv[0], argv[1], argv[2], argv[3:]
     todo = [os.path.join(folder, f) for f in os.listdir(folder) if f.lower().endswith(".exe")]
     wanted = list(also)
     done = set()
@@ -51,6 +54,7 @@ def main(argv):
             continue  # a system DLL
         target = os.path.join(folder, os.path.basename(source))
         shutil.copyfile(source, target)
+        subprocess.run([strip, "--strip-debug", target], check=True)
         print(f"-- Installing: {target}")
         todo.append(target)
 

@@ -60,7 +60,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/content/LICENSE DESTINATION licences RENAME co
 install(CODE "
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/windows/copy_dlls.py
-            \"\${CMAKE_INSTALL_PREFIX}\" ${CMAKE_OBJDUMP}
+            \"\${CMAKE_INSTALL_PREFIX}\" ${CMAKE_OBJDUMP} ${CMAKE_STRIP}
             ${RAVMEL_WINDOWS_PREFIX}/bin ${RAVMEL_WINDOWS_RUNTIME_DIRS}
             --also SDL2_mixer.dll libfluidsynth-3.dll
     RESULT_VARIABLE failed)
