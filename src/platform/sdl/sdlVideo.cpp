@@ -736,6 +736,7 @@ void sdlToggleFullScreen()
     if (window) setFullScreen(!fullScreen());
 }
 
+#ifndef _WIN32 // Windows shows a message box in the game's own process
 namespace {
 
 // SDL shows a message box from a process of its own (forked, or running a
@@ -759,10 +760,11 @@ extern "C" void helperOfTheGame()
 }
 
 } // namespace
+#endif
 
 void sdlMessageBox(const std::string& captionUtf8, const std::string& textUtf8)
 {
-#ifndef _WIN32 // Windows shows it in the game's own process
+#ifndef _WIN32
     static bool helperReady = ::pthread_atfork(beforeHelper, nullptr, helperOfTheGame) == 0;
     (void)helperReady;
 #endif
