@@ -18,7 +18,9 @@
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
+#if defined(SDL_VIDEO_DRIVER_X11)
 #include <poll.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
