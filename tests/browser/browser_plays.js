@@ -484,6 +484,29 @@ test('the picture is scaled by whole numbers, sharp, and centred', async (env) =
   await page.close();
 });
 
+test('with ?speech every text goes to the live region and the speech synthesis, in Korean', async (env) => {
+  const page = await h.openPage(env.context);
+  // The browser's voices are the machine's: a stand-in keeps what is said.
+  await page.addInitScript(() => {
+    window.spoken = [];
+    window.speechSynthesis.speak = (u) => window.spoken.push(u.lang + ' ' + u.text);
+    window.speechSynthesis.cancel = () => window.spoken.push('cancel');
+  });
+  // The title, reached by the logo's keys as a player reaches it.
+  const run = h.headlessRun(env.headless, env.data, env.scratch, 'speech', 'key Enter\nwait 9000\n');
+  await page.goto(replayUrl(env.url, run, '&speech'));
+  await h.waitEnded(page, 120000);
+  const region = await page.evaluate(() => {
+    const r = document.getElementById('speech');
+    return r && { live: r.getAttribute('aria-live'), text: r.textContent };
+  });
+  if (!region || region.live !== 'assertive' || !region.text.includes('새로운 게임 시작, 1/2'))
+    throw new Error('the live region holds ' + JSON.stringify(region));
+  const said = await page.evaluate(() => window.spoken);
+  if (!said.includes('ko-KR 새로운 게임 시작, 1/2')) throw new Error('said: ' + said.join(' | '));
+  await page.close();
+});
+
 // One case in a fresh context; its report lines, the outcome first.
 async function runCase(c, env) {
   const context = await env.browser.newContext({ viewport: { width: 1400, height: 1100 }, acceptDownloads: true,

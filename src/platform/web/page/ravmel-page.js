@@ -267,6 +267,37 @@ var Module = (function () {
   // ------------------------------------------------------------ sound
 
   // Effects: one AudioBuffer a slot; playing a slot cuts its last sound off.
+  // The speech comfort (?speech): the browser's speech synthesis, and each
+  // text in a live region as well, which a screen reader reads.
+  const speech = {
+    region: null,
+    ready: function () {
+      if (!this.region) {
+        this.region = document.createElement('div');
+        this.region.id = 'speech';
+        this.region.className = 'speech';
+        this.region.setAttribute('aria-live', 'assertive');
+        this.region.setAttribute('role', 'status');
+        document.body.appendChild(this.region);
+      }
+      return typeof speechSynthesis !== 'undefined';
+    },
+    say: function (text, interrupt) {
+      if (this.region) {
+        if (interrupt) this.region.textContent = '';
+        const line = document.createElement('p');
+        line.textContent = text;
+        this.region.appendChild(line);
+        while (this.region.childNodes.length > 8) this.region.removeChild(this.region.firstChild);
+      }
+      if (typeof speechSynthesis === 'undefined') return;
+      if (interrupt) speechSynthesis.cancel();
+      const utterance = new SpeechSynthesisUtterance(text);
+      utterance.lang = 'ko-KR';
+      speechSynthesis.speak(utterance);
+    },
+  };
+
   const audio = {
     context: null, effects: null, music: null, slots: [], sources: [], played: 0,
 
@@ -860,6 +891,7 @@ var Module = (function () {
     ravmelMessageBox: messageBox,
     ravmelMessages: messages,
     ravmelAudio: audio,
+    ravmelSpeech: speech,
     ravmelMusic: music,
     ravmelSaves: saves,
     ravmelTouch: touch,
