@@ -175,7 +175,7 @@ test('keys reach the game by position, the page keeps its own, F10 leaves "play 
   await h.waitEvents(page, /^key 28 up$/, 1, 30000); // the opening text is written out
   await h.pressUntilSeen(page, 'Space', 57);
   await h.waitEvents(page, /^music start t\.mid$/, 1, 20000);
-  await page.waitForTimeout(2500);
+  await h.waitPresentAfter(page, [/^music start t\.mid$/, /^fade in$/], 20000); // the field, faded in
   // Walking: the arrows and the keypad's 2 are the same keys as on the desktop.
   await page.keyboard.down('ArrowUp');
   await h.waitEvents(page, /^key 200 down$/, 1, 5000);
@@ -305,7 +305,7 @@ test('on a touch screen the title leads to the first town by taps alone, in Kore
     await h.waitEvents(page, /^key 28 up$/, 1, 30000);
     await h.tapUntilSeen(page, '#actions [data-key="57"]', 57); // the opening text
     await h.waitEvents(page, /^music start t\.mid$/, 1, 20000);
-    await page.waitForTimeout(2500);
+    await h.waitPresentAfter(page, [/^music start t\.mid$/, /^fade in$/], 20000); // the field, faded in
     // A thumb held on the pad's upper part is Up held; sliding it to the
     // upper right turns it into PgUp without lifting.
     const pad = await page.locator('#pad').boundingBox();

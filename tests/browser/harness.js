@@ -101,6 +101,25 @@ async function waitEvents(page, pattern, count, timeoutMs) {
   }, timeoutMs);
 }
 
+// Waits until the trace holds the events matching `patterns`, in that order,
+// and then a presented frame: what the last of them began (a fade, say) is
+// over and the game goes on.
+async function waitPresentAfter(page, patterns, timeoutMs) {
+  return waitFor('a frame after ' + patterns.join(', '), async () => {
+    const lines = (await readTrace(page)).split('\n').map((l) => l.replace(/^\d+ /, ''));
+    let next = -1;
+    lines.forEach((l, i) => { if (patterns[0].test(l)) next = i; }); // the latest of the first
+    if (next < 0) return false;
+    ++next;
+    for (const pattern of patterns.slice(1)) {
+      while (next < lines.length && !pattern.test(lines[next])) ++next;
+      if (next === lines.length) return false;
+      ++next;
+    }
+    return lines.slice(next).includes('present');
+  }, timeoutMs);
+}
+
 // Presses `key` until the trace shows one more press of `code` than before.
 async function pressUntilSeen(page, key, code) {
   const down = new RegExp('^key ' + code + ' down$');
@@ -252,6 +271,7 @@ function headlessRun(headless, data, scratch, name, script, prepare, args) {
 }
 
 module.exports = {
+  waitPresentAfter,
   findChromium, serve, launch, openPage, readTrace, events, waitFor, waitEvents, pressUntilSeen, tapUntilSeen, waitEnded,
   canvasRgb, readPng, writePng, differingPixels, headlessRun,
 };
