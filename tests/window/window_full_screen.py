@@ -14,7 +14,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 import window_matches_headless as match  # noqa: E402
@@ -49,7 +48,6 @@ def expect_window(expected, env, when):
 
 def alt_enter(env):
     subprocess.run(["xdotool", "key", "alt+Return"], env=env, check=True)
-    time.sleep(1.5)  # a few refreshes
 
 
 def main():
@@ -77,13 +75,13 @@ def main():
         # The pointer decides where keys go on a server without a window manager.
         subprocess.run(["xdotool", "mousemove", str(SCREEN[0] // 2), str(SCREEN[1] // 2)], env=env,
                        check=True)
-        expect_full_screen(expected, env, "at the start")
+        match.eventually(lambda: expect_full_screen(expected, env, "at the start"))
         print("full screen: the whole picture, centred")
         alt_enter(env)
-        expect_window(expected, env, "after Alt+Enter")
+        match.eventually(lambda: expect_window(expected, env, "after Alt+Enter"))
         print("Alt+Enter: the 640x480 window")
         alt_enter(env)
-        expect_full_screen(expected, env, "after Alt+Enter twice")
+        match.eventually(lambda: expect_full_screen(expected, env, "after Alt+Enter twice"))
         print("Alt+Enter again: full screen, the whole picture")
         assert proc.poll() is None, "the game ended early"
     finally:

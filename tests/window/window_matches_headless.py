@@ -69,10 +69,23 @@ def wait_for_page(proc, trace, timeout=60):
             events = [line.split()[1:2] for line in f]
         fades = [i for i, event in enumerate(events) if event == ["fade"]]
         if len(fades) >= 5 and ["key"] in events[fades[4] + 1:]:
-            time.sleep(0.5)  # the polls of the wait bring the page to the window
             return
         time.sleep(0.05)
     raise AssertionError("the window build never reached the opening's page")
+
+
+def eventually(check, timeout=15):
+    """check() once it holds: the window's refreshes bring the last drawing to
+    the screen a little after the trace tells of it, so a check that fails is
+    tried again until `timeout` seconds have passed, and then fails as it does."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return check()
+        except (AssertionError, subprocess.CalledProcessError):
+            if time.monotonic() > deadline:
+                raise
+        time.sleep(0.05)
 
 
 def read_xwd(blob):
@@ -92,7 +105,7 @@ def read_xwd(blob):
     return width, height, rows
 
 
-def window_pixels(game, data, keys, work, scale):
+def window_pixels(game, data, keys, work, scale, expected):
     xvfb, display = start_xvfb("1400x1100")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     trace = os.path.join(work, f"window{scale}.trace")
@@ -104,9 +117,14 @@ def window_pixels(game, data, keys, work, scale):
     try:
         wait_for_page(proc, trace)
         assert proc.poll() is None, "the window build ended early"
-        dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
-                              capture_output=True).stdout
-        return read_xwd(dump)
+
+        def shown():
+            dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
+                                  capture_output=True).stdout
+            pixels = read_xwd(dump)
+            compare(expected, *pixels, scale)
+            return pixels
+        return eventually(shown)
     finally:
         proc.kill()
         proc.wait()
@@ -139,7 +157,7 @@ def main():
     keys, expected = headless_run(headless, data, work)
     # The two scales play side by side, each on a server of its own.
     with ThreadPoolExecutor(max_workers=2) as pool:
-        shown = {scale: pool.submit(window_pixels, game, data, keys, work, scale) for scale in (1, 2)}
+        shown = {scale: pool.submit(window_pixels, game, data, keys, work, scale, expected) for scale in (1, 2)}
         for scale, pixels in shown.items():
             compare(expected, *pixels.result(), scale)
             print(f"scale {scale}: the window matches the headless image")
