@@ -123,13 +123,13 @@ def web_rows(source):
     return rows
 
 
-def window_present(build, data):
-    """bench/window_present under its own Xvfb: the window build's present at full screen."""
+def window_program(build, name, *args):
+    """A bench program of the window under its own Xvfb (1280x1024)."""
     sys.path.insert(0, HERE)
     from xvfb import start_xvfb
     xvfb, display = start_xvfb()
     try:
-        return lines_of(["env", f"DISPLAY={display}", os.path.join(build, "bench", "window_present"), data, "600"])
+        return lines_of(["env", f"DISPLAY={display}", os.path.join(build, "bench", name), *args])
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -156,6 +156,11 @@ def windows_rows(source, data, keys, first_light, linux_ms, linux_s):
                  "n/a" if linux_s is None else f"{linux_s:.2f}",
                  None if s is None or not linux_s else s / linux_s, "-", None))
     return rows
+
+
+def window_present(build, data):
+    """bench/window_present: the window build's present at full screen."""
+    return window_program(build, "window_present", data, "600")
 
 
 def main():
@@ -210,6 +215,16 @@ def main():
         rows.append((f"  of which {what} (us, median; 90th percentile {shown.get(f'present_{part}_us_p90', 'n/a')})"
                      + (" vs SDL's update" if part == "update" else ""), f"{v}", "-" if ref is None else f"{ref}",
                      None if v is None or not ref else v / ref, "-", None))
+
+    # The update without the X server's round trip: two shared-memory images
+    # in turn, each reused once its completion event came (not built into
+    # the backend; the figure says what it would bring).
+    shm = window_program(build, "shm_update", "300")
+    a, b = number(shm.get("shm_async_us")), number(shm.get("shm_sync_us"))
+    rows.append((f"window update 1280x960, two shared-memory images with completion events, no round trip "
+                 f"(us, median; 90th percentile {shm.get('shm_async_us_p90', 'n/a')}) vs one with XSync, as SDL "
+                 f"(90th percentile {shm.get('shm_sync_us_p90', 'n/a')})", f"{a}", f"{b}",
+                 None if a is None or not b else a / b, "-", None))
 
     floor = os.path.join(build, "bench", "window_floor")
     idle = lines_of([sys.executable, os.path.join(HERE, "idle_cpu.py"), "--floor", floor, game, headless, data])
