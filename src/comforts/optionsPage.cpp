@@ -208,6 +208,26 @@ void stepPad(Page& page, const Item& item, int by)
     change(page, settingName(item), next == 0 ? "none" : platformKeyName(next));
 }
 
+// A cp949 line cut at spaces into lines that end before the row counter.
+std::vector<std::string> wrapped(const std::string& text)
+{
+    constexpr size_t WIDEST = 60; // bytes, 8 pixels each
+    std::vector<std::string> lines(1);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t space = text.find(' ', at + 1);
+        std::string word =
+            text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+        if (!lines.back().empty() && lines.back().size() + word.size() > WIDEST) {
+            lines.push_back("");
+            if (word[0] == ' ') word.erase(0, 1);
+        }
+        lines.back() += word;
+        at = space == std::string::npos ? text.size() : space;
+    }
+    return lines;
+}
+
 void draw(const Page& page)
 {
     SpeakingForItself quiet; // the page says its row itself (sayRow)
@@ -227,8 +247,10 @@ void draw(const Page& page)
         drawText(VISIBLE, VALUE_X, y, toCp949(value(page.all[n])).c_str(), colour);
     }
     const std::string& line = page.status.empty() ? help(page.all[page.cursor]) : page.status;
-    drawText(VISIBLE, LEFT + 16, BOTTOM - 50, toCp949(line).c_str(),
-             page.status.empty() ? TEXT : HIGHLIGHT);
+    std::vector<std::string> lines = wrapped(toCp949(line));
+    for (size_t i = 0; i < lines.size() && i < 2; ++i)
+        drawText(VISIBLE, LEFT + 16, BOTTOM - 54 + 18 * static_cast<int>(i), lines[i].c_str(),
+                 page.status.empty() ? TEXT : HIGHLIGHT);
     std::string where = std::to_string(page.cursor + 1) + "/" + std::to_string(page.all.size());
     drawText(VISIBLE, RIGHT - 16 - 8 * static_cast<int>(where.size()), BOTTOM - 26, where.c_str(),
              TEXT);
