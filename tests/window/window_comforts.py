@@ -38,7 +38,7 @@ def headless_page(headless, data, work):
     return keys, pixels
 
 
-def window_page(game, data, keys, work):
+def window_page(game, data, keys, work, timeout=60):
     xvfb, display = match.start_xvfb("1000x800")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     trace = os.path.join(work, "window.trace")
@@ -48,7 +48,7 @@ def window_page(game, data, keys, work):
                              "--trace", trace], env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + timeout
         while time.monotonic() < deadline and proc.poll() is None:
             with open(trace) if os.path.exists(trace) else open(os.devnull) as f:
                 events = [line.split(maxsplit=1)[1:] for line in f]

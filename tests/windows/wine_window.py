@@ -12,7 +12,9 @@ CHECK is one of:
   save     keys that save into slot 1 leave the same save.000 as headless,
            and the title's "continue" loads it back into the same state;
   missing  without install.dta a new game shows the desktop's message box,
-           with the game's Korean text, and the game waits behind it.
+           with the game's Korean text, and the game waits behind it;
+  page     the options page (F9) in the window equals the headless screenshot,
+           pixel for pixel (as tests/window/window_comforts.py checks).
 Skipped (exit 77) without Xvfb, xwd or xdotool.
 """
 import os
@@ -23,6 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "window"))
+import window_comforts as comforts  # noqa: E402
 import window_matches_headless as window  # noqa: E402
 
 SKIP = 77
@@ -127,15 +130,23 @@ def check_missing(game, headless, data, work):
         xvfb.wait()
 
 
+def check_page(game, headless, data, work):
+    keys, expected = comforts.headless_page(headless, data, work)
+    # Under Wine the window takes its time to come to the page.
+    window.compare(expected, *comforts.window_page(game, data, keys, work, timeout=400), 1)
+    print("the options page in ravmel.exe matches the headless image")
+
+
 def main():
-    if len(sys.argv) != 6 or sys.argv[1] not in ("title", "save", "missing"):
+    if len(sys.argv) != 6 or sys.argv[1] not in ("title", "save", "missing", "page"):
         sys.exit(__doc__)
     check, game, headless, data, work = sys.argv[1:6]
     if not all(shutil.which(tool) for tool in ("Xvfb", "xwd", "xdotool")):
         print("skipped: Xvfb, xwd and xdotool are needed")
         return SKIP
     os.makedirs(work, exist_ok=True)
-    {"title": check_title, "save": check_save, "missing": check_missing}[check](game, headless, data, work)
+    checks = {"title": check_title, "save": check_save, "missing": check_missing, "page": check_page}
+    checks[check](game, headless, data, work)
     return 0
 
 
