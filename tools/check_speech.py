@@ -55,14 +55,17 @@ def check(trace_text):
             events.append((int(m.group(1)), m.group(2), m.group(3) or ""))
     presses = [i for i, (_, event, rest) in enumerate(events)
                if event == "key" and rest.endswith(" down")]
+    # The voice says the screen's spaced words as words ("공  격" as "공격"):
+    # texts are compared without their spaces.
+    said = {i: "".join(rest.split()) for i, (_, event, rest) in enumerate(events)
+            if event == "speak" and rest != "stop"}
     unsaid = []
     for i, kind, text in shown_texts(events):
         after = bisect.bisect_right(presses, i)
         first = presses[after - 1] if after > 0 else 0
         last = presses[after] if after < len(presses) else len(events)
-        wanted = text.strip()
-        if not any(event == "speak" and rest != "stop" and wanted in rest
-                   for _, event, rest in events[first:last]):
+        wanted = "".join(text.split())
+        if not any(wanted in said[j] for j in range(first, last) if j in said):
             unsaid.append((events[i][0], kind, text))
     return events, unsaid
 

@@ -1,6 +1,8 @@
 // battle.h -- encounters and the battle loop.
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -74,6 +76,11 @@ void drawBattleView();
 // Party
 void runPartyTurn();
 int chooseTarget(int hero, int reach);
+// Speech: what stands on a cell of the grid ("윗줄 2칸: 적, 체력 24"), cp949.
+std::string battleCellText(int col, int row);
+// True from a battle's set-up until it ends (the speech comfort's key tells
+// the grid then, not the field).
+extern bool battleUnderWay;
 int attackCommand(int hero);
 int moveCommand(int hero);
 int attackSpellCommand(int hero);

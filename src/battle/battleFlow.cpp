@@ -100,6 +100,15 @@ int battleReward(int enemyType, int count)
     return count * (enemyType + 1) * (enemyType + 1);
 }
 
+bool battleUnderWay = false;
+
+namespace {
+
+// Runs the battle proper; runBattle marks the time it is under way.
+BattleEnd fight(int8_t enemyType, int foes);
+
+} // namespace
+
 BattleEnd runBattle(int8_t enemyType, int8_t count)
 {
     if (count <= 0) return BattleEnd::NO_ENEMIES;
@@ -111,7 +120,16 @@ BattleEnd runBattle(int8_t enemyType, int8_t count)
         reportMissingEnemy(enemyType);
         return BattleEnd::NOT_SET_UP;
     }
+    battleUnderWay = true;
+    BattleEnd end = fight(enemyType, foes);
+    battleUnderWay = false;
+    return end;
+}
 
+namespace {
+
+BattleEnd fight(int8_t enemyType, int foes)
+{
     if (comfortHooks.battleBegins) comfortHooks.battleBegins();
     playMusic("f.mid");
     char id[8];
@@ -138,6 +156,8 @@ BattleEnd runBattle(int8_t enemyType, int8_t count)
     playMusic("t.mid");
     return BattleEnd::WON;
 }
+
+} // namespace
 
 // ------------------------------------------------------------- shared helpers
 

@@ -19,27 +19,29 @@ void drawCursor(int col, int row)
     drawFrame(VISIBLE, 201 + 80 * col, 80 + 40 * row, 241 + 80 * col, 120 + 40 * row, 4);
 }
 
-// Speech: what stands on the cell under the frame ("앞줄 2칸: 적, 체력 30").
 void speakCell(int col, int row)
 {
-    if (!speechOn) return;
+    if (speechOn) speak(battleCellText(col, row));
+}
+
+} // namespace
+
+std::string battleCellText(int col, int row)
+{
     std::string text = T(row == 0 ? "윗줄 " : "아랫줄 ") + std::to_string(col + 1) + T("칸: ");
-    std::string who;
     for (int k = 0; k < ENEMY_SLOTS; ++k)
         if (enemies[k].battleCol == col && enemies[k].battleRow == row && enemies[k].hp > 0)
-            who = T("적, 체력 ") + std::to_string(enemies[k].hp);
-    for (int h = 0; h < partyCount() && who.empty(); ++h) {
+            return text + T("적, 체력 ") + std::to_string(enemies[k].hp);
+    for (int h = 0; h < partyCount(); ++h) {
         const HeroRecord& hero = gameState.heroes[h];
         if (hero.battleCol == col && hero.battleRow == row && hero.hp > 0) {
             char name[sizeof hero.name + 1];
             copyName(name, hero.name, sizeof hero.name);
-            who = name;
+            return text + name + T(", 체력 ") + std::to_string(hero.hp);
         }
     }
-    speak(text + (who.empty() ? T("비어 있다") : who));
+    return text + T("비어 있다");
 }
-
-} // namespace
 
 int chooseTarget(int hero, int reach)
 {

@@ -178,6 +178,7 @@ bool comfortsAfterFieldRead()
     if (was == Asked::SAVE) quickSave();
     if (was == Asked::LOAD) loaded = quickLoad();
     autoSaveOnMapChange();
+    sayPlaceIfNew();
     return loaded;
 }
 

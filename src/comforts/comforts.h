@@ -57,6 +57,9 @@ void startSpeechIfOn();
 // The colour filter as the comforts in force ask ("colour_filter").
 void applyColourFilter();
 
+// A map's name (cp949): the place its entrance line names ("바깥성"), else
+// "들판 N" for a region of the field, "장소 N" for another place.
+std::string placeName(int map);
 // The "where am I" lines (cp949): the map, the place and facing, what
 // stands in front, the nearest way out and the nearest person.
 std::vector<std::string> whereAmILines();

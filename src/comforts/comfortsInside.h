@@ -13,6 +13,8 @@ extern std::string comfortsSettingsFile;
 extern bool comfortsReplaying;
 // The speech comfort's keys, taken out of a poll while speech is on.
 void takeSpeechKeys(uint8_t keys[256]);
+// At each pass of the field: the speech comfort names a place newly entered.
+void sayPlaceIfNew();
 // A comfort's own text in the language the player chose (UTF-8).
 inline const char* pick(const char* korean, const char* english, bool inEnglish)
 {

@@ -261,9 +261,14 @@ void sayRow(const Page& page, bool opening)
 {
     if (!speechOn) return;
     const Item& item = page.all[page.cursor];
-    std::string text = label(item) + ": " + value(item);
+    std::string text = label(item) + ": " + value(item) + ", " + std::to_string(page.cursor + 1) +
+                       "/" + std::to_string(page.all.size());
     if (!page.status.empty()) text = page.status + ". " + text;
-    if (opening) text = std::string(pick("환경 설정", "Options", english())) + ". " + text;
+    if (opening)
+        text = std::string(pick("환경 설정. 위아래로 고르고 왼쪽 오른쪽으로 바꾼다. Esc로 닫는다",
+                                "Options. Up and Down choose, Left and Right change, Esc closes",
+                                english())) +
+               ". " + text;
     speak(toCp949(text));
 }
 

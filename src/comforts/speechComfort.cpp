@@ -7,7 +7,9 @@
 #include "comforts/comforts.h"
 #include "comforts/comfortsInside.h"
 #include "core/comfortSettings.h"
+#include "core/gameState.h"
 #include "core/speech.h"
+#include "world/world.h"
 
 namespace {
 
@@ -33,6 +35,17 @@ void takeSpeechKeys(uint8_t keys[256])
         if (down && !wasDown[code]) code == REPEAT_KEY ? repeatLastSpoken() : sayWhereTheHeroIs();
         wasDown[code] = down;
     }
+}
+
+void sayPlaceIfNew()
+{
+    static int lastMap = -1;
+    int now = gameState.mapNumber;
+    // A town's gate says its own line on the way in; every other change of
+    // place (out to the field, over the field's edge, by an event) is said here.
+    if (speechOn && lastMap >= 0 && now != lastMap && !entranceNoteOf(now))
+        speak(placeName(now), false);
+    lastMap = now;
 }
 
 void startSpeechIfOn()

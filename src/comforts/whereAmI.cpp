@@ -4,12 +4,14 @@
 // Directions are named by the arrow key that walks them (Up walks to a
 // smaller row), and distances are steps on free cells, as the player
 // would walk them; a cell cut off from the hero gets its offsets only.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "battle/battle.h"
 #include "comforts/comforts.h"
 #include "core/files.h"
 #include "core/gameState.h"
@@ -26,6 +28,7 @@ constexpr int EXIT_CODE = 24;
 constexpr int SEARCH_FIRST = 30, SEARCH_LAST = 47;
 constexpr int CHARACTER_LAST = 121;
 constexpr int UNREACHED = -1;
+constexpr size_t WAYS_SAID = 3; // the nearest ways in or out named
 
 struct Cell {
     int x, y;
@@ -44,6 +47,8 @@ bool isPerson(int code)
 {
     return code >= FIRST_CHARACTER && code <= CHARACTER_LAST;
 }
+
+} // namespace
 
 // "바깥성" from the entrance line "바깥성에 들어섭니다.": the first word, less
 // its "에". A line of another shape is said whole.
@@ -66,6 +71,8 @@ std::string placeName(int map)
     if (map < FIELD_REGIONS) return T("들판 ") + std::to_string(map + 1);
     return T("장소 ") + std::to_string(map - FIELD_REGIONS + 1);
 }
+
+namespace {
 
 const char* facingName()
 {
@@ -134,42 +141,108 @@ std::string offsetText(Cell target)
     return text;
 }
 
-// The nearest cell whose code passes `wanted`: by steps where one can be
-// walked to, else by the straight offsets.
-std::string nearest(const std::vector<int>& steps, bool (*wanted)(int), const char* what)
+// "로" after a vowel or ㄹ, "으로" after another final consonant, as Korean
+// puts it after the last syllable (or digit, read as Sino-Korean) of a name.
+std::string towards(const std::string& cp949Name)
 {
-    Cell hero = heroCell(), best{-1, -1};
-    int bestSteps = UNREACHED, bestFar = 1 << 30;
+    std::string name = toUtf8(cp949Name);
+    const std::string plain = T("로"), after = T("으로");
+    if (name.empty()) return cp949Name + plain;
+    char last = name.back();
+    if (last >= '0' && last <= '9')
+        return cp949Name + (std::string("036").find(last) != std::string::npos ? after : plain);
+    if (name.size() < 3) return cp949Name + plain;
+    const auto* b = reinterpret_cast<const unsigned char*>(name.data() + name.size() - 3);
+    uint32_t code = (uint32_t(b[0] & 0x0F) << 12) | (uint32_t(b[1] & 0x3F) << 6) | (b[2] & 0x3F);
+    if (code < 0xAC00 || code > 0xD7A3) return cp949Name + plain;
+    uint32_t final = (code - 0xAC00) % 28;
+    return cp949Name + (final == 0 || final == 8 ? plain : after);
+}
+
+// Where a way in or out leads: the place an entrance opens, or the place
+// the way back returns to.
+std::string leadsTo(int code)
+{
+    if (code == EXIT_CODE) return T("나가는 곳, ") + towards(placeName(gameState.returnMap));
+    return placeName(code + 1) + T(" 가는 곳");
+}
+
+struct Found {
+    Cell cell;
+    int steps; // UNREACHED when no free way leads there
+    int far;   // straight steps
+};
+
+// The cells whose code passes `wanted`, nearest first: by steps where one
+// can be walked to, then by the straight offsets.
+std::vector<Found> nearestCells(const std::vector<int>& steps, bool (*wanted)(int))
+{
+    Cell hero = heroCell();
+    std::vector<Found> found;
     for (int y = 0; y < MAP_SIDE; ++y)
         for (int x = 0; x < MAP_SIDE; ++x) {
             if (!wanted(objectAt(x, y)) || (x == hero.x && y == hero.y)) continue;
-            int s = stepsBeside(steps, {x, y});
-            int far = std::abs(x - hero.x) + std::abs(y - hero.y);
-            bool better = s != UNREACHED ? bestSteps == UNREACHED || s < bestSteps
-                                         : bestSteps == UNREACHED && far < bestFar;
-            if (!better) continue;
-            best = {x, y};
-            bestSteps = s;
-            bestFar = far;
+            found.push_back(
+                {{x, y}, stepsBeside(steps, {x, y}), std::abs(x - hero.x) + std::abs(y - hero.y)});
         }
-    std::string text = T(what);
-    if (best.x < 0) return text + T(" 없다.");
-    text += ": " + offsetText(best);
-    if (bestSteps != UNREACHED) return text + ", " + std::to_string(bestSteps) + T("걸음.");
-    return text + T(", 걸어서 갈 길이 없다.");
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if ((a.steps == UNREACHED) != (b.steps == UNREACHED)) return b.steps == UNREACHED;
+        return a.steps != UNREACHED ? a.steps < b.steps : a.far < b.far;
+    });
+    return found;
+}
+
+// "위로 3, 왼쪽으로 2, 4걸음": the way to stand before a cell.
+std::string wayTo(const Found& f)
+{
+    std::string text = offsetText(f.cell);
+    if (f.steps == UNREACHED) return text + T(", 걸어서 갈 길이 없다");
+    if (f.steps == 0) return text + T(", 바로 옆");
+    return text + ", " + std::to_string(f.steps) + T("걸음");
+}
+
+std::string waysOut(const std::vector<int>& steps)
+{
+    std::vector<Found> found = nearestCells(steps, isWayOut);
+    if (found.empty()) return T("드나드는 곳이 없다.");
+    std::string text;
+    for (size_t i = 0; i < found.size() && i < WAYS_SAID; ++i)
+        text += (i ? T(". ") : "") + leadsTo(objectAt(found[i].cell.x, found[i].cell.y)) + ": " +
+                wayTo(found[i]);
+    return text + ".";
+}
+
+std::string nearestPerson(const std::vector<int>& steps)
+{
+    std::vector<Found> found = nearestCells(steps, isPerson);
+    if (found.empty()) return T("가까이 사람이 없다.");
+    return T("가장 가까운 사람: ") + wayTo(found[0]) + ".";
+}
+
+// In battle the key tells the grid: every cell that holds someone.
+std::vector<std::string> battleLines()
+{
+    std::vector<std::string> lines;
+    for (int row = 0; row < GRID_ROWS; ++row)
+        for (int col = 0; col < GRID_COLS; ++col) {
+            std::string cell = battleCellText(col, row);
+            if (cell.find(T("비어 있다")) == std::string::npos) lines.push_back(cell + ".");
+        }
+    return lines;
 }
 
 } // namespace
 
 std::vector<std::string> whereAmILines()
 {
+    if (battleUnderWay) return battleLines();
     Cell hero = heroCell();
     std::vector<int> steps = stepsFromHero();
     return {
         placeName(gameState.mapNumber) + ". " + T("가로 ") + std::to_string(hero.x) + ", " +
             T("세로 ") + std::to_string(hero.y) + ". " + facingName() + T("을 보고 있다."),
         frontText(),
-        nearest(steps, isWayOut, "가장 가까운 드나드는 곳"),
-        nearest(steps, isPerson, "가장 가까운 사람"),
+        waysOut(steps),
+        nearestPerson(steps),
     };
 }

@@ -38,6 +38,7 @@ void resetGameForTests()
     setStartingState(nullptr, 0);
     titleShown = 0;
     std::memset(enemies, 0, sizeof enemies);
+    battleUnderWay = false;
     std::memset(battleGrid, 0, sizeof battleGrid);
     dialogueTap = DialogueTap{};
     std::memset(&fieldMap, 0, sizeof fieldMap);

@@ -109,6 +109,21 @@ TEST_F(Speech, ScreenTextsAreSaidColumnByColumnAndOnlyWhenTheyChange)
                                                  "연화 HP : 72/ 80"}));
 }
 
+TEST_F(Speech, AnotherPageInTheSamePlacesIsSaidWholeEvenWhereAFigureIsTheSame)
+{
+    // Two heroes' status pages, one after the other, with the same defence.
+    auto page = [](const char* name, const char* hp) {
+        drawText(VISIBLE, 100, 100, T(name), 15);
+        drawText(VISIBLE, 100, 120, hp, 15);
+        drawText(VISIBLE, 100, 140, T("방어력 12"), 15);
+        sayDrawnTexts();
+    };
+    page("바우", "HP 90");
+    page("연화", "HP 80");
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"바우, HP 90, 방어력 12", "연화, HP 80, 방어력 12"}));
+}
+
 TEST_F(Speech, OffSaysAndTracesNothingAndTakesNoKey)
 {
     speechOn = false;
