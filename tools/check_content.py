@@ -15,7 +15,7 @@ pointed to by a line met before it, and no line speaking of what the player may 
 
 The rules of the game itself (who says what under which story flags, what an item does in
 front of whom, the encounter groups, the entrance lines, the travel destinations, where a
-place is entered) are the engine's own: `ravmel-headless --rules` prints them, run on
+place is entered) are the engine's own, and so are the shops' stocks: `ravmel-headless --rules` prints them, run on
 DATA_DIR (--headless, by default build/ravmel-headless), or a file of them is read (--rules).
 """
 import json
@@ -53,37 +53,11 @@ STORY_KINDS = {25: "the item used at character 111",
                36: "a hand-over piece", 38: "a hand-over piece"}
 # the encounter groups in the order the story meets them
 STORY_ORDER = [[5], [8, 19], [4, 6, 7], [0, 1, 2, 3], [20, 22, 23, 24], [21], [25]]
-# shop stocks: (map, menu text, price, bag, record)
-EQUIPMENT = [
-    (9, "회초리  : 50냥", 50, "w", 0), (9, "단검    : 30냥", 30, "w", 3), (9, "가죽연갑:80냥", 80, "a", 15),
-    (9, "나막신  : 30냥", 30, "a", 6), (9, "나무방패:100냥", 100, "a", 11), (10, "죽 도   : 80냥", 80, "w", 6),
-    (10, "나무활  :100냥", 100, "w", 9), (10, "가죽갑주:120냥", 120, "a", 20), (10, "모자    : 30냥", 30, "a", 0),
-    (11, "긴단검  :180냥", 180, "w", 4), (11, "죽  창  : 90냥", 90, "w", 12), (11, "사슬연갑:150냥", 150, "a", 16),
-    (11, "짚신    : 65냥", 65, "a", 7), (12, "단  검  : 30냥", 30, "w", 3), (12, "죽  도  : 80냥", 80, "w", 6),
-    (12, "사슬갑주:250냥", 250, "a", 21), (12, "초  립  : 70냥", 70, "a", 1), (12, "소가죽방패:200냥", 200, "a", 12),
-    (13, "목  검  :340냥", 340, "w", 7), (13, "몽둥이  :250냥", 250, "w", 1), (13, "동 갑 주:570냥", 570, "a", 22),
-    (13, "동 연 갑:310냥", 310, "a", 17), (13, "고 무 신:120냥", 120, "a", 8), (13, "삿  갓  :130냥", 130, "a", 2),
-    (14, "맥  궁 :1000냥", 1000, "w", 11), (14, "당파창 : 980냥", 980, "w", 14), (14, "어린갑주:1200냥", 1200, "a", 24),
-    (14, "철투구 : 550냥", 550, "a", 4), (14, "동방패 : 370냥", 370, "a", 13), (15, "선  장 : 500냥", 500, "w", 2),
-    (15, "장  검 : 800냥", 800, "w", 8), (15, "철연갑 : 530냥", 530, "a", 18), (15, "가죽신 : 390냥", 390, "a", 9),
-    (16, "선  장 : 500냥", 500, "w", 2), (16, "장  창 : 400냥", 400, "w", 13), (16, "철갑주 : 890냥", 890, "a", 23),
-    (16, "동투구 : 300냥", 300, "a", 4), (16, "철방패 : 800냥", 800, "a", 14), (17, "세  검 : 430냥", 430, "w", 5),
-    (17, "국  궁 : 400냥", 400, "w", 10), (17, "어린연갑:1000냥", 1000, "a", 19), (17, "군  화 : 570냥", 570, "a", 10),
-    (17, "어린투구:900냥", 900, "a", 5)]
-ITEMS = [(9, "김치  :10냥", 0), (9, "아이써: 5냥", 16), (10, "도라지:20냥", 10), (10, "개  떡:15냥", 5),
-         (11, "삼계탕:30냥", 1), (11, "아이써: 5냥", 16), (12, "김  치:10냥", 0), (12, "인  삼:35냥", 11),
-         (13, "산  삼:70냥", 12), (13, "수수떡:30냥", 6), (14, "뱀사탕:120냥", 3), (14, "송 편:200냥", 9),
-         (15, "보신탕: 60냥", 2), (15, "동자삼:130냥", 13), (16, "두루환:200냥", 14), (16, "꿀  떡:100냥", 8),
-         (17, "달펭이엑기스:200냥", 4), (17, "팥  떡      : 60냥", 7)]
-MAGIC = [("쥐 불  :30냥", "a", 0), ("살짝나아:50냥", "d", 0), ("안아퍼:40냥", "d", 11), ("시원~하다:60냥", "a", 7),
-         ("조금나아:100냥", "d", 1), ("다나아  :80냥", "d", 5), ("멀리쏘기:150냥", "s", 4), ("큰불  :130냥", "a", 1),
-         ("꽤모두나아:200냥", "d", 6), ("소매치기  :120냥", "s", 0), ("썰렁하군:190냥", "a", 8),
-         ("많이모두나아:380냥", "d", 7), ("암습 : 700냥", "s", 3), ("천불  :310냥", "a", 2), ("졸립지?:450냥", "a", 4),
-         ("많이나아:200냥", "d", 2), ("날치기:270냥", "s", 1), ("얼어죽겠다:800냥", "a", 10), ("만땅나아:700냥", "d", 4),
-         ("만땅모두나아:1000냥", "d", 9), ("왕창쏘기:800냥", "s", 7), ("국민소득만불:700냥", "a", 3),
-         ("골때려 : 730냥", "a", 6), ("까꿍!: 900냥", "d", 12), ("왕창모두나아:720냥", "d", 8), ("모아쏘기:500냥", "s", 6),
-         ("아이추워:380냥", "a", 9), ("뾰로롱 : 300냥", "d", 10), ("몽땅쏘기: 310냥", "s", 5), ("무겁지?:570냥", "a", 5),
-         ("왕창나아:350냥", "d", 3), ("퍽치기: 410냥", "s", 2)]
+# shop stocks, the engine's own (see use_rules): (map, menu text, price, bag, record),
+# (map, menu text, record) and (menu text, sort, record)
+EQUIPMENT = []
+ITEMS = []
+MAGIC = []
 WEAPON_CLASS = {"회초리": 4, "몽둥이": 4, "선장": 3, "단검": 2, "긴단검": 2, "세검": 1, "죽도": 1, "목검": 1,
                 "장검": 1, "나무활": 5, "국궁": 5, "맥궁": 5, "죽창": 1, "장창": 1, "당파창": 1}
 JOB_CLASSES = {1: {1, 2, 3}, 2: {4}, 3: {2}, 4: {3}, 5: {5}}
@@ -129,7 +103,7 @@ def use_rules(rules):
     TALK: (code, flags set, flags clear, lines shown, flags the talk sets), one row a
     path through the game's talk rule, the paths disjoint. USE: (kind, lines shown,
     the code in front, flags set) wherever an item of a kind does something."""
-    global ENTRY, TRAVEL, ENTRANCE_LINES, ENCOUNTERS, TALK, USE
+    global ENTRY, TRAVEL, ENTRANCE_LINES, ENCOUNTERS, TALK, USE, EQUIPMENT, ITEMS, MAGIC
     x, y = rules["place_entry"]
     ENTRY = (x + 8, y + 8)
     TRAVEL = [(t["name"], t["map"], t["x"], t["y"]) for t in rules["travel"]]
@@ -137,6 +111,11 @@ def use_rules(rules):
     ENCOUNTERS = {int(m): types for m, types in rules["encounters"].items()}
     TALK = [(t["code"], set(t["on"]), set(t["off"]), t["lines"], set(t["sets"])) for t in rules["talk"]]
     USE = [(u["kind"], u["lines"], u["front"], set(u["sets"])) for u in rules["use"]]
+    EQUIPMENT = [(x["map"], x["text"], x["price"], "w" if x["bag"] == "weapon" else "a", x["record"])
+                 for x in rules["equipment_shops"]]
+    ITEMS = [(x["map"], x["text"], x["record"]) for x in rules["item_shops"]]
+    sorts = {"attack spell": "a", "defence spell": "d", "skill": "s"}
+    MAGIC = [(x["text"], sorts[x["bag"]], x["record"]) for x in rules["magic_shops"]]
 
 
 def engine_rules(data, headless=None, rules_file=None):

@@ -4,7 +4,8 @@
 // what an item does in front of whom, what a search finds) are not typed out
 // again: each rule is run through the dialogue seam from a new game, once for
 // every combination of the story flags it reads, and what it did is written
-// down. The plain tables (encounters, travel, entrances) are read as they are.
+// down. The plain tables (encounters, travel, entrances, the shops' stocks)
+// are read as they are.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "core/saveFiles.h"
 #include "party/dialogue.h"
 #include "shell/shell.h"
+#include "towns/towns.h"
 #include "world/world.h"
 
 namespace {
@@ -258,6 +260,35 @@ std::string travelTable()
     });
 }
 
+const char* bagName(StockBag bag)
+{
+    switch (bag) {
+    case StockBag::WEAPON: return "weapon";
+    case StockBag::ARMOUR: return "armour";
+    case StockBag::SHIELD: return "shield";
+    case StockBag::HAT: return "hat";
+    case StockBag::SHOES: return "shoes";
+    case StockBag::ITEM: return "item";
+    case StockBag::ATTACK_SPELL: return "attack spell";
+    case StockBag::DEFENCE_SPELL: return "defence spell";
+    case StockBag::SKILL: return "skill";
+    }
+    return "?";
+}
+
+// Every row a shop of a kind sells, town by town in menu order.
+std::string stockTable(std::span<const StockRow> (*stock)(int mapNumber))
+{
+    std::vector<std::string> rows;
+    for (int map = 0; map < MAP_COUNT; ++map)
+        for (const StockRow& row : stock(map))
+            rows.push_back("{\"map\": " + std::to_string(map) + ", \"text\": " +
+                           quoted(row.menuText) + ", \"price\": " + std::to_string(row.price) +
+                           ", \"bag\": " + quoted(bagName(row.bag)) +
+                           ", \"record\": " + std::to_string(row.record) + "}");
+    return rowsOf(rows);
+}
+
 std::string entranceTable()
 {
     std::vector<std::string> rows;
@@ -279,6 +310,9 @@ std::string rulesAsJson()
     out += "  \"encounters\": " + encounterTable() + ",\n";
     out += "  \"travel\": " + travelTable() + ",\n";
     out += "  \"entrance_lines\": " + entranceTable() + ",\n";
+    out += "  \"equipment_shops\": " + stockTable(equipmentStock) + ",\n";
+    out += "  \"item_shops\": " + stockTable(itemStock) + ",\n";
+    out += "  \"magic_shops\": " + stockTable(magicStock) + ",\n";
     out += "  \"talk\": " + talkRows(start) + ",\n";
     out += "  \"search\": " + searchRows(start) + ",\n";
     out += "  \"use\": " + useRows(start) + "\n}\n";
