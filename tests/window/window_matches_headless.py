@@ -105,7 +105,9 @@ def read_xwd(blob):
     return width, height, rows
 
 
-def window_pixels(game, data, keys, work, scale, expected):
+def window_pixels(game, data, keys, work, scale, expected=None):
+    """The window's pixels once the opening's page is up: read again until they
+    are the `expected` image (at most a few seconds), else as first read."""
     xvfb, display = start_xvfb("1400x1100")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     trace = os.path.join(work, f"window{scale}.trace")
@@ -122,7 +124,8 @@ def window_pixels(game, data, keys, work, scale, expected):
             dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
                                   capture_output=True).stdout
             pixels = read_xwd(dump)
-            compare(expected, *pixels, scale)
+            if expected is not None:
+                compare(expected, *pixels, scale)
             return pixels
         return eventually(shown)
     finally:

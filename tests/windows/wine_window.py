@@ -71,7 +71,7 @@ def play_window(game, args, timeout=120):
 
 def check_title(game, headless, data, work):
     keys, expected = window.headless_run(headless, data, work)
-    window.compare(expected, *window.window_pixels(game, data, keys, work, 1), 1)
+    window.compare(expected, *window.window_pixels(game, data, keys, work, 1, expected), 1)
     print("the opening's page in ravmel.exe matches the headless image")
 
 
