@@ -41,7 +41,7 @@ TITLE = "key Space\nkey Enter\nkey Space\n"
 # recording's headless run polled every millisecond: no script waits out a
 # key wait before the one measured.
 BATTLE = ("key Enter\nwait 3000\nkey Down\nkey Enter\nwait 500\nkey Enter\nwait 3000\n"
-          + "key Left\nkey Right\n" * 40 + "wait 30000\n")
+          + "key Left\nkey Right\n" * 120 + "wait 30000\n")
 # (name, key script (None: no keys; a list: real keys, see play_keys),
 # trace lines that start the measurement, in the order they come, delay after the last in seconds, seconds measured or None for
 # the given length, the window's options, runs or None for the given count).
