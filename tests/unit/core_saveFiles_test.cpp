@@ -501,7 +501,12 @@ TEST(SaveFiles, TwoProgramsSavingOneSlotBothSucceed)
     EXPECT_EQ(dir.read("save.000"), mine);
     const std::vector<uint8_t> backup = dir.read("save.000.bak");
     EXPECT_TRUE(backup == mine || backup == theirs);
-    EXPECT_TRUE(temporaries(dir).empty());
+    // A move to the backup that lost a race with the other program keeps the
+    // version it held under its held name; the next start moves it, and then
+    // nothing of either program is left about.
+    finishInterruptedRestores();
+    for (const std::string& name : temporaries(dir))
+        ADD_FAILURE() << "left: " << name;
 }
 
 // Under a file size limit (`ulimit -f`) a save fails as any failed write
