@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""window_f10.py -- F10 tapped during a delay, a fade or a story page ends the game.
+"""window_f10.py -- F10 tapped during a delay, a fade or a story page ends the game;
+so does closing the window during a fade, at once.
 
 Usage: window_f10.py GAME HEADLESS DATA SCRATCH
 
@@ -10,8 +11,12 @@ comes after a wait that ends inside each of those; in the window under Xvfb,
 F10 is tapped (xdotool) at a moment inside each, told by the trace's clock.
 Either way the trace must show the quit at the very poll that saw F10, and
 the process must end. Headless, a script's keys change only at polls, so
-there the F10 comes at the first key read after each of those waits. Skipped (exit 77) without Xvfb or xdotool.
+there the F10 comes at the first key read after each of those waits.
+Closing the window in the middle of a fade ends the run within a few
+refreshes (asked as a window manager asks, WM_DELETE_WINDOW). Skipped (exit 77) without Xvfb or xdotool.
 """
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -120,6 +125,68 @@ def window_case(game, data, work, env, when):
         log.close()
 
 
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def close_window(display_name):
+    """Asks the game's window to close, as a window manager's close button does
+    (WM_DELETE_WINDOW); true when a window named ravmel was found."""
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(display_name.encode())
+    root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x.XQueryTree(display, x.XDefaultRootWindow(display), ctypes.byref(root), ctypes.byref(parent),
+                 ctypes.byref(children), ctypes.byref(count))
+    found = False
+    for i in range(count.value):
+        name = ctypes.c_char_p()
+        if x.XFetchName(display, children[i], ctypes.byref(name)) and name.value and b"ravmel" in name.value:
+            event = ClientMessage(type=33, window=children[i], format=32,  # 33: ClientMessage
+                                  message_type=x.XInternAtom(display, b"WM_PROTOCOLS", 0))
+            event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+            x.XSendEvent(display, children[i], 0, 0, ctypes.byref(event))
+            found = True
+    x.XFlush(display)
+    x.XCloseDisplay(display)
+    return found
+
+
+def window_closed_in_a_fade(game, data, work, env):
+    """Closing the window in the middle of the logo's fade ends the run within
+    a few refreshes, not only once the fade is over (1.3 s later)."""
+    trace = os.path.join(work, "close.trace")
+    if os.path.exists(trace):
+        os.remove(trace)
+    proc = subprocess.Popen([game, "--data", data, "--trace", trace], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for(proc, trace, "fade in", 1)
+        time.sleep(0.5)
+        start = time.monotonic()
+        assert close_window(env["DISPLAY"]), "no window named ravmel"
+        proc.wait(timeout=15)
+        took = time.monotonic() - start
+        assert took < 0.8, f"the run ended {took:.2f} s after the window was closed in a fade"
+        print(f"window: closed in a fade, the run ends {took * 1000:.0f} ms later")
+    finally:
+        proc.kill()
+        proc.wait()
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
@@ -139,6 +206,7 @@ def main():
     try:
         for when, _ in HEADLESS:
             window_case(game, data, work, env, when)
+        window_closed_in_a_fade(game, data, work, env)
     finally:
         xvfb.terminate()
         xvfb.wait()

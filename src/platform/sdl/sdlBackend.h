@@ -15,6 +15,9 @@ struct SDL_Window;
 bool sdlInit(const PlatformOptions& options, std::string& error, int& failure);
 void sdlShutdown();
 bool sdlPumpEvents();
+// Pumps when no pump came for every other refresh: refreshes in a row (a
+// fade) still see a closed window within a few of them.
+void sdlPumpWhileResting();
 // Waits for the next vertical refresh and shows the visible surface.
 void sdlRefresh();
 // `count` refreshes over a standing image, waited for in one nap.

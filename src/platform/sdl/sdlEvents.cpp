@@ -174,6 +174,11 @@ void sdlPollKeys(uint8_t keys[256])
     sdlPadKeys(keys);
 }
 
+void sdlPumpWhileResting()
+{
+    pumpNowAndThen(RESTING_PUMP_EVERY_MS);
+}
+
 uint32_t sdlTicks()
 {
     pumpNowAndThen(RESTING_PUMP_EVERY_MS); // a clock read wants no keys

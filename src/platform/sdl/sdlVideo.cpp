@@ -641,6 +641,7 @@ void sdlShutdown()
 
 void sdlRefresh()
 {
+    sdlPumpWhileResting(); // a fade reads no keys, but a closed window ends it
     if (platformQuitRequested()) return;
     if (sdlSkipRefresh()) {
         visibleDirty = true; // shown by a later refresh
