@@ -82,7 +82,9 @@ ln -s /proc/self/fd/1 stdout.link
 [ "$(size piped.bin)" = 4207 ] || fail "the state did not come through the pipe"
 [ -L stdout.link ] || fail "the link to standard output was replaced"
 # A reader that goes away early fails the writes (exit 1), it does not kill the run.
-printf 'wait 2000\nkey Left 200\nwait 100\n' > long.txt
+# The trace is longer than a pipe holds (some 180 KB of key events), so the
+# run is still writing when the reader has gone, however the two are scheduled.
+printf 'key Left 5000\nwait 100\n' > long.txt
 { status=0; "$bin" --data "$data" --script long.txt --trace stdout.link 2> err.txt || status=$?
   echo "$status" > status.txt; } | head -c 100 > head.out
 status=$(cat status.txt)
