@@ -59,6 +59,11 @@ bool keptBetweenPresents = false; // the renderer draws into one buffer that sta
 ShownScreen shown;
 double countsPerMs = 1.0;
 uint64_t paceStart = 0; // performance counter at the first refresh boundary
+// Refreshes that may still go without a wait: while nothing but the server's
+// black has been shown, the refreshes have no phase a player could see, so
+// the first ones (the palette made before the first picture, that picture
+// itself) set it instead of waiting for one of their own.
+int unpacedRefreshes = 0;
 uint64_t lastShown = 0;
 
 uint64_t counter()
@@ -607,6 +612,7 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     choosePacing();
     paceStart = counter();
     shown.valid = false;
+    unpacedRefreshes = 2;
     repaint = true;
     blackFromServer = blackFromServer && direct && allBlack();
     if (blackFromServer) {
@@ -653,6 +659,14 @@ void sdlRefresh()
     }
     // The window's pixels are made while the first refresh is awaited.
     if (direct && blackFromServer && !filledBlack) prepareWindowPixels();
+    if (blackFromServer && unpacedRefreshes > 0) {
+        --unpacedRefreshes;
+        paceStart = counter(); // the refreshes count from this one
+        show();
+        if (!blackFromServer) unpacedRefreshes = 0; // the first picture is up
+        return;
+    }
+    unpacedRefreshes = 0;
     if (!vsyncPacing) restUntil(nextBoundary());
     // Without a present to wait on, vsync cannot pace the loop: our timer does.
     if (!show() && vsyncPacing) restUntil(nextBoundary());
@@ -669,6 +683,7 @@ void sdlRefreshStanding(int count)
     }
     if (platformQuitRequested()) return;
     if (direct && blackFromServer && !filledBlack) prepareWindowPixels();
+    unpacedRefreshes = 0;
     restUntil(boundaryAfter(count));
     show();
 }
