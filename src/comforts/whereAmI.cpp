@@ -23,10 +23,6 @@
 namespace {
 
 constexpr int FIELD_REGIONS = 8;
-constexpr int ENTRANCE_FIRST = 8;
-constexpr int EXIT_CODE = 24;
-constexpr int SEARCH_FIRST = 30, SEARCH_LAST = 47;
-constexpr int CHARACTER_LAST = 121;
 constexpr int UNREACHED = -1;
 constexpr size_t WAYS_SAID = 3; // the nearest ways in or out named
 
@@ -37,15 +33,6 @@ struct Cell {
 Cell heroCell()
 {
     return {gameState.posX + 8, gameState.posY + 8};
-}
-
-bool isWayOut(int code)
-{
-    return code >= ENTRANCE_FIRST && code <= EXIT_CODE;
-}
-bool isPerson(int code)
-{
-    return code >= FIRST_CHARACTER && code <= CHARACTER_LAST;
 }
 
 } // namespace
@@ -84,9 +71,9 @@ std::string frontText()
 {
     int code = objectInFront();
     if (code == EMPTY_CELL) return T("앞은 비어 있다.");
-    if (isWayOut(code)) return T("앞에 드나드는 곳이 있다. F2로 살핀다.");
-    if (isPerson(code)) return T("앞에 사람이 있다. F1로 말을 건다.");
-    if (code >= SEARCH_FIRST && code <= SEARCH_LAST) return T("앞에 무언가 있다. F2로 살핀다.");
+    if (isWayInOrOut(code)) return T("앞에 드나드는 곳이 있다. F2로 살핀다.");
+    if (isCharacter(code)) return T("앞에 사람이 있다. F1로 말을 건다.");
+    if (isSearchable(code)) return T("앞에 무언가 있다. F2로 살핀다.");
     return T("앞은 막혀 있다.");
 }
 
@@ -163,7 +150,7 @@ std::string towards(const std::string& cp949Name)
 // the way back returns to.
 std::string leadsTo(int code)
 {
-    if (code == EXIT_CODE) return T("나가는 곳, ") + towards(placeName(gameState.returnMap));
+    if (code == EXIT_OBJECT) return T("나가는 곳, ") + towards(placeName(gameState.returnMap));
     return placeName(code + 1) + T(" 가는 곳");
 }
 
@@ -203,7 +190,7 @@ std::string wayTo(const Found& f)
 
 std::string waysOut(const std::vector<int>& steps)
 {
-    std::vector<Found> found = nearestCells(steps, isWayOut);
+    std::vector<Found> found = nearestCells(steps, isWayInOrOut);
     if (found.empty()) return T("드나드는 곳이 없다.");
     std::string text;
     for (size_t i = 0; i < found.size() && i < WAYS_SAID; ++i)
@@ -214,7 +201,7 @@ std::string waysOut(const std::vector<int>& steps)
 
 std::string nearestPerson(const std::vector<int>& steps)
 {
-    std::vector<Found> found = nearestCells(steps, isPerson);
+    std::vector<Found> found = nearestCells(steps, isCharacter);
     if (found.empty()) return T("가까이 사람이 없다.");
     return T("가장 가까운 사람: ") + wayTo(found[0]) + ".";
 }

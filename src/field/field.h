@@ -10,6 +10,25 @@ constexpr int VIEW_SIDE = 17;
 constexpr int MAP_CELLS = MAP_SIDE * MAP_SIDE;
 constexpr int EMPTY_CELL = 0;
 constexpr int FIRST_CHARACTER = 62;
+constexpr int LAST_CHARACTER = 121;
+// What an object code stands for beyond a wall: a way into another map
+// (8..23) or the way back out (24), a cell a search answers (30..47: the
+// even codes are locked doors), a character.
+constexpr int FIRST_ENTRANCE = 8;
+constexpr int EXIT_OBJECT = 24;
+constexpr int FIRST_SEARCHABLE = 30, LAST_SEARCHABLE = 47;
+inline bool isWayInOrOut(int code)
+{
+    return code >= FIRST_ENTRANCE && code <= EXIT_OBJECT;
+}
+inline bool isSearchable(int code)
+{
+    return code >= FIRST_SEARCHABLE && code <= LAST_SEARCHABLE;
+}
+inline bool isCharacter(int code)
+{
+    return code >= FIRST_CHARACTER && code <= LAST_CHARACTER;
+}
 
 #pragma pack(push, 1)
 struct NpcRecord {

@@ -18,6 +18,7 @@
 #include "core/files.h"
 #include "core/gameState.h"
 #include "core/saveFiles.h"
+#include "field/field.h"
 #include "party/dialogue.h"
 #include "shell/shell.h"
 #include "towns/towns.h"
@@ -189,15 +190,13 @@ std::string pathJson(const char* key, int value, const Path& p)
            ", \"party\": " + std::to_string(o.partySize) + "}";
 }
 
-constexpr int FIRST_CHARACTER_CODE = 62;
-constexpr int LAST_CHARACTER_CODE = 121;
 constexpr int OBJECT_CODES = 128;
 constexpr int ITEM_KINDS = 48;
 
 std::string talkRows(const GameState& start)
 {
     std::vector<std::string> rows;
-    for (int code = FIRST_CHARACTER_CODE; code <= LAST_CHARACTER_CODE; ++code)
+    for (int code = FIRST_CHARACTER; code <= LAST_CHARACTER; ++code)
         for (const Path& p : explore({start, code, nullptr, talkToFront}))
             rows.push_back(pathJson("code", code, p));
     return rowsOf(rows);
@@ -206,7 +205,7 @@ std::string talkRows(const GameState& start)
 std::string searchRows(const GameState& start)
 {
     std::vector<std::string> rows;
-    for (int code = 0; code < FIRST_CHARACTER_CODE; ++code)
+    for (int code = 0; code < FIRST_CHARACTER; ++code)
         for (const Path& p : explore({start, code, nullptr, searchFront}))
             rows.push_back(pathJson("code", code, p));
     return rowsOf(rows);

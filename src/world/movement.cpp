@@ -8,9 +8,6 @@
 namespace {
 
 constexpr int ENCOUNTER_ODDS = 50;
-// Locked doors are the even codes among the searchable cells.
-constexpr int SEARCH_DOORS_FIRST = 30, SEARCH_DOORS_LAST = 47;
-constexpr int LAST_CHARACTER = 121;
 
 // One step direction: the cell tested (relative to the view origin), the
 // change of the origin, and the pair of poses that alternate while walking.
@@ -124,10 +121,9 @@ void sayWhatTheStepMet(bool moved)
 {
     if (!moved) playCue(Cue::BLOCKED);
     int front = objectInFront();
-    if (front >= 8 && front <= 24) playCue(Cue::GATE);
-    if (front >= SEARCH_DOORS_FIRST && front <= SEARCH_DOORS_LAST && front % 2 == 0)
-        playCue(Cue::GATE);
-    if (front >= FIRST_CHARACTER && front <= LAST_CHARACTER) playCue(Cue::PERSON);
+    // Locked doors are the even codes among the searchable cells.
+    if (isWayInOrOut(front) || (isSearchable(front) && front % 2 == 0)) playCue(Cue::GATE);
+    if (isCharacter(front)) playCue(Cue::PERSON);
 }
 
 } // namespace
