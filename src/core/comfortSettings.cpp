@@ -325,7 +325,9 @@ std::string withSetting(const std::string& fileText, const std::string& name,
         done = true;
         size_t hash = line.find('#');
         std::string comment;
-        if (hash != std::string::npos) {
+        // A comment holding a NUL is dropped: the reader skips such a line
+        // whole, and the new value would be lost with it.
+        if (hash != std::string::npos && line.find('\0', hash) == std::string::npos) {
             // The comment stays where it stood, after the new value.
             size_t before = line.find_last_not_of(" \t", hash == 0 ? 0 : hash - 1);
             std::string spaces = before == std::string::npos || hash == 0

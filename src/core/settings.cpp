@@ -252,15 +252,6 @@ void loadSettings(const std::string& path, Settings& settings, std::vector<std::
     }
 }
 
-std::string formatSettings(const Settings& s)
-{
-    return "fullscreen = " + std::string(s.windowed ? "no" : "yes") +
-           "\nscale = " + std::to_string(s.scale) + "\nsoundfont = " + s.soundFont +
-           "\nmusic_volume = " + std::to_string(s.musicVolume) +
-           "\neffect_volume = " + std::to_string(s.effectVolume) + "\ndrawing = " + s.drawing +
-           "\n";
-}
-
 std::string settingsPath()
 {
 #ifdef _WIN32

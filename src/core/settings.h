@@ -30,8 +30,6 @@ void parseSettings(const std::string& text, const std::string& fileName, Setting
 // that is not a readable regular file is dropped (with a problem line), so
 // the music looks in the usual places.
 void loadSettings(const std::string& path, Settings& settings, std::vector<std::string>& problems);
-// The settings file written out in the same syntax, every key given.
-std::string formatSettings(const Settings& settings);
 
 // The pictures directory a user-dirs.dirs text names ("$HOME/..." with
 // `home` put in), or "" when it names none.

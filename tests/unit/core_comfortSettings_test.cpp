@@ -17,11 +17,12 @@ TEST(ComfortSettings, WritingOneSettingKeepsEveryOtherLine)
 {
     struct Case {
         const char* what;
-        const char* before;
+        std::string before;
         const char* name;
         const char* value;
-        const char* after;
+        std::string after;
     };
+    using namespace std::string_literals; // for the NUL inside a line
     const Case cases[] = {
         {"a new file", "", "quick_save", "yes", "quick_save = yes\n"},
         {"changed in place, comment kept", "# mine\nscale = 2   # big\nfoo = bar\n", "scale", "3",
@@ -35,6 +36,8 @@ TEST(ComfortSettings, WritingOneSettingKeepsEveryOtherLine)
         {"a commented-out line is a comment", "# scale = 1\n", "scale", "2",
          "# scale = 1\nscale = 2\n"},
         {"a key's name in any case", "key.up = W\n", "key.Up", "Q", "key.Up = Q\n"},
+        {"a comment holding a NUL is dropped with it (the line would be skipped)",
+         "scale = 1 # a\0b\nscale = 2\n"s, "scale", "3", "scale = 3\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withSetting(c.before, c.name, c.value), c.after) << c.what;

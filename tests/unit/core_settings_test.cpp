@@ -87,20 +87,34 @@ TEST(Settings, EveryKeyIsReadAndBadLinesAreNamedWithoutStoppingTheRest)
                         }));
 }
 
-TEST(Settings, WhatIsWrittenReadsBackTheSame)
+// The options page writes one line at a time onto whatever the file holds;
+// what it wrote reads back as it was chosen, whatever stood there before.
+TEST(Settings, WhatTheOptionsPageWritesReadsBackTheSame)
 {
-    Settings s;
-    s.windowed = true;
-    s.scale = 2;
-    s.soundFont = "/usr/share/sounds/sf2/x.sf2";
-    s.musicVolume = 0;
-    s.effectVolume = 75;
-    s.drawing = "card";
-    Settings back;
-    std::vector<std::string> problems;
-    parseSettings(formatSettings(s), "x", back, problems);
-    EXPECT_TRUE(problems.empty());
-    EXPECT_EQ(formatSettings(back), formatSettings(s));
+    const std::vector<std::pair<std::string, std::string>> chosen = {
+        {"fullscreen", "no"},
+        {"scale", "2"},
+        {"soundfont", "/usr/share/sounds/sf2/x.sf2"},
+        {"music_volume", "0"},
+        {"effect_volume", "70"},
+        {"drawing", "card"}};
+    for (const std::string& before :
+         {std::string(), std::string("scale = 5 # mine\r\nscale = 6\r\n"),
+          std::string("fullscreen = yes\nbogus line\nmusic_volume = 40")}) {
+        std::string text = before;
+        for (const auto& [name, value] : chosen)
+            text = withSetting(text, name, value);
+        Settings back;
+        std::vector<std::string> problems;
+        parseSettings(text, "x", back, problems);
+        EXPECT_TRUE(back.windowed) << before;
+        EXPECT_EQ(back.scale, 2) << before;
+        EXPECT_EQ(back.soundFont, "/usr/share/sounds/sf2/x.sf2") << before;
+        EXPECT_EQ(back.musicVolume, 0) << before;
+        EXPECT_EQ(back.effectVolume, 70) << before;
+        EXPECT_EQ(back.drawing, "card") << before;
+        EXPECT_EQ(problems.size(), before.find("bogus") == std::string::npos ? 0u : 1u) << text;
+    }
 }
 
 TEST(Settings, AMissingFileChangesNothing)
@@ -234,16 +248,16 @@ TEST(Settings, TheReadmeAndTheManualNameEverySetting)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string readme = text("README.md"), manual = text("dist/ravmel.6");
-    std::istringstream lines(formatSettings(Settings()));
-    std::string line;
-    int names = 0;
-    while (std::getline(lines, line)) {
-        std::string setting = line.substr(0, line.find(" = ") + 3);
-        ++names;
+    // The window's own settings: the options page's first rows, and the
+    // SoundFont, which only the file sets.
+    std::vector<std::string> names = {"soundfont"};
+    for (const ComfortRow& row : comfortRows())
+        if (!row.comfort) names.push_back(row.name);
+    for (const std::string& name : names) {
+        std::string setting = name + " = ";
         EXPECT_NE(readme.find(setting), std::string::npos) << setting;
         EXPECT_NE(manual.find(setting), std::string::npos) << setting;
     }
-    EXPECT_GE(names, 6);
 }
 
 // What reaches the terminal from a settings line: at most 60 characters of a
