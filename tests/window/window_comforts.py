@@ -38,7 +38,9 @@ def headless_page(headless, data, work):
     return keys, pixels
 
 
-def window_page(game, data, keys, work, timeout=60):
+def window_page(game, data, keys, expected, work, timeout=60):
+    """The window's pixels once the options page is up, read again until they
+    are the headless build's (at most a few seconds); fails as last read."""
     xvfb, display = match.start_xvfb("1000x800")
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     trace = os.path.join(work, "window.trace")
@@ -54,15 +56,17 @@ def window_page(game, data, keys, work, timeout=60):
                 events = [line.split(maxsplit=1)[1:] for line in f]
             downs = sum(1 for e in events if e and e[0].startswith("key 208 down"))
             if ["options open\n"] in events and downs >= 3:
-                time.sleep(0.5)  # the page's polls bring its last drawing to the window
                 break
             time.sleep(0.05)
         else:
             raise AssertionError("the window never opened the options page")
         assert proc.poll() is None, "the window build ended early"
-        dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
-                              capture_output=True).stdout
-        return match.read_xwd(dump)
+
+        def shown():
+            dump = subprocess.run(["xwd", "-silent", "-name", "ravmel"], env=env, check=True,
+                                  capture_output=True).stdout
+            match.compare(expected, *match.read_xwd(dump), 1)
+        match.eventually(shown)
     finally:
         proc.kill()
         proc.wait()
@@ -79,7 +83,7 @@ def main():
         return SKIP
     os.makedirs(work, exist_ok=True)
     keys, expected = headless_page(headless, data, work)
-    match.compare(expected, *window_page(game, data, keys, work), 1)
+    window_page(game, data, keys, expected, work)
     print("the window shows the options page as the headless build draws it")
     return 0
 
