@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/comfortSettings.h"
 #include "core/dataCheck.h"
 #include "core/files.h"
+#include "core/gameState.h"
 #include "core/saveFiles.h"
 #include "core/settings.h"
 #include "platform/platform.h"
@@ -42,6 +44,16 @@ const char* const USAGE =
     "  --rules            print the game's rules as JSON (who says what under which\n"
     "                     story flags, what items and searches do, the encounter,\n"
     "                     travel and entrance tables) for the data directory, then exit\n"
+    "  --fight STATE      fight battles by the game's own battle code with the party of\n"
+    "                     a state file (a save, a script's state dump), then exit: one\n"
+    "                     line of JSON a battle (won, lost or undecided; rounds; hp lost)\n"
+    "    --foe TYPE       the enemies' type 1..22 (enemy.dta's record), needed\n"
+    "    --count N        how many of them, 1..4 (default 1)\n"
+    "    --runs R         how many battles, 1..1000000 (default 1)\n"
+    "    --seed S         where the game's random numbers start, 0..4294967295 (default 1)\n"
+    "    --play HOW       the heroes' orders: plain (a blow at the nearest enemy in reach,\n"
+    "                     else a step forward; the default) or full (also wakes, heals,\n"
+    "                     attack spells, the armour-breaking move and tonics)\n"
     "  --headless         run without a window on a virtual clock (for scripts and tests)\n"
     "  --script FILE      headless: play the keys of a script (implies --headless)\n"
     "  --trace FILE       write a line for every key, frame, sound and message event\n"
@@ -138,7 +150,10 @@ struct CommandLine {
     int continueSlot = -1;
     int restoreSlot = -1;
     bool checkData = false;
-    bool rules = false; // --rules
+    bool rules = false;     // --rules
+    std::string fightState; // --fight and its options
+    FightRequest fight;
+    bool fightOptionSet = false, foeSet = false;
     std::string checkDir;
     std::string settingsFile; // --settings
     // Comforts the command line turns on, over the settings: "speech = on" ...
@@ -155,6 +170,51 @@ bool wholeNumber(const std::string& text, int low, int high, int& out)
     return true;
 }
 
+// A seed: any 32-bit whole number.
+bool seedNumber(const std::string& text, uint32_t& out)
+{
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || n > 0xFFFFFFFFull) return false;
+    out = static_cast<uint32_t>(n);
+    return true;
+}
+
+// The options of --fight; true when `arg` was one of them (`problem` says
+// what was wrong with its value).
+bool parseFightOption(const std::string& arg, const std::function<bool(std::string&)>& value,
+                      CommandLine& line, std::string& problem)
+{
+    FightRequest& f = line.fight;
+    std::string text;
+    if (arg == "--fight") {
+        if (!value(line.fightState)) problem = "--fight needs a state file";
+        return true;
+    }
+    if (arg != "--foe" && arg != "--count" && arg != "--runs" && arg != "--seed" && arg != "--play")
+        return false;
+    line.fightOptionSet = true;
+    bool ok = value(text);
+    if (arg == "--foe") {
+        line.foeSet = true;
+        if (!ok || !wholeNumber(text, 1, 22, f.enemyType))
+            problem = "--foe takes an enemy type 1..22";
+    } else if (arg == "--count") {
+        if (!ok || !wholeNumber(text, 1, 4, f.count))
+            problem = "--count takes a number of enemies 1..4";
+    } else if (arg == "--runs") {
+        if (!ok || !wholeNumber(text, 1, 1000000, f.runs))
+            problem = "--runs takes a number of battles 1..1000000";
+    } else if (arg == "--seed") {
+        if (!ok || !seedNumber(text, f.seed)) problem = "--seed takes a whole number 0..4294967295";
+    } else if (!ok || (text != "plain" && text != "full")) {
+        problem = "--play takes plain or full";
+    } else {
+        f.full = text == "full";
+    }
+    return true;
+}
+
 // Fills `line` from argv; returns an empty string or what was wrong.
 std::string parseCommandLine(int argc, char** argv, CommandLine& line)
 {
@@ -166,8 +226,10 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             out = argv[++i];
             return true;
         };
-        std::string text;
-        if (arg == "--help" || arg == "-h")
+        std::string text, problem;
+        if (parseFightOption(arg, value, line, problem)) {
+            if (!problem.empty()) return problem;
+        } else if (arg == "--help" || arg == "-h")
             line.help = true;
         else if (arg == "--version")
             line.version = true;
@@ -231,6 +293,9 @@ std::string parseCommandLine(int argc, char** argv, CommandLine& line)
             return "unknown option '" + arg + "'";
         }
     }
+    if (line.fightOptionSet && line.fightState.empty())
+        return "--foe, --count, --runs, --seed and --play go with --fight STATE";
+    if (!line.fightState.empty() && !line.foeSet) return "--fight needs --foe TYPE";
     if (!o.recordFile.empty() && o.recordFile == o.replayFile)
         return "--record and --replay name the same file";
     if (line.continueSlot >= 0 && !o.replayFile.empty())
@@ -328,6 +393,16 @@ void takeRecordedComforts(CommandLine& line, std::string& settingsFile)
     }
 }
 
+// --fight: the battles of a state file's party, by the game's battle code.
+int fight(const CommandLine& line)
+{
+    std::vector<uint8_t> image;
+    if (!readStateImage(line.fightState, image) || !isValidStateImage(image.data(), image.size()))
+        return badUsage("--fight: " + line.fightState + " is not a game state (a save file's " +
+                        std::to_string(GAME_STATE_SIZE) + " bytes)");
+    return runFights(image, line.fight);
+}
+
 int checkData(const std::string& dir)
 {
     std::error_code ec;
@@ -417,6 +492,7 @@ int main(int argc, char** argv)
     std::string dataDir = line.dataDir.empty() ? defaultDataDirectory(argv[0]) : line.dataDir;
     if (line.checkData) return checkData(line.checkDir.empty() ? dataDir : line.checkDir);
     setDataDirectory(dataDir);
+    if (!line.fightState.empty()) return fight(line);
     if (line.rules) {
         std::fputs(rulesAsJson().c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;

@@ -118,6 +118,36 @@ void placeRevivedHero(int hero);
 // Copies a fixed-width name field into a NUL-terminated text.
 void copyName(char* out, const char* field, int width);
 
+// ------------------------------------------------------------ given orders
+
+// What a hero's turn is told instead of the answers of the menus, the
+// cursor and the move's arrow key: the fight runner's chooser, which fights
+// many battles by these same rules without a player. Null in the game.
+struct BattleOrder {
+    int command = -1; // the command menu's row, 0 attack .. 5 item; -1 passes, as Esc does
+    int row = -1;     // the row of the spell, special move or inventory menu
+    int enemy = -1;   // the slot aimed at
+    int hero = -1;    // the hero a support spell or an item is for
+    int step = -1;    // the arrow key of a move
+};
+struct BattleOrders {
+    void (*partyTurnBegins)();
+    // again: the hero's order before this one, in this turn, came to nothing.
+    BattleOrder (*orderFor)(int hero, bool again);
+};
+extern const BattleOrders* battleOrders;
+
+// The answers of the order under way, each as its menu or cursor would
+// give it: -1 where the menu would have been left with Esc.
+int orderedCommand(int hero, bool again);
+int orderedRow(int rows);
+// The slot aimed at, if the cursor could stand on it (within `reach`
+// columns of the hero) and an enemy is alive there.
+int orderedEnemy(int hero, int reach);
+int orderedHero();
+// The move's arrow key, once; then no key, as a wait the player gives up.
+int orderedStep();
+
 // What a deed did to every hit point of the battle, for the comforts' battle
 // lines: made before the deed, told after it (nothing while none listens).
 struct DeedWatch {

@@ -36,7 +36,7 @@ int itemCommand()
         copyName(name, gameState.inventory[r].name, sizeof gameState.inventory[r].name);
         setMenuRow(r, name);
     }
-    int slot = selectFromMenu(280, 30, 20, 15, 4);
+    int slot = battleOrders ? orderedRow(20) : selectFromMenu(280, 30, 20, 15, 4);
     if (gameQuitting()) return DONE;
     if (slot < 0 || slot >= 20) return AGAIN;
     const InventorySlot item = gameState.inventory[slot];
@@ -55,7 +55,7 @@ int itemCommand()
         return DONE;
     }
     showMessage(ask);
-    int t = chooseHero();
+    int t = battleOrders ? orderedHero() : chooseHero();
     if (gameQuitting()) return DONE;
     if (t < 0) return AGAIN;
     HeroRecord& h = gameState.heroes[t];

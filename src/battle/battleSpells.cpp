@@ -21,7 +21,7 @@ template <typename Spell> int chooseSpell(const Spell (&spells)[10])
         std::snprintf(text, sizeof text, "%s:%d", name, spells[r].mpCost);
         setMenuRow(r, text);
     }
-    return selectStandardMenu(10);
+    return battleOrders ? orderedRow(10) : selectStandardMenu(10);
 }
 
 // Target prompt of the single-target attack spells; -1 after "093".
@@ -105,8 +105,9 @@ int supportTarget()
     if (partyCount() < 1) return -1;
     showMessage("176");
     for (;;) {
-        int h = chooseHero();
-        if (h >= 0 || gameQuitting()) return h;
+        int h = battleOrders ? orderedHero() : chooseHero();
+        // A given order is not asked twice: a wrong hero ends the spell.
+        if (h >= 0 || gameQuitting() || battleOrders) return h;
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-int runCommand(int hero)
+int runCommand(int hero, bool again)
 {
     static const char* const TEXTS[6] = {"공  격",   "이  동", "도  술",
                                          "필 살 기", "법  술", "아이템사용"};
@@ -26,7 +26,9 @@ int runCommand(int hero)
         copyName(name, h.name, sizeof h.name);
         speak(name + std::string(T("의 차례")));
     }
-    int choice = selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
+    int choice = battleOrders
+                     ? orderedCommand(hero, again)
+                     : selectFromMenu(180 + 80 * h.battleCol, 100 + 40 * h.battleRow, 6, 15, 4);
     DeedWatch deed(hero);
     int result = DONE; // Esc: the hero passes
     switch (choice) {
@@ -46,14 +48,17 @@ int runCommand(int hero)
 
 void runPartyTurn()
 {
+    if (battleOrders) battleOrders->partyTurnBegins();
     for (int hero = 0; hero < partyCount(); ++hero) {
         delay(100);
-        int result;
+        int result = DONE;
+        bool again = false;
         do {
             if (gameQuitting()) return;
             const HeroRecord& h = gameState.heroes[hero];
             bool canAct = h.hp > 0 && h.status != STATUS_ASLEEP;
-            result = canAct ? runCommand(hero) : DONE;
+            again = result == AGAIN;
+            result = canAct ? runCommand(hero, again) : DONE;
             if (gameQuitting()) return;
             drawBattleView();
         } while (result == AGAIN);
@@ -95,7 +100,7 @@ int moveCommand(int hero)
     showMessage("091");
     HeroRecord& h = gameState.heroes[hero];
     for (;;) {
-        KeyCode key = waitKeyPress();
+        KeyCode key = battleOrders ? orderedStep() : waitKeyPress();
         if (key == -1 || gameQuitting()) return DONE;
         if (key == KEY_ESC) {
             drawBattleView();

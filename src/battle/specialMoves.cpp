@@ -130,7 +130,7 @@ int specialMoveCommand(int hero)
         std::snprintf(text, sizeof text, "%s:%d", name, h.skills[r].apNeeded);
         setMenuRow(r, text);
     }
-    int row = selectStandardMenu(5);
+    int row = battleOrders ? orderedRow(5) : selectStandardMenu(5);
     if (gameQuitting()) return DONE;
     if (row < 0 || row >= 5) return AGAIN;
     const SkillRecord move = h.skills[row];

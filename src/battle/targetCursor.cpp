@@ -45,6 +45,7 @@ std::string battleCellText(int col, int row)
 
 int chooseTarget(int hero, int reach)
 {
+    if (battleOrders) return orderedEnemy(hero, reach);
     showMessage("092");
     const int home = gameState.heroes[hero].battleCol;
     int col = home, row = gameState.heroes[hero].battleRow;

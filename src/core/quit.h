@@ -12,5 +12,6 @@ bool gameQuitting();
 void setQuitRelease(void (*release)());
 // Marks the game as ending without a release (the display could not be set up).
 void markGameQuitting();
-// Tests only: forgets an earlier quitGame.
+// Forgets an earlier quitGame: for tests, and for the fight runner, whose
+// next battle follows one lost (the game over ends the game).
 void clearQuitForTests();

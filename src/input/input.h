@@ -88,5 +88,6 @@ KeyCode readKeyPress();
 KeyCode waitKeyPress();
 int nextRandom();
 int randomBelow(int n);
-// Tests only: puts the generator back to its start-up state.
+// Puts the generator at a state: its start-up state for tests, a seed for
+// the fight runner's battles.
 void resetRandom(uint32_t state = 1);

@@ -39,6 +39,7 @@ void resetGameForTests()
     titleShown = 0;
     std::memset(enemies, 0, sizeof enemies);
     battleUnderWay = false;
+    battleOrders = nullptr;
     std::memset(battleGrid, 0, sizeof battleGrid);
     dialogueTap = DialogueTap{};
     std::memset(&fieldMap, 0, sizeof fieldMap);

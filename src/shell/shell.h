@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "battle/battle.h"
 #include "core/quit.h"
 
 extern int32_t keyTickCounter;
@@ -32,6 +34,25 @@ void continueFromStartingState();
 // rules do under each story flag they read, and the encounter, travel and
 // entrance tables, for the data directory set.
 std::string rulesAsJson();
+// The fight runner (fightRunner.cpp): `runs` battles of the party of a
+// state image (a valid one, 4207 bytes) against `count` enemies of one type,
+// as an encounter brings them, the random sequence started at `seed`. One
+// line of JSON a battle on the standard output: its end (won, lost, or
+// undecided after 200 rounds), its rounds, the hit points the party lost.
+// Returns the exit code; a data problem is named on stderr.
+struct FightRequest {
+    int enemyType = 0; // 1..22
+    int count = 1;     // 1..4
+    int runs = 1;
+    uint32_t seed = 1;
+    bool full = false; // the careful player's orders, else plain blows
+};
+int runFights(const std::vector<uint8_t>& image, const FightRequest& request);
+// The chooser's orders (fightChooser.cpp). Plain: a blow at the nearest
+// enemy in reach, else a step forward. Full: wake or revive, heal, attack
+// spells, the armour-breaking move, tonics, then the plain blow.
+BattleOrder plainOrder(int hero, bool again);
+BattleOrder fullOrder(int hero, bool again);
 // Tests only: every mutable global of the game as the program starts with it
 // (HACKING.md lists them); the platform shut down, the fake host taken away.
 void resetGameForTests();
