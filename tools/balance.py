@@ -7,10 +7,9 @@
 Replays the recorded playthrough (KEYS, tests/playthrough/playthrough.keys) once, keeping
 every state it dumps, and cuts it into the stages of the story by the maps where it fights
 (the encounter groups of the battle rules). For each stage it takes the party as the route
-brings it there (heroes, stats, gear, spells, items) and plays many battles against each
-foe of the stage by the game's battle rules over the pack's tables (enemy.dta): the heroes
-strike, the foes strike, poison and put to sleep, exactly as the battle Parts of the game
-say, with the dice rolled here. It prints, per stage, the hit points a fight takes from that
+brings it there (heroes, stats, gear, spells, items) and has the engine fight many battles
+against each foe of the stage (HEADLESS --fight: the game's own battle code over the pack's
+enemy.dta, its own random numbers, the heroes' orders from its chooser). It prints, per stage, the hit points a fight takes from that
 party, and the money the stage's fights brought on the route against what the route spent
 there and on what. The final battle is played twice: with plain blows only, and with the
 heals, spells, special moves and items the party has.
@@ -23,21 +22,23 @@ battle is lost with plain blows and won with heals and spells.
 """
 import json
 import os
-import random
 import shutil
 import subprocess
 import sys
 import tempfile
 
+import check_content
 import route_money
-from inspect_save import ENEMY, HERO as HERO_RECORD, STATE, get, nth_record, record  # noqa: E402
+from inspect_save import ENEMY, HERO as HERO_RECORD, STATE, get, nth_record, put, record  # noqa: E402
 import toolargs  # noqa: E402
 
 SIDE = 67
 RUNS = 400
 # the encounter table of the battle rules: map -> enemy types, all equally likely;
-# the engine's own (ravmel-headless --rules), read by load_encounters
+# the engine's own (ravmel-headless --rules), read by load_rules
 ENCOUNTERS = {}
+# the engine that fights the battles (ravmel-headless --fight): the program and the data
+ENGINE = [None, None]
 # the stages of the story, in the order the route meets them: (name, maps)
 STAGES = [("감자골 road, region 5", [5]), ("옛사당, map 8", [8]),
           ("한양 to 무당골, regions 4 6 7", [4, 6, 7]), ("the north, regions 0..3", [0, 1, 2, 3]),
@@ -57,25 +58,19 @@ def filled(blob, prefix, layout, count):
 
 
 class Hero:
-    """The battle fields of one HeroRecord."""
+    """What the table says of one HeroRecord, and the names of what it holds."""
 
     def __init__(self, b):
         def at(field):
             return get(b, field, HERO_RECORD)
         self.name = name_of(b, "name", HERO_RECORD)
-        self.hp, self.hpMax, self.mp, self.ap = at("hp"), at("hpMax"), at("mp"), at("ap")
-        self.attack, self.job, self.status = at("attack"), at("job") & 0xFF, at("status") & 0xFF
-        self.power, self.reach = at("weapon.power"), at("weapon.reach") & 0xFF
+        self.hp, self.hpMax = at("hp"), at("hpMax")
         self.weapon = name_of(b, "weapon.name", HERO_RECORD)
         self.defence = at("defence") + sum(at(f"{piece}.power") for piece in ("armour", "shield", "hat", "shoes"))
         self.gear = [name_of(b, f"{piece}.name", HERO_RECORD) for piece in ("weapon", "armour", "shield", "hat", "shoes")
                      if at(f"{piece}.kind") != 0]
-        self.attacks = [(name_of(b, f"{s}.name", HERO_RECORD), at(f"{s}.kind") & 0xFF, at(f"{s}.power"),
-                         at(f"{s}.mpCost") & 0xFF) for s in filled(b, "attackSpells", HERO_RECORD, 10)]
-        self.supports = [(name_of(b, f"{s}.name", HERO_RECORD), at(f"{s}.kind") & 0xFF, at(f"{s}.power"),
-                          at(f"{s}.mpCost") & 0xFF) for s in filled(b, "defenceSpells", HERO_RECORD, 10)]
-        self.skills = [(name_of(b, f"{s}.name", HERO_RECORD), at(f"{s}.kind") & 0xFF, at(f"{s}.apNeeded") & 0xFF)
-                       for s in filled(b, "skills", HERO_RECORD, 5)]
+        self.learnt = [name_of(b, f"{s}.name", HERO_RECORD) for s in filled(b, "attackSpells", HERO_RECORD, 10)
+                       + filled(b, "defenceSpells", HERO_RECORD, 10) + filled(b, "skills", HERO_RECORD, 5)]
 
 
 class Party:
@@ -83,14 +78,12 @@ class Party:
         self.blob = blob
         self.map, self.money, self.size = get(blob, "mapNumber") & 0xFF, get(blob, "money"), get(blob, "partySize") & 0xFF
         self.heroes = [Hero(record(blob, f"heroes[{i}]")) for i in range(self.size)]
-        self.items = [(name_of(blob, f"{s}.name", STATE), get(blob, f"{s}.kind") & 0xFF, get(blob, f"{s}.value"),
-                       get(blob, f"{s}.count") & 0xFF) for s in filled(blob, "inventory", STATE, 20)]
 
     def owned(self):
         """Every name of gear, spell, move and item the party holds, worn or not."""
         names = set()
         for h in self.heroes:
-            names |= set(h.gear) | {a[0] for a in h.attacks} | {s[0] for s in h.supports} | {k[0] for k in h.skills}
+            names |= set(h.gear) | set(h.learnt)
         for bag in ("attackSpellBag", "defenceSpellBag", "skillBag", "weaponBag", "armourBag", "shieldBag",
                     "hatBag", "shoesBag"):
             names |= {name_of(self.blob, f"{s}.name", STATE) for s in filled(self.blob, bag, STATE, 10)}
@@ -111,133 +104,46 @@ def enemies_of(data):
     return out
 
 
-# ---------------------------------------------------------------- one battle, by the rules
-HERO_CELLS = [(2, 0), (2, 1), (3, 0), (3, 1)]
-FOE_CELLS = [(1, 0), (1, 1), (0, 0), (0, 1)]
+# ---------------------------------------------------------------- the battles, fought by the engine
+def scratch_dir():
+    """Memory where there is some: the replay writes thousands of small files."""
+    return "/dev/shm" if os.path.isdir("/dev/shm") else None
 
 
-def battle(party, foe, kind, count, rng, full):
-    """Plays one battle; returns (hit points lost, won). full: the heroes heal, cast, use
-    special moves and items as a careful player would; otherwise plain blows only."""
-    fresh = getattr(party, "fresh", True)
-    heroes = [dict(hp=h.hpMax if fresh else h.hp, status=0 if fresh else h.status, mp=h.mp,
-                   col=HERO_CELLS[i][0], row=HERO_CELLS[i][1], h=h)
-              for i, h in enumerate(party.heroes) if h.hp > 0 or fresh]
-    items = [list(i) for i in party.items if i[1] == 19 and i[3] > 0]
-    foes = [dict(hp=foe["hp"], attack=foe["attack"], defence=foe["defence"], col=c, row=r, asleep=False)
-            for c, r in FOE_CELLS[:count]]
-    start = sum(x["hp"] for x in heroes)
-    taken_cells = lambda: {(x["col"], x["row"]) for x in heroes if x["hp"] > 0} | \
-        {(f["col"], f["row"]) for f in foes if f["hp"] > 0}
-    for rounds in range(200):
-        for x in heroes:
-            if x["hp"] <= 0 or x["status"] == 2:
-                continue
-            if full and hero_support(x, heroes, items):
-                continue
-            alive = [f for f in foes if f["hp"] > 0]
-            if not alive:
-                continue
-            h = x["h"]
-            if full and hero_spell(x, alive, rng):
-                continue
-            near = sorted((f for f in alive if abs(f["col"] - x["col"]) <= h.reach + 1),
-                          key=lambda f: (abs(f["col"] - x["col"]), f["row"]))
-            if near:
-                f = near[0]
-                move = full and next((k for k in h.skills if k[1] == 15 and x["h"].ap >= k[2]), None)
-                if move and f["defence"] > 0 and abs(f["col"] - x["col"]) <= h.reach + 1:
-                    f["defence"] = max(0, f["defence"] - (30 + rng.randrange(10)))
-                    damage = max(1, h.power + h.attack - f["defence"] + rng.randrange(10))
-                else:
-                    damage = max(1, h.power + h.attack - f["defence"] + rng.randrange(10))
-                f["hp"] -= damage
-            elif x["col"] > 0 and (x["col"] - 1, x["row"]) not in taken_cells():
-                x["col"] -= 1
-        if all(f["hp"] <= 0 for f in foes):
-            return start - sum(max(0, x["hp"]) for x in heroes), True
-        for f in foes:
-            if f["hp"] <= 0 or f["asleep"]:
-                continue
-            pick = heroes[rng.randrange(len(heroes))]
-            reach = foe["reach"]
-            if not (pick["hp"] >= 1 and abs(pick["col"] - f["col"]) <= reach):
-                pick = next((x for x in heroes if x["hp"] > 0 and abs(x["col"] - f["col"]) <= reach), None)
-            if pick is None:
-                if f["col"] < 3 and (f["col"] + 1, f["row"]) not in taken_cells():
-                    f["col"] += 1
-                continue
-            heavy = kind > 21 and rng.randrange(15) == 0
-            if not heavy and kind > 17 and rng.randrange(10) == 0:
-                pick["status"] = 2
-                continue
-            if not heavy and kind > 9 and rng.randrange(8) == 0:
-                pick["status"] = 1
-                continue
-            blow = max(1, f["attack"] - pick["h"].defence) * (2 if heavy else 1)
-            pick["hp"] -= blow
-            if pick["hp"] < 1:
-                pick["hp"], pick["status"] = 0, 3
-        if all(x["hp"] <= 0 for x in heroes):
-            return start, False
-    return start - sum(max(0, x["hp"]) for x in heroes), False
+def at_full_health(blob):
+    """The state with every hero of the party healed and awake, as after an inn."""
+    out = bytearray(blob)
+    for i in range(get(blob, "partySize") & 0xFF):
+        put(out, f"heroes[{i}].hp", get(blob, f"heroes[{i}].hpMax"))
+        put(out, f"heroes[{i}].status", 0)
+    return bytes(out)
 
 
-def hero_support(x, heroes, items):
-    """Heals or wakes a hero when one needs it: the best spell the hero can pay, else an item."""
-    h = x["h"]
-    low = [y for y in heroes if 0 < y["hp"] < y["h"].hpMax * 0.45]
-    asleep = [y for y in heroes if y["status"] == 2 or (y["hp"] <= 0 and y["status"] == 3)]
-    wake = next((s for s in h.supports if s[1] == 5 and s[3] <= x["mp"]), None)
-    if asleep and wake:
-        y = asleep[0]
-        y["status"], y["hp"] = 0, y["h"].hpMax // 2
-        x["mp"] -= wake[3]
-        return True
-    if not low:
-        return False
-    y = min(low, key=lambda y: y["hp"] / y["h"].hpMax)
-    heals = sorted((s for s in h.supports if s[1] in (1, 2) and s[3] <= x["mp"]), key=lambda s: -s[2])
-    if heals:
-        s = heals[0]
-        for z in (heroes if s[1] == 2 else [y]):
-            if z["hp"] > 0:
-                z["hp"] = min(z["h"].hpMax, z["hp"] + s[2])
-        x["mp"] -= s[3]
-        return True
-    if y["hp"] < y["h"].hpMax * 0.3 and items and not h.supports:
-        item = max(items, key=lambda i: i[2])
-        y["hp"] = min(y["h"].hpMax, y["hp"] + item[2])
-        item[3] -= 1
-        if item[3] == 0:
-            items.remove(item)
-        return True
-    return False
+def engine_battles(party, kind, count, runs, seed, full):
+    """The game's own battles (ravmel-headless --fight): the party of the state against
+    `count` foes of type `kind`, one dict per battle (end, rounds, hpLost)."""
+    headless, data = ENGINE
+    with tempfile.NamedTemporaryFile(prefix="balance_", suffix=".state", dir=scratch_dir()) as state:
+        state.write(party.blob if not getattr(party, "fresh", True) else at_full_health(party.blob))
+        state.flush()
+        run = subprocess.run([headless, "--data", data, "--fight", state.name, "--foe", str(kind),
+                              "--count", str(count), "--runs", str(runs), "--seed", str(seed),
+                              "--play", "full" if full else "plain"],
+                             capture_output=True, text=True)
+    if run.returncode != 0:
+        toolargs.fail(f"balance: {headless} --fight failed: {run.stderr.strip() or run.returncode}")
+    return [json.loads(line) for line in run.stdout.splitlines()]
 
 
-def hero_spell(x, alive, rng):
-    """Casts the strongest attack spell the hero can pay (all foes when there are several)."""
-    h = x["h"]
-    spells = [s for s in h.attacks if s[1] in (6, 7) and s[3] <= x["mp"]]
-    if not spells:
-        return False
-    best = max(spells, key=lambda s: s[2] * (len(alive) if s[1] == 7 else 1))
-    for f in (alive if best[1] == 7 else [min(alive, key=lambda f: f["hp"])]):
-        f["hp"] -= best[2] + rng.randrange(10 if best[1] == 7 else 5)
-    x["mp"] -= best[3]
-    return True
-
-
-def fights(party, foes, kinds, full=False, counts=(1, 2, 3, 4), seed=1):
-    """Mean and worst-tenth hit points lost per fight, and the share of fights lost."""
-    rng = random.Random(seed)
+def fights(party, kinds, full=False, counts=(1, 2, 3, 4)):
+    """Mean and worst-tenth hit points lost per fight, and the share of fights lost (a
+    fight still undecided after the engine's round limit counts as lost)."""
     lost, falls = [], 0
     for t in kinds:
         for c in counts:
-            for _ in range(RUNS // len(counts)):
-                taken, won = battle(party, foes[t], t, c, rng, full)
-                lost.append(taken)
-                falls += not won
+            for b in engine_battles(party, t, c, RUNS // len(counts), seed=100 * t + c, full=full):
+                lost.append(b["hpLost"])
+                falls += b["end"] != "won"
     lost.sort()
     return sum(lost) / len(lost), lost[int(len(lost) * 0.9)], falls / len(lost)
 
@@ -245,7 +151,7 @@ def fights(party, foes, kinds, full=False, counts=(1, 2, 3, 4), seed=1):
 # ---------------------------------------------------------------- the recorded route
 def replay(headless, data, script):
     """Every state the recorded run dumps, in order."""
-    work = tempfile.mkdtemp(prefix="balance_", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
+    work = tempfile.mkdtemp(prefix="balance_", dir=scratch_dir())
     try:
         lines, n = [], 0
         for l in open(script).read().splitlines():
@@ -308,27 +214,31 @@ def final_start(states):
 
 def fresh_start(states):
     """바우 alone with what a new game gives him."""
-    p = Party(states[0])
-    p.heroes = p.heroes[:1]
-    return p
+    blob = bytearray(states[0])
+    put(blob, "partySize", 1)
+    return Party(bytes(blob))
 
 
-def load_encounters(headless, data):
+def load_rules(headless, data):
+    """The engine's tables: the encounters here, the shops' stocks for route_money."""
+    ENGINE[:] = [headless, data]
     run = subprocess.run([headless, "--data", data, "--rules"], capture_output=True, check=True)
+    rules = json.loads(run.stdout)
+    check_content.use_rules(rules)
     ENCOUNTERS.clear()
-    ENCOUNTERS.update({int(m): types for m, types in json.loads(run.stdout)["encounters"].items()})
+    ENCOUNTERS.update({int(m): types for m, types in rules["encounters"].items()})
 
 
 def check(headless, data, script):
     """The balance the pack promises, proven on the recorded route's parties."""
-    load_encounters(headless, data)
+    load_rules(headless, data)
     foes = enemies_of(data)
     states = replay(headless, data, script)
     if not states:
         return ["the recorded run dumped no state"]
     problems = []
     alone = fresh_start(states)
-    mean, worst, lost = fights(alone, foes, ENCOUNTERS[5])
+    mean, worst, lost = fights(alone, ENCOUNTERS[5])
     if lost > 0 or mean < 0.05 * alone.heroes[0].hpMax:
         problems.append(f"region 5: a fresh {alone.heroes[0].name} loses {mean:.0f} hp a fight and falls in "
                         f"{100 * lost:.0f}% (must lose some and never fall)")
@@ -338,7 +248,7 @@ def check(headless, data, script):
         if p is None:
             continue
         kinds = sorted({t for m in maps for t in ENCOUNTERS[m]})
-        mean, worst, lost = fights(p, foes, kinds)
+        mean, worst, lost = fights(p, kinds)
         total = sum(h.hpMax for h in p.heroes)
         if mean < 0.02 * total or lost > 0.03:
             problems.append(f"{name}: the party the route brings loses {mean:.0f} of {total} hp a fight and "
@@ -347,8 +257,8 @@ def check(headless, data, script):
     if before is None:
         problems.append("the recorded run never starts the final battle")
     else:
-        plain = fights(before, foes, [FINAL], counts=(1,))[2]
-        full = fights(before, foes, [FINAL], full=True, counts=(1,))[2]
+        plain = fights(before, [FINAL], counts=(1,))[2]
+        full = fights(before, [FINAL], full=True, counts=(1,))[2]
         if plain < 0.9 or full > 0.2:
             problems.append(f"final battle: lost {100 * plain:.0f}% with plain blows (must be 90% or more), "
                             f"{100 * full:.0f}% with heals and spells (must be 20% or less)")
@@ -356,7 +266,7 @@ def check(headless, data, script):
 
 
 def report(headless, data, script):
-    load_encounters(headless, data)
+    load_rules(headless, data)
     foes = enemies_of(data)
     states = replay(headless, data, script)
     if not states:
@@ -367,7 +277,7 @@ def report(headless, data, script):
            "docs/balance.md`: the recorded playthrough is replayed, and for each stage of the story the "
            "party as the route brings it there (at its first fight there, and at its last), at full health, fights "
            f"{RUNS} battles against every foe of the stage, one to four of them, by the game's battle rules "
-           "(blows, reach, steps, poison, sleep; the dice rolled here) with plain blows, as the route's "
+           "(the engine's own battle code, `ravmel-headless --fight`) with plain blows, as the route's "
            "ordinary fights are fought. The money columns are the route's own: what its fights in the "
            "stage brought, and what it then spent in the towns, on what. Stages are the encounter groups "
            "of the battle rules; the route comes back through some of them later with a stronger party "
@@ -377,7 +287,7 @@ def report(headless, data, script):
            "spent in towns after them | on |",
            "|---|---|---|---|---|---|---|---|---|"]
     alone = fresh_start(states)
-    mean, worst, lost = fights(alone, foes, ENCOUNTERS[5])
+    mean, worst, lost = fights(alone, ENCOUNTERS[5])
     out.append(f"| the start, region 5 (a new game) | {party_line(alone)} | "
                f"{', '.join(foes[t]['name'] for t in ENCOUNTERS[5])} | {mean:.0f}, {worst}, "
                f"{100 * mean / alone.heroes[0].hpMax:.0f}% of {alone.heroes[0].hpMax} | {100 * lost:.0f}% | | | | |")
@@ -389,7 +299,7 @@ def report(headless, data, script):
             p = s[when]
             if p is None:
                 continue
-            mean, worst, lost = fights(p, foes, kinds)
+            mean, worst, lost = fights(p, kinds)
             total = sum(h.hpMax for h in p.heroes)
             money = (f"{s['fights']} | {s['earned']} 냥 | {s['spent']} 냥 | {', '.join(sorted(s['bought'])) or '-'}"
                      if when == "first" else "| | |")
@@ -407,7 +317,7 @@ def report(headless, data, script):
         out.append("| how the party fights | hp lost: mean, worst tenth | battles lost |")
         out.append("|---|---|---|")
         for label, full in (("plain blows only", False), ("heals, spells, special moves and items", True)):
-            mean, worst, lost = fights(before, foes, [FINAL], full=full, counts=(1,))
+            mean, worst, lost = fights(before, [FINAL], full=full, counts=(1,))
             out.append(f"| {label} | {mean:.0f}, {worst} | {100 * lost:.0f}% |")
         if final:
             out.append("")

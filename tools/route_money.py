@@ -11,7 +11,8 @@ sum of their prices is what the stage offers; the money column says what the rou
 import os
 import struct
 
-from check_content import EQUIPMENT, JOB_CLASSES
+import check_content
+from check_content import JOB_CLASSES
 
 HERO = 616
 TOWNS = range(9, 19)
@@ -41,7 +42,8 @@ def worth_buying(blob, towns, data):
     """[(hero, piece, price)] the towns' shops offer the party of state blob."""
     weapons, armour = records(data, "awepon.dta", 16), records(data, "dwepon.dta", 15)
     armour_index = {cstr(r[:10]): i for i, r in enumerate(armour)}
-    stock = [(price, bag, record) for m, _, price, bag, record in EQUIPMENT if m in towns]
+    # the shops' stocks are the engine's (check_content.use_rules), read when this runs
+    stock = [(price, bag, record) for m, _, price, bag, record in check_content.EQUIPMENT if m in towns]
     out = []
     for i in range(blob[42]):
         h = blob[43 + i * HERO:43 + (i + 1) * HERO]
