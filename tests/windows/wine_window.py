@@ -133,7 +133,7 @@ def check_missing(game, headless, data, work):
 def check_page(game, headless, data, work):
     keys, expected = comforts.headless_page(headless, data, work)
     # Under Wine the window takes its time to come to the page.
-    window.compare(expected, *comforts.window_page(game, data, keys, work, timeout=400), 1)
+    comforts.window_page(game, data, keys, expected, work, timeout=400)
     print("the options page in ravmel.exe matches the headless image")
 
 
