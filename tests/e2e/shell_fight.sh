@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # shell_fight.sh -- --fight: battles fought by the game's own battle code for the balance tool.
-# A seed gives the same battles again, a weak foe is beaten, an overwhelming one wins, the
-# careful player's heals reach the battle, and every bad argument is refused with exit 2.
+# A seed gives the same battles again, a weak foe is beaten, an overwhelming one wins, one
+# nobody can end is called off, the careful player's heals reach the battle, and every bad
+# argument is refused with exit 2.
 set -euo pipefail
 bin=$1 data=$2 scratch=$3
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,6 +58,12 @@ expect(any(b["hpLost"] > 0 for b in won), "the 들쥐떼 strikes back now and th
 
 lost = battles(alone, "--foe", "22", "--count", "4", "--runs", "20")
 expect(all(b["end"] == "lost" and b["hpLost"] == 90 for b in lost), f"four 먹구름대왕 fell 바우: {lost[:3]}")
+
+# Asleep from the start with hp for hundreds of bites: called off, and the next battle fought.
+sleeper = state("sleeper", {"heroes[0].hp": 30000, "heroes[0].hpMax": 30000, "heroes[0].status": 2})
+called_off = battles(sleeper, "--foe", "1", "--runs", "2")
+expect([(b["end"], b["rounds"]) for b in called_off] == [("undecided", 200)] * 2 and
+       all(0 < b["hpLost"] < 30000 for b in called_off), f"a battle nobody can end is called off: {called_off}")
 
 # A healing spell he can pay a hundred times: the careful player casts it, plain blows never do.
 healer = state("healer", {"heroes[0].mp": 100, "heroes[0].defenceSpells[0].kind": 1,
