@@ -32,6 +32,11 @@ import route_money
 from inspect_save import ENEMY, HERO as HERO_RECORD, STATE, get, nth_record, put, record  # noqa: E402
 import toolargs  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "content"))
+from _pack import read_table  # noqa: E402
+
+ENEMY_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "tables", "enemies.txt")
+
 SIDE = 67
 RUNS = 400
 # the encounter table of the battle rules: map -> enemy types, all equally likely;
@@ -96,11 +101,10 @@ def enemies_of(data):
     for t in range(23):
         r = nth_record(blob, ENEMY, t)
         out[t] = {field: get(r, field, ENEMY) for field in ("hp", "attack", "defence", "reach")}
-    names = ["없음", "들쥐떼", "독버섯", "산적", "늑대", "멧돼지", "도깨비", "구미호", "장승귀신", "호랑이", "독사",
-             "두꺼비요괴", "물귀신", "해골병사", "거미요괴", "그슨대", "이무기", "불여우", "어둑시니", "강철이",
-             "먹구름장수", "먹구름술사", "먹구름대왕"]
+    # enemy.dta holds no names: they are the free pack's, from the table it is built from
+    names = {int(r["no"]): r["name"] for r in read_table(ENEMY_TABLE)} if os.path.exists(ENEMY_TABLE) else {}
     for t in out:
-        out[t]["name"] = names[t]
+        out[t]["name"] = names.get(t, f"foe {t}")
     return out
 
 

@@ -9,29 +9,21 @@ the strongest piece that beats the one worn (no shield beside a two-handed weapo
 sum of their prices is what the stage offers; the money column says what the route had.
 """
 import os
-import struct
 
 import check_content
 from check_content import JOB_CLASSES
+from inspect_save import ARMOUR, WEAPON, get, nth_record, size_of, text
 
-HERO = 616
 TOWNS = range(9, 19)
 UNSPENT = 1 / 3          # at most this share of what the route earns may be left at its end
 SLOTS = [("hat", range(0, 6)), ("shoes", range(6, 11)), ("shield", range(11, 15)), ("body", range(15, 25))]
 TWO_HANDED = {3, 5}
 
 
-def s16(b, at):
-    return struct.unpack_from("<h", b, at)[0]
-
-
-def cstr(b):
-    return b.split(b"\0", 1)[0].decode("cp949", "replace")
-
-
-def records(data, name, size):
+def table(data, name, layout):
+    """Every record of a data table (awepon.dta: WEAPON, dwepon.dta: ARMOUR)."""
     blob = open(os.path.join(data, name), "rb").read()
-    return [blob[i:i + size] for i in range(0, len(blob) - size + 1, size)]
+    return [nth_record(blob, layout, n) for n in range(len(blob) // size_of(layout))]
 
 
 def slot_of(index):
@@ -40,40 +32,39 @@ def slot_of(index):
 
 def worth_buying(blob, towns, data):
     """[(hero, piece, price)] the towns' shops offer the party of state blob."""
-    weapons, armour = records(data, "awepon.dta", 16), records(data, "dwepon.dta", 15)
-    armour_index = {cstr(r[:10]): i for i, r in enumerate(armour)}
+    weapons, armour = table(data, "awepon.dta", WEAPON), table(data, "dwepon.dta", ARMOUR)
+    armour_index = {text(r, "name", ARMOUR): i for i, r in enumerate(armour)}
     # the shops' stocks are the engine's (check_content.use_rules), read when this runs
-    stock = [(price, bag, record) for m, _, price, bag, record in check_content.EQUIPMENT if m in towns]
+    stock = [(price, bag, n) for m, _, price, bag, n in check_content.EQUIPMENT if m in towns]
     out = []
-    for i in range(blob[42]):
-        h = blob[43 + i * HERO:43 + (i + 1) * HERO]
-        name, job = cstr(h[2:12]), h[32]
-        hand = h[35:51]
-        held_class, held_power = hand[10], struct.unpack_from("<b", hand, 12)[0]
+    for i in range(get(blob, "partySize")):
+        hero = f"heroes[{i}]"
+        name, job = text(blob, hero + ".name"), get(blob, hero + ".job")
+        held_class, held_power = get(blob, hero + ".weapon.kind"), get(blob, hero + ".weapon.power")
         worn = {}
-        for at in (51, 66, 81, 96):
-            if h[at + 10]:
-                index = armour_index.get(cstr(h[at:at + 10]))
+        for piece in ("armour", "shield", "hat", "shoes"):
+            if get(blob, f"{hero}.{piece}.kind"):
+                index = armour_index.get(text(blob, f"{hero}.{piece}.name"))
                 if index is not None and slot_of(index):
-                    worn[slot_of(index)] = struct.unpack_from("<b", h, at + 11)[0]
+                    worn[slot_of(index)] = get(blob, f"{hero}.{piece}.power")
         best = {}
-        for price, bag, record in stock:
+        for price, bag, n in stock:
             if bag == "w":
-                r = weapons[record]
-                if r[10] in JOB_CLASSES.get(job, ()) and struct.unpack_from("<b", r, 12)[0] > held_power:
-                    key, power = "weapon", struct.unpack_from("<b", r, 12)[0]
-                else:
+                r = weapons[n]
+                power = get(r, "power", WEAPON)
+                if get(r, "kind", WEAPON) not in JOB_CLASSES.get(job, ()) or power <= held_power:
                     continue
+                key, piece = "weapon", text(r, "name", WEAPON)
             else:
-                slot = slot_of(record)
+                slot = slot_of(n)
                 if slot is None or (slot == "shield" and held_class in TWO_HANDED):
                     continue
-                power = struct.unpack_from("<b", armour[record], 11)[0]
+                power = get(armour[n], "power", ARMOUR)
                 if power <= worn.get(slot, 0):
                     continue
-                key = slot
+                key, piece = slot, text(armour[n], "name", ARMOUR)
             if key not in best or power > best[key][0]:
-                best[key] = (power, cstr((weapons if bag == "w" else armour)[record][:10]), price)
+                best[key] = (power, piece, price)
         out += [(name, piece, price) for _, piece, price in best.values()]
     return out
 
@@ -84,9 +75,9 @@ def route_money(states, stage_of):
     per, current = {}, None
     earned = spent = 0
     for a, b in zip(states, states[1:]):
-        ma, mb = s16(a, 40), s16(b, 40)
-        if a[34] in stage_of:
-            current = stage_of[a[34]]
+        ma, mb = get(a, "money"), get(b, "money")
+        if get(a, "mapNumber") in stage_of:
+            current = stage_of[get(a, "mapNumber")]
         if current is None:
             continue
         s = per.setdefault(current, {"earned": 0, "spent": 0, "towns": set(), "last": b})
@@ -96,8 +87,8 @@ def route_money(states, stage_of):
         elif mb < ma:
             s["spent"] += ma - mb
             spent += ma - mb
-        if b[34] in TOWNS:
-            s["towns"].add(b[34])
+        if get(b, "mapNumber") in TOWNS:
+            s["towns"].add(get(b, "mapNumber"))
         s["last"] = b
     return per, earned, spent
 
@@ -106,7 +97,7 @@ def section(states, data, stages):
     """The table's lines."""
     stage_of = {m: name for name, maps in stages for m in maps}
     per, earned, spent = route_money(states, stage_of)
-    start, end = s16(states[0], 40), s16(states[-1], 40)
+    start, end = get(states[0], "money"), get(states[-1], "money")
     out = ["", "What the route earns against what is worth buying, stage by stage (the money of every "
            "fight and gift from the stage's first fight to the next stage's; worth buying: the pieces "
            "the shops of the towns the route walks into then offer that beat what a hero has, one a "
@@ -125,8 +116,8 @@ def section(states, data, stages):
 
 
 def problems(states):
-    start, end = s16(states[0], 40), s16(states[-1], 40)
-    gained = start + sum(max(0, s16(b, 40) - s16(a, 40)) for a, b in zip(states, states[1:]))
+    start, end = get(states[0], "money"), get(states[-1], "money")
+    gained = start + sum(max(0, get(b, "money") - get(a, "money")) for a, b in zip(states, states[1:]))
     if end > UNSPENT * gained:
         return [f"the route ends with {end} of the {gained} 냥 it had: more than a third of what it earns "
                 f"is never worth spending"]
