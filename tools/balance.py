@@ -201,15 +201,24 @@ def party_line(p):
     return ", ".join(f"{h.name} {h.hpMax} hp, {h.weapon}, defence {h.defence}" for h in p.heroes)
 
 
+def ended(blob):
+    """The final foe is beaten (the ending's flag)."""
+    return get(blob, "eventFlags[30]") != 0
+
+
+def place_of(blob):
+    return tuple(get(blob, name) for name in ("mapNumber", "posX", "posY"))
+
+
 def final_start(states):
     """The party as it walks up to the final foe: the last state before the battle began
     (the hero's place then stays put until the ending), with its wounds and spent 도력."""
-    end = next((i for i, b in enumerate(states) if b[30]), None)
+    end = next((i for i, b in enumerate(states) if ended(b)), None)
     if end is None:
         return None
     at = end - 1
-    place = states[at][34:37]
-    while at > 0 and states[at - 1][34:37] == place:
+    place = place_of(states[at])
+    while at > 0 and place_of(states[at - 1]) == place:
         at -= 1
     p = Party(states[max(0, at - 1)])
     p.fresh = False
@@ -309,7 +318,7 @@ def report(headless, data, script):
                      if when == "first" else "| | |")
             out.append(f"| {name} ({'entering' if when == 'first' else 'leaving'}) | {party_line(p)} | {foe_names} | "
                        f"{mean:.0f}, {worst}, {100 * mean / total:.0f}% of {total} | {100 * lost:.0f}% | {money} |")
-    final = next((Party(b) for a, b in zip(states, states[1:]) if b[30] and not a[30]), None)
+    final = next((Party(b) for a, b in zip(states, states[1:]) if ended(b) and not ended(a)), None)
     before = final_start(states)
     out.append("")
     if before:

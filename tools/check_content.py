@@ -29,6 +29,7 @@ import check_way
 from inspect_save import (ARMOUR, ATTACK, DEFENCE, ENEMY, HERO, INVENTORY, NPC, SKILL, WEAPON,  # noqa: E402
                           get, nth_record, size_of)
 from inspect_save import record as record_of  # noqa: E402
+from inspect_save import records as records_of  # noqa: E402
 import toolargs  # noqa: E402
 
 SIDE = 67
@@ -204,10 +205,6 @@ def read_guidance(path):
 
 def s8(b):
     return b - 256 if b > 127 else b
-
-
-def s16(data, at):
-    return struct.unpack_from("<h", data, at)[0]
 
 
 def cstr(field):
@@ -866,13 +863,12 @@ class Checker:
 
     # ------------------------------------------------------------------ tables
     def records(self, name, layout, count):
-        """The records of a data table of `layout` (read them by its names), or of
-        a size in bytes."""
-        size = layout if isinstance(layout, int) else size_of(layout)
-        blob = self.read(name, at_least=size * count)
+        """The records of a data table of `layout` (read them by its names); None
+        (and the file named) when it holds fewer than count."""
+        blob = self.read(name, at_least=size_of(layout) * count)
         if blob is None:
             return None
-        return [blob[i * size:(i + 1) * size] for i in range(len(blob) // size)]
+        return records_of(blob, layout)
 
     def check_tables(self):
         items = self.records("item.dta", INVENTORY, 41)

@@ -19,6 +19,8 @@ import os
 import struct
 from collections import deque
 
+from inspect_save import ARMOUR, ATTACK, DEFENCE, INVENTORY, WEAPON, get
+
 SIDE = 67
 DIRECTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "words", "directions.txt")
 # the compass words and their bearings, clockwise from north (north is up the map's rows)
@@ -395,38 +397,41 @@ class Way:
     def check_prices(self, equipment, items, magic_by_map):
         """In every shop list, of two goods that do the same thing, the dearer is the stronger."""
         ch = self.ch
-        weapons = ch.records("awepon.dta", 16, 17)
-        armour = ch.records("dwepon.dta", 15, 26)
-        goods = ch.records("item.dta", 18, 41)
-        attack = ch.records("amagic.dta", 21, 11)
-        defence = ch.records("dmagic.dta", 22, 13)
+        weapons = ch.records("awepon.dta", WEAPON, 17)
+        armour = ch.records("dwepon.dta", ARMOUR, 26)
+        goods = ch.records("item.dta", INVENTORY, 41)
+        attack = ch.records("amagic.dta", ATTACK, 11)
+        defence = ch.records("dmagic.dta", DEFENCE, 13)
         if not (weapons and armour and goods and attack and defence):
             return
         lists = {}
         for m, text, price, bag, record in equipment:
             if bag == "w":
-                cls = weapons[record][10]
+                cls = get(weapons[record], "kind", WEAPON)
                 lists.setdefault((m, f"weapons of class {cls}"), []).append(
-                    (price, s8(weapons[record][12]), f"weapon {record}", text))
+                    (price, get(weapons[record], "power", WEAPON), f"weapon {record}", text))
             else:
                 slot = next(n for n, r in ARMOUR_SLOTS if record in r) if record < 25 else "gift"
-                lists.setdefault((m, slot), []).append((price, s8(armour[record][11]), f"armour {record}", text))
+                lists.setdefault((m, slot), []).append(
+                    (price, get(armour[record], "power", ARMOUR), f"armour {record}", text))
         for m, text, record in items:
             r = goods[record]
-            kind = {21: 21, 23: 21}.get(r[14], r[14])
+            kind = get(r, "kind", INVENTORY)
+            kind = {21: 21, 23: 21}.get(kind, kind)
             lists.setdefault((m, f"item kind {kind}"), []).append(
-                (menu_price(text), s16(r, 15), f"item {record}", text))
+                (menu_price(text), get(r, "value", INVENTORY), f"item {record}", text))
         for m, rows in magic_by_map.items():
             for text, sort, record in rows:
-                table = attack if sort == "a" else defence if sort == "d" else None
+                table, layout = {"a": (attack, ATTACK), "d": (defence, DEFENCE)}.get(sort, (None, None))
                 if table is None:
                     continue
                 r = table[record]
-                kind = r[14]
+                kind = get(r, "kind", layout)
                 if kind in (3, 4, 5, 8):      # travel, cure, revive, sleep: no power to weigh
                     continue
                 lists.setdefault((m, f"{sort} spell kind {kind}"), []).append(
-                    (menu_price(text), s16(r, 15), f"{'amagic' if sort == 'a' else 'dmagic'} {record}", text))
+                    (menu_price(text), get(r, "power", layout), f"{'amagic' if sort == 'a' else 'dmagic'} {record}",
+                     text))
         for (m, what), rows in sorted(lists.items(), key=lambda kv: (kv[0][0], str(kv[0][1]))):
             rows.sort()
             for (p1, v1, n1, t1), (p2, v2, n2, t2) in zip(rows, rows[1:]):
@@ -472,14 +477,6 @@ def til_pixels(blob, count):
         frames.append((w, h, blob[at + 6:at + 6 + w * h]))
         at += 6 + w * h
     return frames
-
-
-def s8(b):
-    return b - 256 if b > 127 else b
-
-
-def s16(data, at):
-    return struct.unpack_from("<h", data, at)[0]
 
 
 def menu_price(text):

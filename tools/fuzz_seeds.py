@@ -9,6 +9,7 @@ import os
 import struct
 import sys
 
+import inspect_save
 import toolargs
 
 
@@ -44,8 +45,9 @@ def wave(rate, bits, channels, samples):
 def new_game_header(state):
     # The header a new game writes: map 9 at (30, 50), one hero.
     s = bytearray(state)
-    header = struct.pack("<bbbbbbbhb", 0, 9, 30, 50, 5, 39, 30, 100, 1)
-    s[33:33 + len(header)] = header
+    for name, value in (("facing", 0), ("mapNumber", 9), ("posX", 30), ("posY", 50), ("returnMap", 5),
+                        ("returnX", 39), ("returnY", 30), ("money", 100), ("partySize", 1)):
+        inspect_save.put(s, name, value)
     return bytes(s)
 
 

@@ -15,10 +15,12 @@ line is named with its number and nothing is written (exit code 1).
 Scripts reach a save by the same names (never by offset): get/put/text for a
 field ("money", "heroes[1].hp", "weaponBag[0].name"), record/put_record for
 the bytes of any name, a record or a whole list included ("heroes[1]",
-"heroes[0].armour", "eventFlags"). Each takes a layout, the state by default:
-HERO, WEAPON, ARMOUR, ATTACK, DEFENCE, SKILL and INVENTORY are also the
-records of the data tables (hero.dta, awepon.dta, ..., item.dta), whose n-th
-record nth_record cuts out and blank makes empty.
+"heroes[0].armour", "eventFlags"), entries for the records of a list, one by
+one ("weaponBag", "heroes[2].skills"). Each takes a layout, the state by
+default: HERO, WEAPON, ARMOUR, ATTACK, DEFENCE, SKILL and INVENTORY are also the
+records of the data tables (hero.dta, awepon.dta, ..., item.dta), as NPC and
+ENEMY are of npc.dta and enemy.dta; nth_record cuts out a table's n-th record,
+put_nth_record writes it back, records lists them all and blank makes one empty.
 """
 import struct
 import sys
@@ -100,7 +102,7 @@ def spans(layout, prefix="", at=0):
 
 
 LAYOUTS = {id(layout): spans(layout) for layout in
-           (STATE, HERO, WEAPON, ARMOUR, ATTACK, DEFENCE, SKILL, INVENTORY)}
+           (STATE, HERO, WEAPON, ARMOUR, ATTACK, DEFENCE, SKILL, INVENTORY, NPC, ENEMY)}
 
 
 def span(name, layout=STATE):
@@ -158,6 +160,15 @@ def put_record(blob, name, raw, layout=STATE):
     blob[at:at + size] = raw
 
 
+def entries(blob, name, layout=STATE):
+    """The records of a list, in order, as record() gives each: entries(state, "weaponBag")."""
+    kind, _, size = span(name, layout)
+    if kind is not None:
+        raise KeyError(f"'{name}' is no list")
+    count = size // span(f"{name}[0]", layout)[2]
+    return [record(blob, f"{name}[{i}]", layout) for i in range(count)]
+
+
 def blank(layout):
     """An empty record of a layout (all zero), to fill with put."""
     return bytearray(size_of(layout))
@@ -169,6 +180,20 @@ def nth_record(table, layout, n):
     if not 0 <= n < len(table) // size:
         raise IndexError(f"no record {n} in a table of {len(table) // size}")
     return bytes(table[n * size:(n + 1) * size])
+
+
+def put_nth_record(table, layout, n, raw):
+    """Writes record n of a bytearray data table (as nth_record gives it)."""
+    size = size_of(layout)
+    nth_record(table, layout, n)
+    if len(raw) != size:
+        raise ValueError(f"a record is {size} bytes, not {len(raw)}")
+    table[n * size:(n + 1) * size] = raw
+
+
+def records(table, layout):
+    """Every whole record of a data table, in order (bytes after the last are left out)."""
+    return [nth_record(table, layout, n) for n in range(len(table) // size_of(layout))]
 
 
 def text_value(raw):

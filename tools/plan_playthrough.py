@@ -20,7 +20,6 @@ script must replay exactly as it was planned.
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -29,9 +28,9 @@ from collections import deque
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import inspect_save  # noqa: E402
 import toolargs  # noqa: E402
+from inspect_save import ARMOUR, ATTACK, DEFENCE, NPC, SKILL, WEAPON, entries, get, nth_record, record  # noqa: E402
 
 SIDE = 67
-HERO = 616
 DIRS = {"Up": (0, -1), "Down": (0, 1), "Left": (-1, 0), "Right": (1, 0)}
 
 
@@ -40,27 +39,29 @@ class Game:
 
     def __init__(self, blob):
         self.blob = blob
-        self.flags = blob[:33]
-        self.facing, self.map, self.posX, self.posY = blob[33], blob[34], blob[35], blob[36]
-        self.money = struct.unpack_from("<h", blob, 40)[0]
-        self.party = blob[42]
+        self.flags = record(blob, "eventFlags")
+        self.facing, self.map, self.posX, self.posY = (get(blob, n) for n in ("facing", "mapNumber", "posX", "posY"))
+        self.money = get(blob, "money")
+        self.party = get(blob, "partySize")
 
     def hero(self, i):
-        b = self.blob[43 + i * HERO:43 + (i + 1) * HERO]
-        h = struct.unpack_from("<8h", b, 12)
-        return {"name": b[2:12].split(b"\0")[0].decode("cp949"), "hp": h[0], "hpMax": h[1], "mp": h[2],
-                "mpMax": h[3], "ap": h[4], "apMax": h[5], "exp": h[6], "attack": h[7], "status": b[33],
-                "weapon": b[35:45].split(b"\0")[0].decode("cp949", "replace")}
-
-    def inventory(self):
-        out = []
-        for i in range(20):
-            s = self.blob[3847 + 18 * i:3847 + 18 * (i + 1)]
-            out.append((s[14], s[:14].split(b"\0")[0].decode("cp949", "replace"), s[17]))
+        h = f"heroes[{i}]."
+        out = {"name": get(self.blob, h + "name").decode("cp949"),
+               "weapon": get(self.blob, h + "weapon.name").decode("cp949", "replace")}
+        for key, name in (("hp", "hp"), ("hpMax", "hpMax"), ("mp", "mp"), ("mpMax", "mpMax"), ("ap", "ap"),
+                          ("apMax", "apMax"), ("exp", "experience"), ("attack", "attack"), ("status", "status")):
+            out[key] = get(self.blob, h + name)
         return out
 
-    def bag(self, offset, size, count=10):
-        return [self.blob[offset + size * i:offset + size * (i + 1)] for i in range(count)]
+    def inventory(self):
+        """(kind, name, count) of every slot of the party's items."""
+        return [(get(self.blob, f"inventory[{i}].kind"),
+                 get(self.blob, f"inventory[{i}].name").decode("cp949", "replace"),
+                 get(self.blob, f"inventory[{i}].count")) for i in range(20)]
+
+    def bag(self, name):
+        """The records of a list of the state ("weaponBag", "heroes[1].skills")."""
+        return entries(self.blob, name)
 
     def cell(self):
         """The hero's cell: (map, x, y), in world cells on the field."""
@@ -87,15 +88,16 @@ class World:
         self.npcs = {}
         for m in range(27):
             for i in range(20):
-                r = npc[m * 200 + i * 10:m * 200 + i * 10 + 10]
-                if 61 < r[8] < 128:
-                    x, y = r[0], r[1]
-                    still = r[2] - r[4] <= 2 and r[3] - r[5] <= 2
+                c = {n: get(nth_record(npc, NPC, m * 20 + i), n, NPC) for n in ("id", "x", "y", "xLimit", "yLimit",
+                                                                                "xFloor", "yFloor")}
+                if c["id"] > 61:
+                    x, y = c["x"], c["y"]
+                    still = c["xLimit"] - c["xFloor"] <= 2 and c["yLimit"] - c["yFloor"] <= 2
                     if m < 8:
                         key, x, y = -1, 50 * (m % 2) + x, 50 * (m // 2) + y
                     else:
                         key = m
-                    self.npcs.setdefault(key, []).append((r[8], x, y, still))
+                    self.npcs.setdefault(key, []).append((c["id"], x, y, still))
 
     def obj(self, m, x, y):
         if m == -1:
@@ -467,11 +469,12 @@ class Planner:
         g = self.now()
         self.log("trained: " + ", ".join(f"{g.hero(h)['name']} exp {g.hero(h)['exp']}" for h in range(g.party)))
 
-    def equip(self, hero, kind_row, bag_offset, size, name):
-        """Puts on the piece of that name from its stock."""
+    def equip(self, hero, kind_row, bag, name):
+        """Puts on the piece of that name from its stock (the list bag of the state)."""
         g = self.now()
-        for q, rec in enumerate(g.bag(bag_offset, size)):
-            if rec[10] != 0 and rec[:10].split(bytes(1))[0].decode("cp949") == name:
+        layout = WEAPON if bag == "weaponBag" else ARMOUR
+        for q, rec in enumerate(g.bag(bag)):
+            if get(rec, "kind", layout) != 0 and get(rec, "name", layout).decode("cp949") == name:
                 self.keys("F6", *["Down"] * hero, "Enter", *["Down"] * kind_row, "Enter", *["Down"] * q, "Enter")
                 self.lines.append("wait 300")
                 self.now()
@@ -487,9 +490,10 @@ class Planner:
         return self.now()
 
     # ---------------------------------------------------------------- shops, gear, lessons
-    BAGS = {"weapon": (0, 3087, 16), "armour": (1, 3247, 15), "shield": (2, 3397, 15),
-            "hat": (3, 3547, 15), "shoes": (4, 3697, 15)}
-    PIECES = {"weapon": 35, "armour": 51, "shield": 66, "hat": 81, "shoes": 96}
+    # a kind of gear: its row in the gear menu and the party's stock of it (a hero wears
+    # it as the field of the same name)
+    BAGS = {"weapon": (0, "weaponBag"), "armour": (1, "armourBag"), "shield": (2, "shieldBag"),
+            "hat": (3, "hatBag"), "shoes": (4, "shoesBag")}
 
     def buy(self, keeper, row, price, what, keep=60):
         """One purchase from the keeper's stock (one a visit), if the party can pay for it
@@ -511,22 +515,22 @@ class Planner:
     def wear(self, hero, kind, name, optional=False):
         """Puts on the piece of that name from its stock; it must then be worn. An optional
         piece that the party does not have is left alone."""
-        row, offset, size = self.BAGS[kind]
-        names = [r[:10].split(bytes(1))[0].decode("cp949", "replace") for r in self.now().bag(offset, size) if r[10]]
+        row, bag = self.BAGS[kind]
+        layout = WEAPON if kind == "weapon" else ARMOUR
+        names = [get(r, "name", layout).decode("cp949", "replace") for r in self.now().bag(bag)
+                 if get(r, "kind", layout)]
         if optional and name not in names:
             return
-        self.equip(hero, row, offset, size, name)
-        at = 43 + hero * HERO + self.PIECES[kind]
-        worn = self.now().blob[at:at + 10].split(b"\0")[0].decode("cp949", "replace")
+        self.equip(hero, row, bag, name)
+        worn = get(self.now().blob, f"heroes[{hero}].{kind}.name").decode("cp949", "replace")
         if worn != name:
             raise SystemExit(f"hero {hero} could not put on {name} (wears {worn}; too heavy?)")
 
     def learn(self, hero, bag, name):
         """Hero learns the spell of that name from the party's stock (attack or support)."""
-        offset, size, own, own_size = {"attack": (2507, 21, 186, 21), "support": (2717, 22, 396, 22)}[bag]
         g = self.now()
-        names = [g.blob[offset + size * q:offset + size * q + 14].split(b"\0")[0].decode("cp949", "replace")
-                 if g.blob[offset + size * q + 14] else None for q in range(10)]
+        names = spell_names(g.bag({"attack": "attackSpellBag", "support": "defenceSpellBag"}[bag]),
+                            ATTACK if bag == "attack" else DEFENCE)
         q = names.index(name)
         self.keys("F5", *["Down"] * hero, "Enter", *["Down"] * q, "Enter")
         self.lines.append("wait 300")
@@ -537,11 +541,9 @@ class Planner:
 
     def spells(self, g, hero, bag):
         """Names of the hero's learned spells of a list, by slot."""
-        own, size = {"attack": (186, 21), "support": (396, 22), "skill": (111, 15)}[bag]
-        base, count, length = 43 + hero * HERO + own, (5 if bag == "skill" else 10), (10 if bag == "skill" else 14)
-        kind_at = 10 if bag == "skill" else 14
-        return [g.blob[base + size * q:base + size * q + length].split(b"\0")[0].decode("cp949", "replace")
-                if g.blob[base + size * q + kind_at] else None for q in range(count)]
+        name, layout = {"attack": ("attackSpells", ATTACK), "support": ("defenceSpells", DEFENCE),
+                        "skill": ("skills", SKILL)}[bag]
+        return spell_names(g.bag(f"heroes[{hero}].{name}"), layout)
 
     # ---------------------------------------------------------------- the final battle
     CELLS = [(2, 0), (2, 1), (3, 0), (3, 1)]
@@ -617,6 +619,12 @@ class Planner:
             f.write("# The recorded playthrough of the free content pack: a new game to the ending.\n")
             f.write("# Written by tools/plan_playthrough.py; regenerate it when the content changes.\n")
             f.write("\n".join(self.lines) + "\n")
+
+
+def spell_names(records, layout):
+    """The names of a list of spells or special moves, None for an empty slot (kind 0)."""
+    return [get(r, "name", layout).decode("cp949", "replace") if get(r, "kind", layout) else None
+            for r in records]
 
 
 def retried(p, stretch, what):
@@ -810,8 +818,8 @@ def write_reference(headless, data, script):
         "# a save file,", "# the state the recorded playthrough ends in (tools/plan_playthrough.py);", 1)
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
-    print(f"reference written: {out} (money {struct.unpack_from('<h', state, 40)[0]}, flags "
-          + "".join(str(b) for b in state[:33]) + ")")
+    print(f"reference written: {out} (money {get(state, 'money')}, flags "
+          + "".join(str(b) for b in record(state, "eventFlags")) + ")")
 
 
 def main():

@@ -14,6 +14,7 @@ import sys
 
 import inspect_formats as fmt
 import toolargs
+from inspect_save import NPC, get, records
 
 SIDE = 67
 # one colour per ground tile number 0..43
@@ -74,13 +75,9 @@ def read(path):
 
 
 def npc_cells(npc, m):
-    block = npc[m * 200:(m + 1) * 200]
-    cells = []
-    for i in range(20):
-        rec = block[i * 10:(i + 1) * 10]
-        if len(rec) == 10 and signed(rec[8]) > 61:
-            cells.append((rec[0], rec[1]))
-    return cells
+    """The cells of map m's characters (its 20 records of npc.dta, as far as the file goes)."""
+    return [(get(r, "x", NPC), get(r, "y", NPC)) for r in records(npc, NPC)[m * 20:(m + 1) * 20]
+            if get(r, "id", NPC) > 61]
 
 
 def main():

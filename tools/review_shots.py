@@ -13,27 +13,27 @@ docs/contact-sheet.png is made from them with
 """
 import os
 import shutil
-import struct
 import subprocess
 import sys
 
 import toolargs
+from inspect_save import ENEMY, get, nth_record, put, put_nth_record, size_of
 
-HERO = 616
 CONTINUE = ["key Space", "key Down", "key Enter", "key Enter", "wait 600"]
 
 
 def state_with(install, map_number, x, y, party=1, facing=0, flags=()):
     state = bytearray(install)
-    state[33:37] = bytes([facing, map_number, x, y])
-    state[42] = party
+    for name, value in (("facing", facing), ("mapNumber", map_number), ("posX", x), ("posY", y),
+                        ("partySize", party)):
+        put(state, name, value)
     for h in range(party):
-        o = 43 + HERO * h
-        struct.pack_into("<hh", state, o + 12, 900, 900)       # hp: the scene must not end
-        struct.pack_into("<h", state, o + 26, 1)               # attack: nor the battle
-        state[o + 33] = 0
+        put(state, f"heroes[{h}].hp", 900)          # the scene must not end
+        put(state, f"heroes[{h}].hpMax", 900)
+        put(state, f"heroes[{h}].attack", 1)        # nor the battle
+        put(state, f"heroes[{h}].status", 0)
     for f in flags:
-        state[f] = 1
+        put(state, f"eventFlags[{f}]", 1)
     return state
 
 
@@ -76,18 +76,19 @@ def hurt_pack(data, scratch):
     shutil.copytree(data, out)
     path = os.path.join(out, "enemy.dta")
     table = bytearray(open(path, "rb").read())
-    for t in range(1, len(table) // 12):
-        struct.pack_into("<h", table, 12 * t + 10, 64 + 3 * (t - 1) + 2)
+    for t in range(1, len(table) // size_of(ENEMY)):
+        foe = bytearray(nth_record(table, ENEMY, t))
+        put(foe, "figure", 64 + 3 * (t - 1) + 2, ENEMY)
+        put_nth_record(table, ENEMY, t, foe)
     open(path, "wb").write(table)
     return out
 
 
 def hurt_save(save):
     state = bytearray(save)
-    for h in range(state[42]):
-        o = 43 + HERO * h
-        state[o + 34] = 16 * h
-        state[o + 35 + 10] = 1
+    for h in range(get(state, "partySize")):
+        put(state, f"heroes[{h}].battleFigure", 16 * h)
+        put(state, f"heroes[{h}].weapon.kind", 1)
     return bytes(state)
 
 

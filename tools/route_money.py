@@ -12,7 +12,7 @@ import os
 
 import check_content
 from check_content import JOB_CLASSES
-from inspect_save import ARMOUR, WEAPON, get, nth_record, size_of, text
+from inspect_save import ARMOUR, WEAPON, get, records, text
 
 TOWNS = range(9, 19)
 UNSPENT = 1 / 3          # at most this share of what the route earns may be left at its end
@@ -22,8 +22,8 @@ TWO_HANDED = {3, 5}
 
 def table(data, name, layout):
     """Every record of a data table (awepon.dta: WEAPON, dwepon.dta: ARMOUR)."""
-    blob = open(os.path.join(data, name), "rb").read()
-    return [nth_record(blob, layout, n) for n in range(len(blob) // size_of(layout))]
+    with open(os.path.join(data, name), "rb") as f:
+        return records(f.read(), layout)
 
 
 def slot_of(index):

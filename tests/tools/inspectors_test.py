@@ -127,10 +127,22 @@ class Saves(unittest.TestCase):
         spell = inspect_save.blank(inspect_save.DEFENCE)
         inspect_save.put(spell, "learnCost", 300, inspect_save.DEFENCE)
         self.assertEqual(spell[18:20], struct.pack("<h", 300))
+        skills = inspect_save.entries(blob, "heroes[1].skills")
+        self.assertEqual([len(s) for s in skills], [15] * 5)
+        self.assertEqual(skills[4], bytes(blob[43 + 616 + 111 + 60:43 + 616 + 111 + 75]))
         table = bytes(range(18)) * 2 + bytes(5)  # two item records and a cut-off third
         self.assertEqual(inspect_save.nth_record(table, inspect_save.INVENTORY, 1), bytes(range(18)))
+        self.assertEqual(inspect_save.records(table, inspect_save.INVENTORY), [bytes(range(18))] * 2)
+        written = bytearray(table)
+        inspect_save.put_nth_record(written, inspect_save.INVENTORY, 1, bytes(18))
+        self.assertEqual(written, bytes(range(18)) + bytes(18) + bytes(5))
         for bad, error in [(lambda: inspect_save.put_record(blob, "heroes[1]", hero[:-1]), ValueError),
                            (lambda: inspect_save.nth_record(table, inspect_save.INVENTORY, 2), IndexError),
+                           (lambda: inspect_save.put_nth_record(written, inspect_save.INVENTORY, 2, bytes(18)),
+                            IndexError),
+                           (lambda: inspect_save.put_nth_record(written, inspect_save.INVENTORY, 0, bytes(17)),
+                            ValueError),
+                           (lambda: inspect_save.entries(blob, "heroes[1].weapon"), KeyError),
                            (lambda: inspect_save.get(blob, "heroes[1]"), KeyError),
                            (lambda: inspect_save.get(spell, "hp", inspect_save.DEFENCE), KeyError)]:
             with self.subTest(error.__name__), self.assertRaises(error):
