@@ -77,7 +77,9 @@ def main():
         # Position 30,30 facing 0, whole files.
         put(out, "field_loadMap_fuzz", name, bytes([30, 30, 0, 1]) + b)
     for name, b in files(data, "npc.dta"):
-        put(out, "field_loadMap_fuzz", name, bytes([10, 10, 2, 0]) + b[9 * 200 * 27:10 * 200 * 27])
+        # map 9's twenty characters, the block the target fuzzes
+        block = b"".join(inspect_save.records(b, inspect_save.NPC)[9 * 20:10 * 20])
+        put(out, "field_loadMap_fuzz", name, bytes([10, 10, 2, 0]) + block)
     for name, b in files(data, "item.dta", "awepon.dta", "dwepon.dta", "amagic.dta",
                          "dmagic.dta", "pilsal.dta", "hero.dta", "enemy.dta"):
         # Record 1, two enemies and a party of two, keys Enter, Enter, Down.
