@@ -245,7 +245,6 @@ def load_rules(headless, data):
 def check(headless, data, script):
     """The balance the pack promises, proven on the recorded route's parties."""
     load_rules(headless, data)
-    foes = enemies_of(data)
     states = replay(headless, data, script)
     if not states:
         return ["the recorded run dumped no state"]
@@ -334,7 +333,7 @@ def report(headless, data, script):
             out.append(f"| {label} | {mean:.0f}, {worst} | {100 * lost:.0f}% |")
         if final:
             out.append("")
-            out.append(f"On the recorded route the party ends the final battle with "
+            out.append("On the recorded route the party ends the final battle with "
                        + ", ".join(f"{h.name} {h.hp}/{h.hpMax}" for h in final.heroes)
                        + f" and {final.money} 냥.")
     out += route_money.section(states, data, STAGES)

@@ -7,7 +7,6 @@ few small hand-made ones where the pack has none (scripts, recordings).
 import glob
 import os
 import struct
-import sys
 
 import inspect_save
 import toolargs

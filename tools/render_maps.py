@@ -10,7 +10,6 @@ magenta, and the characters of npc.dta red dots. Writes region0.png .. region7.p
 field.png (the whole field as one picture) and map08.png .. map26.png.
 """
 import os
-import sys
 
 import inspect_formats as fmt
 import toolargs
