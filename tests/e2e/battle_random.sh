@@ -35,11 +35,14 @@ for h in range(2):
         put(state, hero + piece + '.power', 0)
 open(sys.argv[2], 'wb').write(state)
 if not strong:  # foes no blow can fell: the first fight is lost, whatever the dice
-    import os, struct
+    import os
+    from inspect_save import ENEMY, nth_record, put_nth_record
     path = os.path.join(os.path.dirname(sys.argv[2]), 'enemy.dta')
     table = bytearray(open(path, 'rb').read())
     for t in (1, 2):
-        struct.pack_into('<h', table, 12 * t, 30000)
+        foe = bytearray(nth_record(table, ENEMY, t))
+        put(foe, 'hp', 30000, ENEMY)
+        put_nth_record(table, ENEMY, t, foe)
     open(path, 'wb').write(table)
 PY
 }

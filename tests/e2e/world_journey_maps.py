@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""story_world.py -- writes a tiny world for the story journey: one place (map 9)
+"""world_journey_maps.py -- writes a tiny world for the story journey: one place (map 9)
 where the hero starts boxed in by two characters, a treasure and a locked spot."""
 import os
 import struct

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# story_pack.sh -- the story commands on the free content pack. Each step
+# world_pack.sh -- the story commands on the free content pack. Each step
 # continues a saved game from the title screen, standing the party where the
 # step happens (the places come from the built maps and npc.dta): a gift, a
 # hero who joins, a treasure, the locked spot its key opens, a gift of armour
@@ -8,8 +8,8 @@
 set -euo pipefail
 tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 PYTHONPATH=$tools exec python3 - "$@" <<'PY'
-import os, shutil, struct, subprocess, sys
-from inspect_save import ARMOUR, DEFENCE, HERO, INVENTORY, get, nth_record, put, put_record, record
+import os, shutil, subprocess, sys
+from inspect_save import ARMOUR, DEFENCE, HERO, INVENTORY, NPC, get, nth_record, put, put_record, record
 
 game, pack, work = sys.argv[1:4]
 shutil.rmtree(work, ignore_errors=True)
@@ -30,9 +30,9 @@ def find_code(m, code):
     """Where code stands on map m: a character from npc.dta or an object of the layer."""
     npcs = read("npc.dta")
     for k in range(20):
-        r = struct.unpack_from("<10b", npcs, m * 200 + k * 10)
-        if r[8] == code:
-            return r[0], r[1]
+        r = nth_record(npcs, NPC, m * 20 + k)
+        if get(r, "id", NPC) == code:
+            return get(r, "x", NPC), get(r, "y", NPC)
     i = objects(m).index(bytes([code]))
     return i % 67, i // 67
 

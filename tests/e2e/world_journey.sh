@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# story_journey.sh -- a new party on a small world of its own: a gift, a hero
+# world_journey.sh -- a new party on a small world of its own: a gift, a hero
 # who joins, a treasure, a locked spot, equipment, learning, a field spell,
 # then a save and a load; the state dumps show each effect.
 # Arguments: the headless binary, the built data dir (unused), a scratch dir.
@@ -9,7 +9,7 @@ work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work/data"
-python3 "$here/story_world.py" "$work/data"
+python3 "$here/world_journey_maps.py" "$work/data"
 
 cat > "$work/journey.txt" <<SCRIPT
 # logo, title menu (new game), opening
