@@ -207,18 +207,19 @@ def main():
     r = None if whole is None or not sdl_whole else whole / sdl_whole
     rows.append((f"whole present of a changed frame, full screen, game thread (us, median; 90th percentile "
                  f"{shown.get('present_whole_us_p90', 'n/a')}) vs SDL's blit, scale and update",
-                 f"{whole}", f"{sdl_whole}", r, "<= 0.8x", None if r is None else r <= 0.8))
+                 f"{whole}", f"{sdl_whole}", r, "< 150 us, <= 0.8x",
+                 None if r is None else whole < 150 and r <= 0.8))
     for part, what in (("compare", "finding the changed rows"), ("convert", "conversion at scale 2"),
-                       ("update", "the window's update")):
+                       ("update", "the window's update, with any wait for an image the server still reads")):
         v = number(shown.get(f"present_{part}_us"))
         ref = number(shown.get("sdl_present_update_us")) if part == "update" else None
         rows.append((f"  of which {what} (us, median; 90th percentile {shown.get(f'present_{part}_us_p90', 'n/a')})"
                      + (" vs SDL's update" if part == "update" else ""), f"{v}", "-" if ref is None else f"{ref}",
                      None if v is None or not ref else v / ref, "-", None))
 
-    # The update without the X server's round trip: two shared-memory images
-    # in turn, each reused once its completion event came (not built into
-    # the backend; the figure says what it would bring).
+    # The update without the X server's round trip, alone: shared-memory images
+    # sent with a completion event and only a flush, against one with XSync as
+    # SDL's update (the window build's own way on X, "drawing window shared").
     shm = window_program(build, "shm_update", "300")
     a, b = number(shm.get("shm_async_us")), number(shm.get("shm_sync_us"))
     rows.append((f"window update 1280x960, two shared-memory images with completion events, no round trip "

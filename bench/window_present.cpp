@@ -3,7 +3,8 @@
 //
 // Usage: window_present [DATA_DIR [FRAMES]]   (under an X display)
 // Opens the window build as a player starts it (full screen, the drawing it
-// picks here), opens the free pack's first town and walks to and fro, each
+// picks here), opens the free pack's first town and walks over three cells
+// and back to the first, again and again, each
 // step a new view presented. For every present that showed a changed image
 // the game thread's time goes in four parts: finding the changed rows,
 // converting them into the window's pixels, the window's update, and the
@@ -108,7 +109,10 @@ int main(int argc, char** argv)
     SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
     std::vector<double> whole, compare, convert, update, sdlWhole, sdlUpdate;
     for (int i = 0; i < frames + 20; ++i) {
-        gameState.posX = static_cast<int16_t>(30 + i % 2); // a step to and fro: a new view
+        // A step: a new view, and one unlike that of two steps before, as on
+        // a walk (to and fro, every other view would be the same, and a window
+        // that keeps two pictures would find little to convert).
+        gameState.posX = static_cast<int16_t>(30 + i % 3);
         drawFieldView();
         SdlShowTimes times = sdlLastShowTimes();
         if (i < 20 || times.whole <= 0) continue; // the window settles first

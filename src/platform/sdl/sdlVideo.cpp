@@ -28,8 +28,10 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/heldImages.h"
 #include "platform/screenConvert.h"
 #include "platform/sdl/sdlBackend.h"
+#include "platform/sdl/sdlSharedImages.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ bool blackFromServer = false;
 bool filledBlack = false;         // the window's pixels are made, black, and not yet written since
 bool keptBetweenPresents = false; // the renderer draws into one buffer that stays
 ShownScreen shown;
+// On X, the window's update through two images of our own, and what each holds.
+bool sharedImages = false;
+HeldImages held;
 double countsPerMs = 1.0;
 uint64_t paceStart = 0; // performance counter at the first refresh boundary
 // Refreshes that may still go without a wait: while nothing but the server's
@@ -198,12 +203,24 @@ bool showShrunk(SDL_Surface* target, const uint8_t* image, const uint8_t rgb[768
     return true;
 }
 
+void leaveSharedImages();
+
 // The window's own pixels made, filled black and sent once, while the
 // server's black is still all there is to show: the first writes into fresh
 // memory, ours and the display server's, cost more than the picture after
 // them (some 20 ms for a whole display here), and they fall in a wait.
 void prepareWindowPixels()
 {
+    if (sharedImages) {
+        int width = 0, height = 0;
+        bool remade = false;
+        if (sharedImagesFit(width, height, remade)) {
+            sharedImageTouch(held.latest); // the other one is touched if ever needed
+            filledBlack = true;
+            return;
+        }
+        leaveSharedImages();
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -235,6 +252,70 @@ double microsSince(uint64_t start)
     return (counter() - start) / countsPerMs * 1000.0;
 }
 
+// From now on SDL's own update (the shared images failed): every row again.
+void leaveSharedImages()
+{
+    sharedImagesClose();
+    sharedImages = false;
+    shown.valid = false;
+    repaint = true;
+    filledBlack = false;
+    platformWriteTrace("drawing window");
+}
+
+// 0x00RRGGBB, the shared images' pixels.
+void shareColours(const uint8_t rgb[768], uint32_t colour[256])
+{
+    for (int i = 0; i < 256; ++i)
+        colour[i] = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+}
+
+// The window's update through the shared images: the changed band converted
+// into an image the server is not reading, and sent without waiting for the
+// server. That is the image sent last as soon as the server has read it
+// (its rows are the window's, and warm in the cache: converting into the
+// other one measured half as slow again), else the other one, with what it
+// missed while it was not shown. False when nothing changed; `failed` when
+// the images went away (nothing shown then: SDL's way takes over).
+bool showShared(uint64_t start, const uint8_t* image, const uint8_t rgb[768], int width, int height,
+                bool& failed)
+{
+    int scale = std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT);
+    if (repaint) heldForget(held);
+    int first = 0, end = 0;
+    bool changed = heldBandToShow(held, image, rgb, first, end);
+    nothingLeftToShow();
+    if (!changed) return false;
+    SdlShowTimes times;
+    times.compare = microsSince(start);
+    uint64_t waiting = counter();
+    int next = sharedImageBusy(held.latest) ? 1 - held.latest : held.latest, pitch = 0;
+    uint8_t* pixels = sharedImageToDraw(next, pitch);
+    failed = !pixels;
+    if (failed) return false;
+    double waited = microsSince(waiting);
+    uint64_t converting = counter();
+    uint32_t colour[256];
+    shareColours(rgb, colour);
+    int left = (width - SCREEN_WIDTH * scale) / 2;
+    int top = (height - SCREEN_HEIGHT * scale) / 2;
+    heldDraw(held, next, image, rgb, colour, pixels + size_t(top) * pitch + size_t(left) * 4, pitch,
+             scale, first, end);
+    times.convert = microsSince(converting);
+    uint64_t updating = counter();
+    if (repaint)
+        sharedImageSend(next, 0, 0, width, height);
+    else
+        sharedImageSend(next, left, top + first * scale, SCREEN_WIDTH * scale,
+                        (end - first) * scale);
+    repaint = false;
+    lastShown = counter();
+    times.update = waited + microsSince(updating);
+    times.whole = microsSince(start);
+    lastShowTimes = times;
+    return true;
+}
+
 bool showDirect()
 {
     uint64_t start = counter();
@@ -244,6 +325,19 @@ bool showDirect()
     if (blackFromServer && !firstPictureComing()) {
         visibleDirty = false;
         return false;
+    }
+    if (sharedImages) {
+        int width = 0, height = 0;
+        bool remade = false;
+        bool failed = !sharedImagesFit(width, height, remade);
+        // A window smaller than the image goes through SDL's scaler below.
+        if (!failed && width >= SCREEN_WIDTH && height >= SCREEN_HEIGHT) {
+            if (remade) repaint = true; // new images hold nothing yet
+            visibleDirty = false;
+            bool drawn = showShared(start, image, rgb, width, height, failed);
+            if (!failed) return drawn;
+        }
+        if (failed) leaveSharedImages();
     }
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (!target) return false;
@@ -581,8 +675,11 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
     if (!renderer) {
         // Straight to the window's own pixels, not through a GL emulation.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Surface* pixels = SDL_GetWindowSurface(window);
-        direct = pixels && pixels->format->BytesPerPixel == 4;
+        // On X, through images of our own where the server offers them:
+        // SDL's update waits for the server at every frame.
+        sharedImages = sharedImagesOpen(window);
+        SDL_Surface* pixels = sharedImages ? nullptr : SDL_GetWindowSurface(window);
+        direct = sharedImages || (pixels && pixels->format->BytesPerPixel == 4);
         if (!direct) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     SDL_RendererInfo info;
@@ -604,7 +701,8 @@ bool sdlInit(const PlatformOptions& options, std::string& error, int& failure)
         return false;
     }
     videoUp = true;
-    platformWriteTrace(std::string("drawing ") + (direct                ? "window"
+    platformWriteTrace(std::string("drawing ") + (sharedImages          ? "window shared"
+                                                  : direct              ? "window"
                                                   : keptBetweenPresents ? "software"
                                                                         : "card"));
     sdlOpenControllers();
@@ -638,6 +736,8 @@ void sdlShutdown()
     if (staging) SDL_FreeSurface(staging);
     staging = nullptr;
     direct = false;
+    sharedImagesClose(); // before SDL's window goes
+    sharedImages = false;
     if (window) SDL_DestroyWindow(window);
     texture = nullptr;
     renderer = nullptr;
@@ -693,6 +793,7 @@ void sdlVisibleChanged(int firstRow, int endRow)
     visibleDirty = true;
     mayFirst = std::min(mayFirst, std::max(firstRow, 0));
     mayEnd = std::max(mayEnd, std::min(endRow, SCREEN_HEIGHT));
+    heldMayChange(held, firstRow, endRow);
 }
 
 void sdlWindowExposed()
@@ -702,6 +803,7 @@ void sdlWindowExposed()
     if (blackFromServer) return;
     // Cheap and rare: convert everything again, in case the texture was lost too.
     shown.valid = false;
+    heldForget(held);
     repaint = true;
     visibleDirty = true;
     mayFirst = 0;
