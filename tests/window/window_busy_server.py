@@ -19,7 +19,6 @@ or xdotool.
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import time
 
@@ -77,21 +76,10 @@ def main():
         return SKIP
     os.makedirs(work, exist_ok=True)
     keys, expected = match.headless_run(headless, data, work)
-    xvfb, display = match.start_xvfb(f"{full.SCREEN[0]}x{full.SCREEN[1]}")
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    trace = os.path.join(work, "busy.trace")
-    if os.path.exists(trace):
-        os.remove(trace)
-    home = os.path.join(work, "home")  # no settings file of the machine's
-    os.makedirs(home, exist_ok=True)
-    proc = subprocess.Popen([game, "--replay", keys, "--data", data, "--trace", trace],
-                            env=dict(env, HOME=home, XDG_CONFIG_HOME=home),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, env, trace, proc = full.start_full_screen(game, keys, data, work, "busy")
     try:
         match.eventually(lambda: expect_shared(trace))
-        # The pointer decides where keys go on a server without a window manager.
-        subprocess.run(["xdotool", "mousemove", str(full.SCREEN[0] // 2), str(full.SCREEN[1] // 2)],
-                       env=env, check=True)
+        full.pointer_to_middle(env)
         stutter_until_page(proc, xvfb, trace, env)
         assert proc.poll() is None, "the game ended early"
         match.eventually(lambda: full.expect_full_screen(expected, env, "after a busy server"))

@@ -17,25 +17,14 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 import window_matches_headless as match  # noqa: E402
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
-import inspect_formats as fmt  # noqa: E402
-
 SKIP = 77
 # The page stays open for the rest of the recording.
 SCRIPT = "key Space\nkey Enter\nwait 9000\nkey Space\nwait 2000\nkey F9\nkey Down 3\nwait 200\nshot {shot}\nwait 60000\n"
 
 
 def headless_page(headless, data, work):
-    shot, keys, script = (os.path.join(work, n) for n in ("page.png", "page.keys", "s.txt"))
-    with open(script, "w") as f:
-        f.write(SCRIPT.format(shot=shot))
     # As the window below: its page shows this run's window and scale.
-    subprocess.run([headless, "--script", script, "--data", data, "--record", keys, "--windowed",
-                    "--scale", "1"], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    width, height, ctype, pixels, _, _ = fmt.read_png(fmt.read(shot))
-    assert (width, height, ctype) == (640, 480, 2), "headless shot is 640x480 RGB"
-    return keys, pixels
+    return match.headless_run(headless, data, work, SCRIPT, "page", ("--windowed", "--scale", "1"))
 
 
 def window_page(game, data, keys, expected, work, timeout=60):

@@ -50,6 +50,29 @@ def alt_enter(env):
     subprocess.run(["xdotool", "key", "alt+Return"], env=env, check=True)
 
 
+def start_full_screen(game, keys, data, work, name):
+    """A new X server of SCREEN's size and the game replaying `keys` on it at
+    its default, full screen, with no settings file of the machine's:
+    (server, environment, trace path, game process)."""
+    xvfb, display = match.start_xvfb(f"{SCREEN[0]}x{SCREEN[1]}")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    trace = os.path.join(work, name + ".trace")
+    if os.path.exists(trace):
+        os.remove(trace)
+    home = os.path.join(work, "home")
+    os.makedirs(home, exist_ok=True)
+    proc = subprocess.Popen([game, "--replay", keys, "--data", data, "--trace", trace],
+                            env=dict(env, HOME=home, XDG_CONFIG_HOME=home),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return xvfb, env, trace, proc
+
+
+def pointer_to_middle(env):
+    """The pointer decides where keys go on a server without a window manager."""
+    subprocess.run(["xdotool", "mousemove", str(SCREEN[0] // 2), str(SCREEN[1] // 2)], env=env,
+                   check=True)
+
+
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
@@ -59,22 +82,11 @@ def main():
         return SKIP
     os.makedirs(work, exist_ok=True)
     keys, expected = match.headless_run(headless, data, work)
-    xvfb, display = match.start_xvfb(f"{SCREEN[0]}x{SCREEN[1]}")
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-    trace = os.path.join(work, "full.trace")
-    if os.path.exists(trace):
-        os.remove(trace)
-    home = os.path.join(work, "home")  # no settings file of the machine's
-    os.makedirs(home, exist_ok=True)
-    proc = subprocess.Popen([game, "--replay", keys, "--data", data, "--trace", trace],
-                            env=dict(env, HOME=home, XDG_CONFIG_HOME=home),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, env, trace, proc = start_full_screen(game, keys, data, work, "full")
     try:
         match.wait_for_page(proc, trace)
         assert proc.poll() is None, "the game ended early"
-        # The pointer decides where keys go on a server without a window manager.
-        subprocess.run(["xdotool", "mousemove", str(SCREEN[0] // 2), str(SCREEN[1] // 2)], env=env,
-                       check=True)
+        pointer_to_middle(env)
         match.eventually(lambda: expect_full_screen(expected, env, "at the start"))
         print("full screen: the whole picture, centred")
         alt_enter(env)

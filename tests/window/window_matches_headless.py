@@ -25,12 +25,14 @@ SKIP = 77
 SCRIPT = "key Space\nkey Enter\nwait 9000\nshot {shot}\nwait 60000\n"
 
 
-def headless_run(headless, data, work):
-    shot, keys, script = (os.path.join(work, n) for n in ("headless.png", "opening.keys", "s.txt"))
+def headless_run(headless, data, work, script_text=SCRIPT, name="opening", options=()):
+    """The keys a headless run of `script_text` records (in WORK/NAME.keys) and
+    the RGB pixels of the shot it takes; `options` go to the run as well."""
+    shot, keys, script = (os.path.join(work, name + ext) for ext in (".png", ".keys", ".txt"))
     with open(script, "w") as f:
-        f.write(SCRIPT.format(shot=shot))
-    subprocess.run([headless, "--script", script, "--data", data, "--record", keys], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        f.write(script_text.format(shot=shot))
+    subprocess.run([headless, "--script", script, "--data", data, "--record", keys, *options],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     width, height, ctype, pixels, palette, _ = fmt.read_png(fmt.read(shot))
     assert (width, height, ctype) == (640, 480, 2), "headless shot is 640x480 RGB"
     return keys, pixels
