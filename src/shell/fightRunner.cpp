@@ -94,7 +94,8 @@ const char* endName(BattleEnd end)
     return rounds > ROUND_LIMIT ? "undecided" : "lost";
 }
 
-// One battle from the party of `image`; its line of JSON.
+// One battle from the party of `image`; its line of JSON, or "" when the
+// battle could not be set up (the battle has told the terminal why).
 std::string fightOnce(const std::vector<uint8_t>& image, const FightRequest& request, int run)
 {
     std::memcpy(&gameState, image.data(), GAME_STATE_SIZE);
@@ -103,6 +104,7 @@ std::string fightOnce(const std::vector<uint8_t>& image, const FightRequest& req
     int before = partyHp();
     BattleEnd end =
         runBattle(static_cast<int8_t>(request.enemyType), static_cast<int8_t>(request.count));
+    if (end == BattleEnd::NOT_SET_UP) return "";
     char line[128];
     std::snprintf(line, sizeof line,
                   "{\"run\": %d, \"end\": \"%s\", \"rounds\": %d, \"hpLost\": %d}\n", run,
@@ -117,21 +119,18 @@ std::string fightOnce(const std::vector<uint8_t>& image, const FightRequest& req
 
 int runFights(const std::vector<uint8_t>& image, const FightRequest& request)
 {
-    EnemyRecord record;
-    if (!readEnemyRecord(0, record) || !readEnemyRecord(request.enemyType, record)) {
-        std::fprintf(stderr,
-                     "ravmel: enemy.dta: record 0 or %d is missing; no battle can be set up\n",
-                     request.enemyType);
-        return 1;
-    }
     const HostCalls machine = host;
     const BattleOrders orders = {roundBegins, request.full ? fullOrder : plainOrder};
     host = STILL_HOST;
     battleOrders = &orders;
     resetRandom(request.seed);
-    for (int run = 1; run <= request.runs; ++run)
-        std::fputs(fightOnce(image, request, run).c_str(), stdout);
+    bool setUp = true;
+    for (int run = 1; run <= request.runs && setUp; ++run) {
+        std::string line = fightOnce(image, request, run);
+        setUp = !line.empty();
+        std::fputs(line.c_str(), stdout);
+    }
     battleOrders = nullptr;
     host = machine;
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    return setUp && std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
