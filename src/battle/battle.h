@@ -78,6 +78,9 @@ void runPartyTurn();
 int chooseTarget(int hero, int reach);
 // Speech: what stands on a cell of the grid ("윗줄 2칸: 적, 체력 24"), cp949.
 std::string battleCellText(int col, int row);
+// The first slot whose living enemy stands on that cell (the one the
+// cursor's Enter picks there); -1 for none.
+int livingEnemyAt(int col, int row);
 // True from a battle's set-up until it ends (the speech comfort's key tells
 // the grid then, not the field).
 extern bool battleUnderWay;

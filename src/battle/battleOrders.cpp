@@ -31,10 +31,7 @@ int orderedEnemy(int hero, int reach)
     if (col < 0 || col >= GRID_COLS || row < 0 || row >= GRID_ROWS) return -1;
     if (std::abs(h.battleCol - col) > reach) return -1;
     // What stands first on that cell, as the cursor's Enter finds it.
-    for (int s = 0; s < ENEMY_SLOTS; ++s)
-        if (enemies[s].battleCol == col && enemies[s].battleRow == row && enemies[s].hp > 0)
-            return s;
-    return -1;
+    return livingEnemyAt(col, row);
 }
 
 int orderedHero()

@@ -26,12 +26,19 @@ void speakCell(int col, int row)
 
 } // namespace
 
+int livingEnemyAt(int col, int row)
+{
+    for (int k = 0; k < ENEMY_SLOTS; ++k)
+        if (enemies[k].battleCol == col && enemies[k].battleRow == row && enemies[k].hp > 0)
+            return k;
+    return -1;
+}
+
 std::string battleCellText(int col, int row)
 {
     std::string text = T(row == 0 ? "윗줄 " : "아랫줄 ") + std::to_string(col + 1) + T("칸: ");
-    for (int k = 0; k < ENEMY_SLOTS; ++k)
-        if (enemies[k].battleCol == col && enemies[k].battleRow == row && enemies[k].hp > 0)
-            return text + T("적, 체력 ") + std::to_string(enemies[k].hp);
+    int k = livingEnemyAt(col, row);
+    if (k >= 0) return text + T("적, 체력 ") + std::to_string(enemies[k].hp);
     for (int h = 0; h < partyCount(); ++h) {
         const HeroRecord& hero = gameState.heroes[h];
         if (hero.battleCol == col && hero.battleRow == row && hero.hp > 0) {
@@ -65,8 +72,5 @@ int chooseTarget(int hero, int reach)
         if (key == KEY_ENTER) break;
     }
     // No cancel key: a cell without a living enemy gives up.
-    for (int k = 0; k < ENEMY_SLOTS; ++k)
-        if (enemies[k].battleCol == col && enemies[k].battleRow == row && enemies[k].hp > 0)
-            return k;
-    return -1;
+    return livingEnemyAt(col, row);
 }
